@@ -1,0 +1,73 @@
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "tool.h"
+
+namespace fenrik::tool {
+
+int Fail(const std::string& text, int exitCode) {
+  std::cerr << "fenrik-tool: " << text << '\n';
+  return exitCode;
+}
+
+namespace {
+
+const Subcommand kSubcommands[] = {
+    {"config-dump", "config-dump DATEI",
+     "gibt eine Konfigurationsdatei (Fenrik.CFG) als JSON aus",
+     "Liest DATEI wie Fenrik beim Start und schreibt die ganze Konfiguration als JSON\n"
+     "auf die Standardausgabe. Exit-Status 1, wenn Fenrik die Datei ablehnen würde.\n",
+     RunConfigDump},
+    {"config-build", "config-build JSON DATEI",
+     "schreibt eine Konfigurationsdatei aus ihrer JSON-Beschreibung",
+     "Liest die JSON-Beschreibung (wie config-dump sie ausgibt) und schreibt DATEI im\n"
+     "Format von Fenrik.CFG. config-build einer Ausgabe von config-dump ergibt dieselben\n"
+     "Bytes wie die Originaldatei.\n",
+     RunConfigBuild},
+    {"match", "match MUSTER [NAME...]",
+     "prüft Namen gegen ein Suchmuster",
+     "Gibt die NAMEN aus, auf die MUSTER passt; ohne NAMEN werden sie zeilenweise von der\n"
+     "Standardeingabe gelesen. Exit-Status 0, wenn ein Name passte, 1, wenn keiner passte,\n"
+     "2 bei ungültigem Muster.\n",
+     RunMatch},
+};
+
+void PrintOverview(std::FILE* out) {
+  std::fprintf(out, "Aufruf: fenrik-tool BEFEHL [ARGUMENTE...]\n\nBefehle:\n");
+  for (const Subcommand& command : kSubcommands) {
+    std::fprintf(out, "  %-14s %s\n", command.name, command.summary);
+  }
+  std::fprintf(out, "\n\"fenrik-tool BEFEHL --help\" zeigt die Hilfe zu einem Befehl.\n");
+}
+
+bool WantsHelp(const Arguments& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+}  // namespace fenrik::tool
+
+int main(int argc, char** argv) {
+  using namespace fenrik::tool;
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    PrintOverview(argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  const Arguments arguments(argv + 2, argv + argc);
+  for (const Subcommand& command : kSubcommands) {
+    if (std::strcmp(argv[1], command.name) == 0) {
+      if (WantsHelp(arguments)) {
+        std::printf("Aufruf: fenrik-tool %s\n\n%s", command.synopsis, command.help);
+        return 0;
+      }
+      return command.run(arguments);
+    }
+  }
+  return Fail(std::string("unbekannter Befehl \"") + argv[1] + "\" (siehe fenrik-tool --help)", 2);
+}
