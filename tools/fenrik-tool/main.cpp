@@ -31,6 +31,15 @@ const Subcommand kSubcommands[] = {
      "Standardeingabe gelesen. Exit-Status 0, wenn ein Name passte, 1, wenn keiner passte,\n"
      "2 bei ungültigem Muster.\n",
      RunMatch},
+    {"list", "list [--sort SCHLÜSSEL,...] [--order NEGDZA] [--pattern MUSTER] PFAD",
+     "zeigt ein Verzeichnis so, wie ein Fenrik-Fenster es zeigt",
+     "Liest das Verzeichnis PFAD (DOS-Form wie C:\\TEXTE oder Linux-Pfad) wie ein\n"
+     "Fenrik-Fenster und gibt dessen Zeilen und die Statuszeile aus.\n"
+     "  --sort     Sortierschlüssel, durch Komma getrennt: dirsFirst, filesFirst, byName,\n"
+     "             byExt, bySize, byDate\n"
+     "  --order    Anzeigereihenfolge aus den Buchstaben N E G D Z A\n"
+     "  --pattern  Filter mit diesem Suchmuster\n",
+     RunList},
 };
 
 void PrintOverview(std::FILE* out) {

@@ -22,6 +22,7 @@ struct Subcommand {
 int RunConfigDump(const Arguments& arguments);
 int RunConfigBuild(const Arguments& arguments);
 int RunMatch(const Arguments& arguments);
+int RunList(const Arguments& arguments);
 
 // Prints "fenrik-tool: TEXT" on standard error and returns exitCode.
 int Fail(const std::string& text, int exitCode = 1);
