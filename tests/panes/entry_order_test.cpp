@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "panes/entry_order.h"
+
+namespace fenrik {
+namespace {
+
+DirEntry Entry(const char* name, std::uint8_t attr = kAttrArchive, std::uint64_t size = 0,
+               std::uint32_t time = 0) {
+  DirEntry entry;
+  SetEntryName(entry, name);
+  entry.attr = attr;
+  entry.size = size;
+  entry.time = time;
+  return entry;
+}
+
+std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
+  std::vector<std::string> names;
+  for (const DirEntry& entry : entries) {
+    names.push_back(entry.name);
+  }
+  return names;
+}
+
+TEST(ExtensionPosition, BaseNameAndExtension) {
+  struct Row {
+    const char* name;
+    const char* base;
+    const char* extension;
+  } const rows[] = {
+      {"README.TXT", "README", "TXT"},
+      {"MAKEFILE", "MAKEFILE", ""},
+      {".bashrc", ".bashrc", ""},
+      {".config.old", ".config", "old"},
+      {"archive.tar.gz", "archive.tar", "gz"},
+      {"index.html", "index", "html"},
+      {"trailing.", "trailing", ""},
+      {"", "", ""},
+  };
+  for (const Row& row : rows) {
+    const DirEntry entry = Entry(row.name);
+    EXPECT_EQ(entry.BaseName(), row.base) << row.name;
+    EXPECT_EQ(entry.Extension(), row.extension) << row.name;
+  }
+  EXPECT_EQ(Entry("MAKEFILE").extPos, 8u);
+}
+
+struct OrderCase {
+  const char* label;
+  SortKeys keys;
+  std::vector<DirEntry> input;
+  std::vector<std::string> expected;
+};
+
+TEST(SortEntryList, OrdersByTheEnabledKeys) {
+  const SortKeys defaults;
+  const SortKeys onlyExt{false, false, false, true, false, false};
+  const SortKeys filesFirst{false, true, true, true, true, true};
+  const SortKeys mixed{false, false, true, true, true, true};
+  const SortKeys onlyName{false, false, true, false, false, false};
+  const SortKeys onlyDate{false, false, false, false, false, true};
+  const SortKeys allOff{false, false, false, false, false, false};
+  const OrderCase cases[] = {
+      {"defaults", defaults,
+       {Entry("B.TXT"), Entry("A.TXT"), Entry("DOS", kAttrDirectory), Entry("A.BAT")},
+       {"DOS", "A.BAT", "A.TXT", "B.TXT"}},
+      {"only extension", onlyExt, {Entry("A.TXT"), Entry("B.BAT"), Entry("C")},
+       {"C", "B.BAT", "A.TXT"}},
+      {"files first", filesFirst, {Entry("DOS", kAttrDirectory), Entry("Z.TXT"), Entry("A", kAttrDirectory)},
+       {"Z.TXT", "A", "DOS"}},
+      {"kinds mixed", mixed, {Entry("DOS", kAttrDirectory), Entry("Z.TXT"), Entry("A.BAT")},
+       {"A.BAT", "DOS", "Z.TXT"}},
+      {"bytes unsigned, case counts", onlyName,
+       {Entry("_A"), Entry("ZZ"), Entry("\xc3\x84rger"), Entry("a"), Entry("Z")},
+       {"Z", "ZZ", "_A", "a", "\xc3\x84rger"}},
+      {"prefix first", onlyName, {Entry("ABC"), Entry("AB")}, {"AB", "ABC"}},
+      {"date then time", onlyDate,
+       {Entry("NEW", 0, 0, PackDosTime(1994, 1, 1, 0, 0, 0)),
+        Entry("OLD", 0, 0, PackDosTime(1993, 12, 31, 23, 59, 58))},
+       {"OLD", "NEW"}},
+      {"all keys off keeps the order", allOff, {Entry("C"), Entry("A"), Entry("B")},
+       {"C", "A", "B"}},
+      {"one entry", defaults, {Entry("ONLY")}, {"ONLY"}},
+  };
+  for (const OrderCase& row : cases) {
+    std::vector<DirEntry> entries = row.input;
+    SortEntryList(entries, row.keys);
+    EXPECT_EQ(Names(entries), row.expected) << row.label;
+  }
+}
+
+TEST(SortEntryList, EqualSizesInAnyOrder) {
+  const SortKeys onlySize{false, false, false, false, true, false};
+  std::vector<DirEntry> entries = {Entry("X", 0, 10), Entry("Y", 0, 2), Entry("Z", 0, 10)};
+  SortEntryList(entries, onlySize);
+  EXPECT_EQ(entries[0].name, "Y");
+  EXPECT_EQ(entries[1].size, 10u);
+  EXPECT_EQ(entries[2].size, 10u);
+}
+
+TEST(SortEntryList, SizesBeyondFourGigabytes) {
+  const SortKeys onlySize{false, false, false, false, true, false};
+  std::vector<DirEntry> entries = {Entry("BIG", 0, 5'000'000'000u), Entry("SMALL", 0, 705'032'704u)};
+  SortEntryList(entries, onlySize);
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{"SMALL", "BIG"}));
+}
+
+// With both kind switches on the comparison is no order; the sort must still end, keep every
+// entry and order by the other keys.
+TEST(SortEntryList, BothKindSwitchesOnStillSorts) {
+  const SortKeys both{true, true, true, false, false, false};
+  std::vector<DirEntry> entries;
+  std::mt19937 random(7);
+  for (int i = 0; i < 2000; ++i) {
+    const std::string name = "N" + std::to_string(random() % 500);
+    entries.push_back(Entry(name.c_str(), i % 3 == 0 ? kAttrDirectory : kAttrArchive));
+  }
+  SortEntryList(entries, both);
+  ASSERT_EQ(entries.size(), 2000u);
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    EXPECT_LE(entries[i - 1].name, entries[i].name);
+  }
+  EXPECT_EQ(CompareEntries(Entry("D", kAttrDirectory), Entry("F"), both), -1);
+  EXPECT_EQ(CompareEntries(Entry("F"), Entry("D", kAttrDirectory), both), -1);
+}
+
+TEST(CompareEntries, KindDecidesBeforeName) {
+  const SortKeys defaults;
+  EXPECT_LT(CompareEntries(Entry("Z", kAttrDirectory), Entry("A"), defaults), 0);
+  EXPECT_GT(CompareEntries(Entry("A"), Entry("Z", kAttrDirectory), defaults), 0);
+  EXPECT_EQ(CompareEntries(Entry("SAME.TXT"), Entry("SAME.TXT"), defaults), 0);
+}
+
+}  // namespace
+}  // namespace fenrik
