@@ -1,0 +1,269 @@
+// The file system as the program sees it: DOS paths ("C:\DIR\NAME.TXT"), DOS attribute
+// bytes, packed DOS dates and DOS error codes. Every command, the panes and the start-up
+// talk to the disk only through this interface; src/platform/host/ maps it onto Linux and
+// tests/support/faulty_file_system.h wraps any implementation to fail chosen calls.
+//
+// Conventions that hold for every operation below:
+// - The result is a DOS code (std::uint16_t, see DosCode), 0 for success. An implementation
+//   never throws. Codes other than those listed for an operation can occur (for example 8
+//   when memory runs out, 4 when too many files are open, or a platform number above 106
+//   that the error report shows as "Fehler-Nummer: N"); callers pass them on unchanged.
+// - Paths are UTF-8 in DOS form: an optional drive letter and ':' (either case), then
+//   components separated by '\'. A path without a drive letter is on the current drive; one
+//   without a leading '\' after the drive is relative to that drive's current directory.
+//   "." and ".." components are resolved by the text, never above the drive's root.
+//   Components keep their case: the disk is case-sensitive. A host name's characters
+//   " * : < > ? \ | appear in a name as U+F000 + their code (U+F05C for '\'), so they
+//   cannot be mistaken for a separator or a wildcard; bytes that are not UTF-8 pass through.
+// - A path on a drive letter that is not mapped gives 3, as DOS does for a wrong drive part;
+//   operations that take a drive number give 15. A path too long for the host (4095 bytes,
+//   255 per name) is refused with 3; no path is ever cut.
+// - Outputs are written only on success unless an operation says otherwise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace fenrik {
+
+// DOS error codes (and the result codes of file reads and writes) used by the services.
+namespace dos {
+constexpr std::uint16_t kOk = 0;
+constexpr std::uint16_t kInvalidFunction = 1;
+constexpr std::uint16_t kFileNotFound = 2;
+constexpr std::uint16_t kPathNotFound = 3;
+constexpr std::uint16_t kTooManyOpenFiles = 4;
+constexpr std::uint16_t kAccessDenied = 5;
+constexpr std::uint16_t kInvalidHandle = 6;
+constexpr std::uint16_t kNotEnoughMemory = 8;
+constexpr std::uint16_t kInvalidDrive = 15;
+constexpr std::uint16_t kCurrentDirectory = 16;  // removing a current directory
+constexpr std::uint16_t kNotSameDevice = 17;     // rename across drives or file systems
+constexpr std::uint16_t kNoMoreFiles = 18;
+constexpr std::uint16_t kReadFault = 100;
+constexpr std::uint16_t kWriteFault = 101;  // also: disk full, short write
+constexpr std::uint16_t kFileNotOpen = 103; // a failed close of a source file
+}  // namespace dos
+
+using DosCode = std::uint16_t;
+
+// DOS attribute bits.
+constexpr std::uint8_t kAttrReadOnly = 0x01;
+constexpr std::uint8_t kAttrHidden = 0x02;
+constexpr std::uint8_t kAttrSystem = 0x04;
+constexpr std::uint8_t kAttrVolumeLabel = 0x08;
+constexpr std::uint8_t kAttrDirectory = 0x10;
+constexpr std::uint8_t kAttrArchive = 0x20;
+constexpr std::uint8_t kAttrAll = 0x3F;  // the search mask that finds every entry
+
+// One directory entry as a search delivers it.
+struct SearchResult {
+  std::string name;          // the name only (no path), UTF-8 in DOS form, full length and case
+  std::uint8_t attr = 0;     // DOS attribute byte; never has 0x08 except for a label entry
+  std::uint32_t time = 0;    // packed DOS date and time of the last change (util/dos_date.h)
+  std::int64_t size = 0;     // bytes; 0 for directories
+  bool isLink = false;       // a symbolic link; attr, time and size are those of its target
+                             // (a dangling link: of the link itself, as a file)
+  bool isMountPoint = false; // a directory on another file system than its parent
+};
+
+// The rest of a directory search started by FileSystem::FindFirst.
+class DirectorySearch {
+ public:
+  virtual ~DirectorySearch() = default;
+
+  // The next matching entry into result. 18 when there are no more (result unchanged); any
+  // other code is a failure that also ends the search. After a non-zero code every further
+  // call answers 18.
+  virtual DosCode FindNext(SearchResult& result) = 0;
+};
+
+enum class OpenMode {
+  kRead,       // the file must exist
+  kReadWrite,  // the file must exist; position 0
+  kCreate,     // create, or truncate an existing file to 0 bytes; opened for writing
+};
+
+// An open file. Values are chosen by the implementation; kNoFile is never a valid one.
+using FileHandle = std::int32_t;
+constexpr FileHandle kNoFile = -1;
+
+// The answer of DOS function 36h, widened: a drive of several terabytes has more clusters
+// than 16 bits hold. For an unmapped drive sectorsPerCluster is kInvalidGeometry and every
+// other field 0. A file system that reports no blocks (ramfs) gives 0 clusters, never a
+// division by zero.
+constexpr std::uint32_t kInvalidGeometry = 0xFFFF;
+struct DriveGeometry {
+  std::uint32_t sectorsPerCluster = kInvalidGeometry;
+  std::uint64_t freeClusters = 0;
+  std::uint32_t bytesPerSector = 0;
+  std::uint64_t totalClusters = 0;
+};
+
+enum class PartialTarget { kKeep, kDelete };
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // --- Directory search -------------------------------------------------------------------
+
+  // Starts a search for pattern: a path whose last component may hold the DOS wildcards
+  // '*' (any run of characters, also none) and '?' (exactly one character). "*.*" and "*"
+  // find every entry, names without a dot included; a pattern ending in ".*" also finds the
+  // name without that dot ("README.*" finds "README"). Wildcard patterns compare a-z without
+  // case; a last component without wildcards finds exactly the entry of that name (case
+  // kept). Results come in the order the directory holds them; "." and ".." are delivered
+  // like other entries, except in a drive's root, which has neither.
+  //
+  // attributeMask selects as DOS does: entries with the hidden, system or directory bit are
+  // found only when the mask holds that bit; plain files, read-only and archive always. The
+  // mask kAttrVolumeLabel alone finds only the drive's volume label (one entry, named in dot
+  // form, attr 0x08, size 0), in any directory of the drive; any other mask never finds it.
+  //
+  // On success result holds the first entry and search the rest. Codes: 2 no entry matches
+  // (also for a label search on a drive without a label), 3 the directory does not exist or
+  // the drive is not mapped, 5 the directory cannot be read, 18 never. On failure search is
+  // reset (null) and result unchanged.
+  virtual DosCode FindFirst(std::string_view pattern, std::uint8_t attributeMask,
+                            SearchResult& result, std::unique_ptr<DirectorySearch>& search) = 0;
+
+  // --- Attributes and dates ---------------------------------------------------------------
+
+  // The attribute byte of path, as a search would show it. Codes: 2 no such entry, 3 a
+  // directory of the path is missing.
+  virtual DosCode GetAttributes(std::string_view path, std::uint8_t& attr) = 0;
+
+  // Sets read-only, hidden, system and archive of path to those bits of attr; the directory
+  // and label bits are ignored. Hidden cannot be cleared on a name that begins with '.' (no
+  // error: the name keeps it hidden). Where the disk cannot store hidden, system and archive
+  // (no extended attributes there), only read-only takes effect: not an error. Codes: 2, 3
+  // as GetAttributes; 5 the permission cannot be changed.
+  virtual DosCode SetAttributes(std::string_view path, std::uint8_t attr) = 0;
+
+  // Gives an open file the packed DOS date and time (the modification time, local time,
+  // even seconds). Codes: 6 not an open handle, 5 refused by the disk.
+  virtual DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) = 0;
+
+  // --- Names ------------------------------------------------------------------------------
+
+  // Renames or moves oldPath to newPath; a newPath without '\' and ':' is a bare name that
+  // stays in oldPath's directory. Never replaces: an existing target (file or directory)
+  // gives 5 and leaves both entries as they were. A read-only entry may be renamed. Codes:
+  // 2 oldPath does not exist, 3 a directory of either path is missing, 5 the target exists
+  // or the rename is refused, 17 the two paths lie on different drives or file systems (the
+  // caller then copies and deletes).
+  virtual DosCode Rename(std::string_view oldPath, std::string_view newPath) = 0;
+
+  // Deletes a file (also a FIFO, socket or device entry). A symbolic link is removed itself,
+  // whatever it points to, even when it points to a directory. Codes: 2 no such file, 3 a
+  // directory of the path is missing, 5 the file is read-only, is a directory, or the disk
+  // refuses.
+  virtual DosCode DeleteFile(std::string_view path) = 0;
+
+  // Codes: 3 the parent directory is missing, 5 an entry of that name exists or the disk
+  // refuses.
+  virtual DosCode CreateDirectory(std::string_view path) = 0;
+
+  // Removes an empty directory; a symbolic link to a directory is removed itself. Codes: 3 no
+  // such directory, 5 not empty, not a directory, a mount point or refused, 16 it is the
+  // current directory of its drive.
+  virtual DosCode RemoveDirectory(std::string_view path) = 0;
+
+  // --- File contents ----------------------------------------------------------------------
+
+  // Opens path. A FIFO, socket or device is never opened: 5. Writing modes on a read-only
+  // file: 5, also for root. Codes: 2 no such file, 3 a directory of the path is missing,
+  // 4 too many open files, 5 a directory, a read-only file for writing, or refused. On
+  // failure file is kNoFile.
+  virtual DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) = 0;
+
+  // Reads up to capacity bytes; bytesRead 0 is the end of the file. Codes: 6 not an open
+  // handle, 100 the read failed (bytesRead 0).
+  virtual DosCode Read(FileHandle file, void* buffer, std::size_t capacity,
+                       std::size_t& bytesRead) = 0;
+
+  // Writes all size bytes or fails. Codes: 6 not an open handle, 5 not open for writing,
+  // 101 the disk is full or the write failed; bytesWritten then says how much got there.
+  virtual DosCode Write(FileHandle file, const void* data, std::size_t size,
+                        std::size_t& bytesWritten) = 0;
+
+  // Closes file; the handle is invalid afterwards even on failure. Codes: 6 not an open
+  // handle, 101 the disk reported a delayed write failure.
+  virtual DosCode Close(FileHandle file) = 0;
+
+  // Copies the whole content of source to target, creating target or truncating it, in one
+  // call (the kernel copies where it can, otherwise one reused buffer of 128 KiB). Only the
+  // bytes: attributes and dates are the caller's business (the new file has the default
+  // permissions). Codes, as a DOS copy loop reports them: 2 source cannot be opened (5 when
+  // it is a FIFO, socket, device or directory), 3 target's directory is missing, 5 target
+  // cannot be created (read-only, a directory, refused), 101 a read or write failed or the
+  // disk is full, or target could not be closed, 103 source could not be closed. With
+  // PartialTarget::kDelete a target left incomplete by 101 is deleted.
+  virtual DosCode CopyFileData(std::string_view source, std::string_view target,
+                               PartialTarget partial) = 0;
+
+  // --- Drives -----------------------------------------------------------------------------
+
+  // The current directory of the current drive, "C:\" for a root, "C:\DIR\SUB" otherwise
+  // (never a trailing '\'). Cannot fail.
+  virtual std::string CurrentDirectory() = 0;
+
+  // The current directory of drive (1 = A:, 2 = B:, ..., 0 = current). Code: 15 unmapped.
+  virtual DosCode CurrentDirectoryOf(int drive, std::string& directory) = 0;
+
+  // Makes drive (1 = A:, ...) the current drive; the process working directory follows it.
+  // Code: 15 unmapped.
+  virtual DosCode SetCurrentDrive(int drive) = 0;
+
+  // Makes path the current directory of its drive and, when path begins with a drive letter
+  // and ':', that drive the current drive. The process working directory always equals the
+  // current directory of the current drive. Codes: 3 no such directory or the drive is not
+  // mapped, 5 not a directory one may enter.
+  virtual DosCode ChangeDirectory(std::string_view path) = 0;
+
+  // Free bytes for the user on drive (1 = A:, ..., 0 = current); -1 for an unmapped drive.
+  virtual std::int64_t FreeBytes(int drive) = 0;
+
+  // The geometry of drive (1 = A:, ..., 0 = current): 512 bytes per sector, the fragment
+  // size in sectors per cluster, blocks and available blocks as clusters. Unmapped drive:
+  // sectorsPerCluster kInvalidGeometry.
+  virtual DriveGeometry GetDriveGeometry(int drive) = 0;
+
+  // --- Volume labels ----------------------------------------------------------------------
+
+  // The label of drive (1 = A:, ..., 0 = current) in dot form ("DATEN.123"). Codes: 2 the
+  // drive has no label, 15 unmapped.
+  virtual DosCode GetVolumeLabel(int drive, std::string& label) = 0;
+
+  // Gives drive the label typed as text. The text is taken as DOS takes a label: a '.'
+  // moves to the 9th position, at most 8 + 3 characters are kept, case is kept; the label is
+  // stored in dot form. An empty text removes the label. Codes: 15 unmapped, 5 the label
+  // store cannot be written (the old label then stays).
+  virtual DosCode SetVolumeLabel(int drive, std::string_view text) = 0;
+
+  // Removes the label of drive; no label is no error. Codes as SetVolumeLabel.
+  virtual DosCode RemoveVolumeLabel(int drive) = 0;
+
+  // --- Host paths -------------------------------------------------------------------------
+
+  // The DOS form of a host path (starting with '/'), on the drive whose root is the longest
+  // that contains it. False when no drive contains it (dosPath unchanged).
+  virtual bool HostToDos(std::string_view hostPath, std::string& dosPath) = 0;
+
+  // The host path of a DOS path, for handing it to a program or a platform dialog. Codes:
+  // 3 the drive is not mapped or the path is too long.
+  virtual DosCode DosToHost(std::string_view dosPath, std::string& hostPath) = 0;
+};
+
+// Looks up one path with every attribute (the "look up S with all attributes" of the
+// commands): 0 and entry filled, or the search's code (2, 3, ...).
+inline DosCode LookupEntry(FileSystem& files, std::string_view path, SearchResult& entry) {
+  std::unique_ptr<DirectorySearch> search;
+  return files.FindFirst(path, kAttrAll, entry, search);
+}
+
+}  // namespace fenrik
