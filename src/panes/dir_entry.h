@@ -6,29 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+#include "util/dos_date.h"
+
 namespace fenrik {
-
-// DOS attribute bits.
-constexpr std::uint8_t kAttrReadOnly = 0x01;
-constexpr std::uint8_t kAttrHidden = 0x02;
-constexpr std::uint8_t kAttrSystem = 0x04;
-constexpr std::uint8_t kAttrVolumeLabel = 0x08;
-constexpr std::uint8_t kAttrDirectory = 0x10;
-constexpr std::uint8_t kAttrArchive = 0x20;
-constexpr std::uint8_t kAttrAll = 0x3F;
-
-// Packed DOS date and time: time in the low 16 bits, date in the high 16 bits. Two of them
-// compare as signed 32-bit numbers, which orders by date, then time.
-constexpr std::uint32_t PackDosTime(int year, int month, int day, int hour, int minute,
-                                    int second) {
-  const std::uint32_t date = static_cast<std::uint32_t>(((year - 1980) << 9) | (month << 5) | day);
-  const std::uint32_t time = static_cast<std::uint32_t>((hour << 11) | (minute << 5) | (second / 2));
-  return date << 16 | time;
-}
-
-constexpr bool DosTimeBefore(std::uint32_t a, std::uint32_t b) {
-  return static_cast<std::int32_t>(a) < static_cast<std::int32_t>(b);
-}
 
 struct DirEntry {
   // The host name in full, with its case; host characters that DOS paths cannot hold are
@@ -39,7 +20,7 @@ struct DirEntry {
   std::size_t extPos = 0;
   std::uint8_t attr = 0;
   std::uint32_t time = 0;
-  std::uint64_t size = 0;  // 0 for directories
+  std::int64_t size = 0;  // 0 for directories
   bool isLink = false;        // a symbolic link, listed with the attributes of its target
   bool isMountPoint = false;  // a directory on another file system than its parent
   // Set by RemoveCurrentEntry: the entry has left the list but keeps its slot until the

@@ -24,7 +24,7 @@ void AppendSize(std::string& out, const DirEntry& entry) {
     out += "   (Dir)";
     return;
   }
-  out += FormatDecimal(entry.size, 8, ' ');
+  out += FormatDecimal(static_cast<std::uint64_t>(entry.size), 8, ' ');
 }
 
 void AppendDate(std::string& out, std::uint32_t packed) {

@@ -43,7 +43,7 @@ int CompareByKeys(const DirEntry& a, const DirEntry& b, const SortKeys& keys) {
     result = CompareValues(a.size, b.size);
   }
   if (result == 0 && keys.byDate) {
-    result = CompareValues(static_cast<std::int32_t>(a.time), static_cast<std::int32_t>(b.time));
+    result = CompareDosTimes(a.time, b.time);
   }
   return result;
 }

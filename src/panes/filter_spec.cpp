@@ -11,7 +11,7 @@ FilterVerdict PreFilter(const FilterSpec& filter, bool filterOn, std::string_vie
   if (!filterOn || (isDir && !filter.forDirs) || (!isDir && !filter.forFiles)) {
     return {true, false};
   }
-  if (filter.dateOn && (DosTimeBefore(time, filter.dateFrom) || DosTimeBefore(filter.dateTo, time))) {
+  if (filter.dateOn && (CompareDosTimes(time, filter.dateFrom) < 0 || CompareDosTimes(time, filter.dateTo) > 0)) {
     return {false, false};
   }
   if ((attr & filter.mustBeClear) != 0 || (attr & filter.mustBeSet) != filter.mustBeSet) {

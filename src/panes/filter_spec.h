@@ -14,8 +14,8 @@ struct FilterSpec {
   bool forDirs = false;
   bool dateOn = false;
   std::string pattern;  // empty = no name test
-  std::uint32_t dateFrom = PackDosTime(1980, 1, 1, 0, 0, 0);  // inclusive
-  std::uint32_t dateTo = 0;                                   // inclusive; InitPane sets it
+  std::uint32_t dateFrom = kDosTimeMin;  // inclusive
+  std::uint32_t dateTo = kDosTimeMin;    // inclusive; InitPane sets it to today's end
   std::uint16_t mustBeClear = 0;
   std::uint16_t mustBeSet = 0;
 };

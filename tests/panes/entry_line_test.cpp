@@ -7,7 +7,7 @@
 namespace fenrik {
 namespace {
 
-DirEntry Entry(const char* name, std::uint8_t attr, std::uint64_t size, std::uint32_t time) {
+DirEntry Entry(const char* name, std::uint8_t attr, std::int64_t size, std::uint32_t time) {
   DirEntry entry;
   SetEntryName(entry, name);
   entry.attr = attr;
@@ -17,10 +17,10 @@ DirEntry Entry(const char* name, std::uint8_t attr, std::uint64_t size, std::uin
 }
 
 TEST(FormatEntryLine, Columns) {
-  const std::uint32_t march93 = PackDosTime(1993, 3, 7, 9, 5, 32);
+  const std::uint32_t march93 = PackDosDateTime({1993, 3, 7, 9, 5, 32});
   const DirEntry readme = Entry("README.TXT", kAttrArchive | kAttrReadOnly, 1234, march93);
   const DirEntry dos = Entry("DOS", kAttrDirectory, 0, march93);
-  const DirEntry makefile = Entry("MAKEFILE", 0, 7, PackDosTime(2005, 12, 31, 23, 59, 58));
+  const DirEntry makefile = Entry("MAKEFILE", 0, 7, PackDosDateTime({2005, 12, 31, 23, 59, 58}));
   const DirEntry longName = Entry("archive.tar.gz", kAttrArchive | kAttrHidden | kAttrSystem, 123456789,
                                   march93);
   const DirEntry umlaut = Entry("\xc3\x84rger.txt", 0, 0, march93);
