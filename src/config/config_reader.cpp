@@ -169,6 +169,15 @@ void ReadFontsAndLayout(ByteReader& in, ConfigFile& file) {
   }
 }
 
+// Any length but 6 is a foreign file, not an overlong string.
+bool ReadIdentification(ByteReader& in) {
+  const std::int16_t length = in.Int16();
+  if (!in.Failed() && (length != 6 || in.Bytes(6) != "Fenrik")) {
+    in.Fail(ConfigRejection::WrongIdentification, 0);  // unless the six bytes were cut off
+  }
+  return !in.Failed();
+}
+
 ConfigReadResult Finish(ConfigReadResult result, const ByteReader& in) {
   if (in.Failed()) {
     result.state = {ConfigStatus::Rejected, in.Reason(), in.FaultOffset()};
@@ -183,8 +192,7 @@ ConfigReadResult DecodeConfigFile(std::string_view bytes) {
   ConfigReadResult result;
   result.state = {ConfigStatus::Accepted, ConfigRejection::None, 0};
   ConfigFile& file = result.file;
-  if (in.RawString() != "Fenrik") {
-    in.Fail(ConfigRejection::WrongIdentification, 0);  // unless the string itself was cut off
+  if (!ReadIdentification(in)) {
     return Finish(std::move(result), in);
   }
   file.skipped[0] = in.RawString();

@@ -130,6 +130,7 @@ TEST(ConfigCodec, RejectsBadFilesAsAWhole) {
        ConfigRejection::WrongIdentification, 0},
       {"identification longer", Patched({{0, std::string("\x07\x00" "Fenrikk", 9)}}),
        ConfigRejection::WrongIdentification, 0},
+      {"foreign text file", "[Fenrik]\r\nBank=1\r\n", ConfigRejection::WrongIdentification, 0},
       {"string length 256", Patched({{kBankNameOffset, std::string("\x00\x01", 2)}}),
        ConfigRejection::StringTooLong, kBankNameOffset},
       {"string length 32767", Patched({{kBankNameOffset, std::string("\xFF\x7F", 2)}}),
