@@ -1,0 +1,37 @@
+// Reporting a failed file-system operation: the DOS code as a German text, and the choice to
+// retry or give up.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dialogs/dialog_context.h"
+
+namespace fenrik {
+
+// The code of the last file-system operation, 0 for success: DOS codes 1 to 18, the file
+// read/write result codes 100 to 106, or a code the platform had no DOS code for.
+struct FileErrorState {
+  std::uint16_t fileErrorCode = 0;
+};
+
+struct DosErrorEntry {
+  std::uint16_t code;
+  const char* text;
+};
+
+// The codes that have a text of their own, ascending.
+std::span<const DosErrorEntry> DosErrorTexts();
+
+// The text of a nonzero code: its own, or "Fehler-Nummer: " and the number.
+std::string DosErrorText(std::uint16_t code);
+
+// Shows nothing and returns true when the code is 0. Otherwise a box over the main window
+// names the file and the error; with retryOffered it has Retry and Cancel. Returns false only
+// for Retry (the caller repeats the operation); Cancel, OK or a box that fails give true.
+bool ReportFileError(DialogContext& context, const FileErrorState& state, std::string_view name,
+                     bool retryOffered);
+
+}  // namespace fenrik

@@ -1,0 +1,188 @@
+#include "dialogs/message_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "dialogs/dialog_test_support.h"
+#include "dialogs/file_error.h"
+
+namespace fenrik {
+namespace {
+
+using testing::IgnoredEvents;
+using testing::Item;
+using Kind = DialogItemKind;
+
+std::vector<DialogTemplate> Templates() {
+  DialogItemTemplate ok = Item(kIdOk, Kind::PushButton, kStyleDefault | kStyleTabStop);
+  return {
+      {"Ask",
+       "Fenrik Systemmeldung",
+       {40, 40, 132, 71},
+       {Item(100, Kind::StaticLeft), Item(101, Kind::StaticCenter), Item(102, Kind::StaticLeft),
+        Item(kIdCancel, Kind::PushButton), ok}},
+      {"Input",
+       "Fenrik Eingabeaufforderung",
+       {40, 40, 142, 65},
+       {Item(100, Kind::StaticCenter), Item(101, Kind::Edit, kStyleAutoHScroll),
+        Item(kIdCancel, Kind::PushButton), ok}},
+      {"Info", "Fenrik-Information", {40, 40, 100, 60}, {Item(104, Kind::StaticCenter), ok}},
+  };
+}
+
+class MessageDialogsTest : public ::testing::Test {
+ protected:
+  MessageDialogsTest() {
+    context.owner = windows.createMainWindow("Fenrik", {10, 10, 600, 400}, events);
+    list = windows.createControl(context.owner, ControlClass::ListBox, "", kControlBorder,
+                                 {5, 60, 288, 192});
+    context.findTemplate = [this](std::string_view name) -> const DialogTemplate* {
+      for (const DialogTemplate& t : templates) {
+        if (t.name == name) return &t;
+      }
+      return nullptr;
+    };
+    context.activePaneList = [this] { return list; };
+  }
+
+  IgnoredEvents events;
+  ScriptedWindowSystem windows;
+  std::vector<DialogTemplate> templates = Templates();
+  DialogContext context{windows};
+  Handle list = kNoHandle;
+};
+
+TEST_F(MessageDialogsTest, AskDialogAnswers) {
+  struct Case {
+    const char* name;
+    std::vector<DialogAction> script;
+    bool answer;
+  } cases[] = {
+      {"Ja", {DialogAction::Ok()}, true},
+      {"Nein", {DialogAction::Cancel()}, false},
+      {"Escape", {DialogAction::Escape()}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    windows.queueDialog("Ask", c.script);
+    EXPECT_EQ(AskDialog(context, "\r\nDie Datei", "BRIEF.TXT", "existiert bereits. Überschreiben?",
+                        false),
+              c.answer);
+  }
+  const DialogView& shown = windows.lastDialog("Ask")->opened;
+  EXPECT_EQ(shown.text(100), "\r\nDie Datei");
+  EXPECT_EQ(shown.text(101), "BRIEF.TXT");
+  EXPECT_EQ(shown.text(102), "existiert bereits. Überschreiben?");
+}
+
+TEST_F(MessageDialogsTest, AskDialogOpensAtTheActivePaneOnlyWhenAsked) {
+  PixelRect listRect = windows.screenRect(list);
+  AskDialog(context, "", "Markierte Dateien löschen?", "", true);
+  EXPECT_EQ(windows.lastDialog("Ask")->opened.rect.x, listRect.x);
+  EXPECT_EQ(windows.lastDialog("Ask")->opened.rect.y, listRect.y);
+  AskDialog(context, "", "Markierte Dateien löschen?", "", false);
+  EXPECT_NE(windows.lastDialog("Ask")->opened.rect.y, listRect.y);
+}
+
+TEST_F(MessageDialogsTest, InputDialogOpensWithItsTextSelected) {
+  std::string buffer = "NEU";
+  InputDialog(context, "Neuer Name:", buffer, 30, false);
+  const DialogView& shown = windows.lastDialog("Input")->opened;
+  EXPECT_EQ(shown.text(100), "Neuer Name:");
+  EXPECT_EQ(shown.text(101), "NEU");
+  EXPECT_EQ(shown.focusId, 101);
+  EXPECT_TRUE(shown.focusTextSelected);
+  EXPECT_EQ(shown.item(101)->limit, 30u);
+}
+
+TEST_F(MessageDialogsTest, InputDialogResults) {
+  struct Case {
+    const char* name;
+    std::vector<DialogAction> script;
+    bool result;
+    std::string buffer;
+  } cases[] = {
+      {"Cancel keeps the buffer", {DialogAction::Type(101, "ANDERS"), DialogAction::Cancel()},
+       false, "NEU"},
+      {"Escape keeps the buffer", {DialogAction::Type(101, ""), DialogAction::Escape()}, false,
+       "NEU"},
+      {"OK on an emptied field", {DialogAction::Type(101, ""), DialogAction::Ok()}, true, ""},
+      {"OK takes the new text", {DialogAction::Type(101, "ANDERS.TXT"), DialogAction::Ok()},
+       true, "ANDERS.TXT"},
+      {"no 31st character",
+       {DialogAction::Type(101, std::string(31, 'x')), DialogAction::Ok()}, true,
+       std::string(30, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string buffer = "NEU";
+    windows.queueDialog("Input", c.script);
+    EXPECT_EQ(InputDialog(context, "Neuer Name:", buffer, 30, true), c.result);
+    EXPECT_EQ(buffer, c.buffer);
+  }
+}
+
+TEST_F(MessageDialogsTest, InfoDialogShowsTheProgramName) {
+  windows.queueDialog("Info", {DialogAction::Ok()});
+  InfoDialog(context);
+  const DialogRecord* shown = windows.lastDialog("Info");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->opened.text(104), "Fenrik");
+  EXPECT_EQ(shown->owner, context.owner);
+  EXPECT_FALSE(shown->scriptRanOut);
+}
+
+TEST_F(MessageDialogsTest, ReportFileErrorWithoutAnErrorShowsNothing) {
+  for (bool retry : {true, false}) {
+    EXPECT_TRUE(ReportFileError(context, FileErrorState{0}, "C:\\TEXTE\\BRIEF.TXT", retry));
+  }
+  EXPECT_TRUE(windows.messageBoxes().empty());
+}
+
+TEST_F(MessageDialogsTest, ReportFileErrorNamesTheFileAndTheError) {
+  struct Case {
+    std::uint16_t code;
+    const char* lastLine;
+  } cases[] = {{5, "Zugriff verweigert"},
+               {7, "Fehler-Nummer: 7"},
+               {150, "Fehler-Nummer: 150"},
+               {104, "Datei nicht zum Lesen geöffnet"},
+               {17, "Unbenennen zwischen Laufwerken"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_TRUE(ReportFileError(context, FileErrorState{c.code}, "C:\\TEXTE\\BRIEF.TXT", false));
+    const MessageBoxRecord& box = windows.messageBoxes().back();
+    EXPECT_EQ(box.text, std::string("Fehler bei der Bearbeitung von\r\n\r\nC:\\TEXTE\\BRIEF.TXT"
+                                    "\r\n\r\n") + c.lastLine);
+    EXPECT_EQ(box.caption, "Fehler");
+    EXPECT_EQ(box.icon, MessageIcon::Stop);
+    EXPECT_EQ(box.buttons, MessageButtons::Ok);
+    EXPECT_EQ(box.owner, context.owner);
+  }
+}
+
+TEST_F(MessageDialogsTest, ReportFileErrorRetryMeansRepeat) {
+  struct Case {
+    MessageResult answer;
+    bool goOn;
+  } cases[] = {{MessageResult::Retry, false},
+               {MessageResult::Cancel, true},
+               {MessageResult::Failed, true}};
+  for (const Case& c : cases) {
+    windows.queueMessageBoxAnswer(c.answer);
+    EXPECT_EQ(ReportFileError(context, FileErrorState{2}, "A:\\X", true), c.goOn);
+    EXPECT_EQ(windows.messageBoxes().back().buttons, MessageButtons::RetryCancel);
+  }
+}
+
+TEST(DosErrorTextsTest, EveryCodeWithoutItsOwnTextGetsItsNumber) {
+  for (std::uint16_t code : {7, 9, 13, 14, 19, 99, 107, 65535}) {
+    EXPECT_EQ(DosErrorText(code), "Fehler-Nummer: " + std::to_string(code));
+  }
+  for (const DosErrorEntry& entry : DosErrorTexts()) {
+    EXPECT_EQ(DosErrorText(entry.code), entry.text);
+    EXPECT_EQ(DosErrorText(entry.code).find("Fehler-Nummer"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace fenrik
