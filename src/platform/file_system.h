@@ -145,7 +145,8 @@ class FileSystem {
   virtual DosCode SetAttributes(std::string_view path, std::uint8_t attr) = 0;
 
   // Gives an open file the packed DOS date and time (the modification time, local time,
-  // even seconds). Codes: 6 not an open handle, 5 refused by the disk.
+  // even seconds). Codes: 6 not an open handle, 5 refused by the disk or packedTime is no
+  // real date (month 13, day 0, ...).
   virtual DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) = 0;
 
   // --- Names ------------------------------------------------------------------------------
@@ -194,6 +195,12 @@ class FileSystem {
   // Closes file; the handle is invalid afterwards even on failure. Codes: 6 not an open
   // handle, 101 the disk reported a delayed write failure.
   virtual DosCode Close(FileHandle file) = 0;
+
+  // Recreates the symbolic link source at target with the same link text (copy and move
+  // copy a link, never what it points to). Codes: 2 source does not exist, 3 a directory of
+  // either path is missing, 5 source is no link, target exists, or the disk refuses (a file
+  // system without links).
+  virtual DosCode CopyLink(std::string_view source, std::string_view target) = 0;
 
   // Copies the whole content of source to target, creating target or truncating it, in one
   // call (the kernel copies where it can, otherwise one reused buffer of 128 KiB). Only the

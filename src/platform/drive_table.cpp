@@ -1,0 +1,178 @@
+#include "platform/drive_table.h"
+
+#include <vector>
+
+#include "util/text.h"
+
+namespace fenrik {
+
+namespace {
+
+constexpr std::string_view kDriveSection = "laufwerke";
+constexpr std::string_view kLabelSection = "laufwerksnamen";
+
+std::string_view Trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return lower;
+}
+
+// The lines of text without their '\n'; a trailing '\r' stays (Trim drops it where needed).
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// The lower-cased name of a section header line, or false when the line is none.
+bool SectionName(std::string_view line, std::string& name) {
+  line = Trim(line);
+  if (line.size() < 2 || line.front() != '[') return false;
+  const std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return false;
+  name = AsciiLower(Trim(line.substr(1, close - 1)));
+  return true;
+}
+
+std::string NormalizeRoot(std::string_view value) {
+  std::string root;
+  for (char c : value) {
+    if (c == '/' && !root.empty() && root.back() == '/') continue;
+    root += c;
+  }
+  if (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root;
+}
+
+void ParseEntry(std::string_view section, std::string_view line, DriveTable& table) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return;
+  const std::string_view key = Trim(line.substr(0, equals));
+  const std::string_view value = Trim(line.substr(equals + 1));
+  const int drive = key.size() == 1 ? DriveIndex(key[0]) : -1;
+  if (drive < 0) return;
+  if (section == kDriveSection) {
+    if (value.empty() || value.front() != '/') return;
+    table.roots[drive] = NormalizeRoot(value);
+  } else if (section == kLabelSection) {
+    table.labels[drive] = NormalizeVolumeLabel(value);
+  }
+}
+
+void AppendCodePoint(std::string& out, char32_t c) {
+  if (c >= kRawByteBase) {
+    out += static_cast<char>(c - kRawByteBase);  // a byte that was not UTF-8 stays as it was
+  } else {
+    AppendUtf8(out, c);
+  }
+}
+
+std::string DotPart(const std::u32string& fcb, std::size_t from, std::size_t count) {
+  std::size_t end = from + count;
+  while (end > from && fcb[end - 1] == U' ') --end;
+  std::string part;
+  for (std::size_t i = from; i < end; ++i) AppendCodePoint(part, fcb[i]);
+  return part;
+}
+
+}  // namespace
+
+int DriveIndex(char letter) {
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+  if (letter >= 'a' && letter <= 'z') return letter - 'a';
+  return -1;
+}
+
+DriveTable ParseDriveTable(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  DriveTable table;
+  std::string section;
+  for (std::string_view line : SplitLines(text)) {
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') continue;
+    if (SectionName(trimmed, section)) continue;
+    ParseEntry(section, trimmed, table);
+  }
+  return table;
+}
+
+std::string WriteDriveLabels(std::string_view text, const DriveTable& table) {
+  const std::string_view newline =
+      text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+  std::string labels = "[Laufwerksnamen]";
+  labels += newline;
+  bool any = false;
+  for (int drive = 0; drive < 26; ++drive) {
+    if (table.labels[drive].empty()) continue;
+    labels += static_cast<char>('A' + drive);
+    labels += '=';
+    labels += table.labels[drive];
+    labels += newline;
+    any = true;
+  }
+  if (!any) labels.clear();
+
+  std::string out;
+  bool placed = false;
+  bool inLabels = false;
+  std::string section;
+  for (std::string_view line : SplitLines(text)) {
+    if (SectionName(line, section)) {
+      inLabels = section == kLabelSection;
+      if (inLabels && !placed) {
+        out += labels;
+        placed = true;
+      }
+    }
+    if (inLabels) continue;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    out += line;
+    out += newline;
+  }
+  if (!placed) out += labels;
+  return out;
+}
+
+std::u32string LabelFcbForm(std::string_view text) {
+  std::u32string fcb(11, U' ');
+  std::size_t position = 0;
+  std::size_t write = 0;
+  while (position < text.size()) {
+    const char32_t c = DecodeUtf8(text, position);
+    if (c == U'.') {
+      write = 8;
+    } else if (write < 11) {
+      fcb[write++] = c;
+    }
+  }
+  return fcb;
+}
+
+std::string NormalizeVolumeLabel(std::string_view text) {
+  // Control characters cannot be typed into a label and would break the line in the file.
+  std::string printable;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) printable += c;
+  }
+  const std::u32string fcb = LabelFcbForm(Trim(printable));
+  std::string dot = DotPart(fcb, 0, 8);
+  const std::string extension = DotPart(fcb, 8, 3);
+  if (!extension.empty()) dot += "." + extension;
+  return dot;
+}
+
+}  // namespace fenrik
