@@ -34,6 +34,7 @@ enum class DialogItemKind : std::uint8_t {
   GroupBox,
   Icon,          // the program icon; text names the icon resource
   Bar,           // a progress bar area (drawn by the dialog's owner)
+  Frame,         // a plain black outline without text (around a progress bar)
 };
 
 // Style bits of an item.
@@ -48,6 +49,7 @@ enum DialogItemStyle : std::uint32_t {
   kStyleHidden = 1u << 6,
   kStyleBorder = 1u << 7,
   kStyleNumber = 1u << 8,       // a text field for a number
+  kStyleVScroll = 1u << 9,      // a drop-down whose open list has a vertical scroll bar
 };
 
 struct DialogItemTemplate {
