@@ -40,11 +40,11 @@ using DialogCallback = std::function<void(DialogItems& dialog, std::int32_t valu
 struct DialogBinding {
   int controlId = 0;
   BindingKind kind = BindingKind::StaticText;
-  std::string* text = nullptr;   // TextBuffer, TextString
-  std::size_t maxLength = 0;     // TextBuffer, TextString
-  std::string staticText;        // StaticText; BrowseButton: the title
-  std::uint8_t* flag = nullptr;  // CheckFlag
-  std::vector<int> ids;          // NoneOf
+  std::string* text = nullptr;     // TextBuffer, TextString
+  std::size_t maxLength = 0;       // TextBuffer, TextString
+  std::string staticText;          // StaticText; BrowseButton: the title
+  std::uint8_t* flag = nullptr;    // CheckFlag
+  std::vector<int> ids;            // NoneOf
   std::int16_t* number = nullptr;  // IntegerField; ComboIndex: the index
   std::int16_t minimum = 0;
   std::int16_t maximum = 0;
@@ -73,8 +73,7 @@ class BindingDialog {
   void AddStaticText(int id, std::string text);
   void AddCheckFlag(int id, std::uint8_t& flag);
   void AddNoneOf(int id, std::vector<int> ids);
-  void AddIntegerField(int id, std::int16_t& variable, std::int16_t minimum,
-                       std::int16_t maximum);
+  void AddIntegerField(int id, std::int16_t& variable, std::int16_t minimum, std::int16_t maximum);
   void AddCallbackButton(int id, DialogCallback routine, std::int32_t value);
   // index must name an entry of table.
   void AddComboIndex(int id, std::int16_t& index, std::vector<std::string> table);

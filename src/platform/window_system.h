@@ -83,14 +83,14 @@ enum ControlStyle : std::uint32_t {
   kControlNone = 0,
   kControlGroupStart = 1u << 0,  // starts a keyboard group; a group start is also a tab stop
   kControlBorder = 1u << 1,
-  kControlAutoHScroll = 1u << 2,         // Edit: scrolls horizontally while typing
-  kControlCentered = 1u << 3,            // Static: centred text
-  kControlVScroll = 1u << 4,             // ListBox: vertical scroll bar
-  kControlHScroll = 1u << 5,             // ListBox: horizontal scroll bar (see the extent)
-  kControlNotify = 1u << 6,              // ListBox: reports LbnSelChange and LbnDblClk
-  kControlNoIntegralHeight = 1u << 7,    // ListBox: exactly the given height, partial last line
-  kControlExtendedSelection = 1u << 8,   // ListBox: several lines selectable (Shift, Ctrl, drag)
-  kControlNoTabStop = 1u << 9,           // a group start that the Tab key skips (info fields)
+  kControlAutoHScroll = 1u << 2,        // Edit: scrolls horizontally while typing
+  kControlCentered = 1u << 3,           // Static: centred text
+  kControlVScroll = 1u << 4,            // ListBox: vertical scroll bar
+  kControlHScroll = 1u << 5,            // ListBox: horizontal scroll bar (see the extent)
+  kControlNotify = 1u << 6,             // ListBox: reports LbnSelChange and LbnDblClk
+  kControlNoIntegralHeight = 1u << 7,   // ListBox: exactly the given height, partial last line
+  kControlExtendedSelection = 1u << 8,  // ListBox: several lines selectable (Shift, Ctrl, drag)
+  kControlNoTabStop = 1u << 9,          // a group start that the Tab key skips (info fields)
 };
 
 enum class MessageButtons : std::uint8_t { Ok, RetryCancel, YesNo };
@@ -268,8 +268,7 @@ class WindowSystem {
   // result given to endDialog. Without a template (nullptr), or when the dialog cannot be made,
   // nothing is shown and the result is -1: callers count that as cancelled. The template's
   // position is relative to the owner's client area; onInit may move the dialog.
-  virtual int runModal(const DialogTemplate* dialog, Handle owner,
-                       DialogProcedure& procedure) = 0;
+  virtual int runModal(const DialogTemplate* dialog, Handle owner, DialogProcedure& procedure) = 0;
   // Creates a modeless dialog over owner, calls onInit, shows it and paints it at once.
   // Its commands reach procedure from within the pumps. kNoHandle when it cannot be made.
   // procedure must outlive the dialog.

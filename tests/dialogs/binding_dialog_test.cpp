@@ -36,15 +36,14 @@ DialogTemplate Probe() {
           "Probe",
           {20, 10, 200, 160},
           {Item(kBuffer, Kind::Edit, kStyleTabStop), Item(kString, Kind::Edit),
-           Item(kLabel, Kind::StaticLeft), Item(kFlag, Kind::CheckBox),
-           Item(kBit, Kind::CheckBox), Item(kNumberA, Kind::Edit), Item(kNumberB, Kind::Edit),
+           Item(kLabel, Kind::StaticLeft), Item(kFlag, Kind::CheckBox), Item(kBit, Kind::CheckBox),
+           Item(kNumberA, Kind::Edit), Item(kNumberB, Kind::Edit),
            Item(kCombo, Kind::DropDownList, kStyleSorted),
-           Item(kRadioOne, Kind::RadioButton, kStyleGroupStart),
-           Item(kRadioTwo, Kind::RadioButton), Item(kRadioNone, Kind::RadioButton),
-           Item(kReset, Kind::PushButton, kStyleGroupStart), Item(kCallback, Kind::PushButton),
-           Item(kBrowse, Kind::PushButton), Item(kExclusiveOne, Kind::CheckBox),
-           Item(kExclusiveTwo, Kind::CheckBox), Item(kIdOk, Kind::PushButton, kStyleDefault),
-           Item(kIdCancel, Kind::PushButton)}};
+           Item(kRadioOne, Kind::RadioButton, kStyleGroupStart), Item(kRadioTwo, Kind::RadioButton),
+           Item(kRadioNone, Kind::RadioButton), Item(kReset, Kind::PushButton, kStyleGroupStart),
+           Item(kCallback, Kind::PushButton), Item(kBrowse, Kind::PushButton),
+           Item(kExclusiveOne, Kind::CheckBox), Item(kExclusiveTwo, Kind::CheckBox),
+           Item(kIdOk, Kind::PushButton, kStyleDefault), Item(kIdCancel, Kind::PushButton)}};
 }
 
 struct Variables {
@@ -80,7 +79,8 @@ class BindingDialogTest : public ::testing::Test {
     d.AddNoneOf(kRadioNone, {kRadioOne, kRadioTwo});
     d.AddResetButton(kReset);
     d.AddCallbackButton(
-        kCallback, [this](DialogItems& items, std::int32_t value) {
+        kCallback,
+        [this](DialogItems& items, std::int32_t value) {
           calls.push_back({items.dialogHandle(), value});
         },
         77);
@@ -131,12 +131,12 @@ TEST_F(BindingDialogTest, CancelAfterTypingClickingAndResetLeavesEveryVariable) 
   for (DialogAction ending : {DialogAction::Cancel(), DialogAction::Escape()}) {
     SCOPED_TRACE(ending.kind == DialogAction::Kind::Escape ? "Escape" : "Abbruch");
     Variables before = vars;
-    EXPECT_FALSE(RunAll({DialogAction::Type(kBuffer, "NEU"), DialogAction::Type(kString, ""),
-                         DialogAction::Click(kFlag), DialogAction::Click(kBit),
-                         DialogAction::Type(kNumberA, "7"), DialogAction::Select(kCombo, 0),
-                         DialogAction::Click(kRadioOne), DialogAction::Click(kReset),
-                         DialogAction::Type(kNumberB, "11"), DialogAction::Click(kExclusiveTwo),
-                         ending}));
+    EXPECT_FALSE(
+        RunAll({DialogAction::Type(kBuffer, "NEU"), DialogAction::Type(kString, ""),
+                DialogAction::Click(kFlag), DialogAction::Click(kBit),
+                DialogAction::Type(kNumberA, "7"), DialogAction::Select(kCombo, 0),
+                DialogAction::Click(kRadioOne), DialogAction::Click(kReset),
+                DialogAction::Type(kNumberB, "11"), DialogAction::Click(kExclusiveTwo), ending}));
     EXPECT_EQ(vars, before);
     EXPECT_FALSE(Record().scriptRanOut);
     EXPECT_EQ(Record().result, 0);

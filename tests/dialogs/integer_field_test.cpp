@@ -16,8 +16,8 @@ TEST(ParseFieldIntegerTest, AcceptsWholeDecimalNumbers) {
     const char* text;
     std::int64_t value;
   } cases[] = {
-      {"0", 0},   {"-0", 0},       {"007", 7},     {"  12", 12},
-      {"-31", -31}, {"\t5", 5},   {"32767", 32767}, {"99999999999", std::int64_t{1} << 32},
+      {"0", 0},     {"-0", 0},  {"007", 7},       {"  12", 12},
+      {"-31", -31}, {"\t5", 5}, {"32767", 32767}, {"99999999999", std::int64_t{1} << 32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -116,8 +116,8 @@ TEST_F(IntegerValidationTest, FieldTextsAsTheUserTypesThem) {
     bool valid;
     std::int16_t day;
   } cases[] = {
-      {"007", true, 7}, {" 31", true, 31}, {"1", true, 1},   {"-0", false, 12},
-      {"", false, 12},  {"7a", false, 12}, {"7.5", false, 12}, {"32", false, 12},
+      {"007", true, 7}, {" 31", true, 31},    {"1", true, 1},     {"-0", false, 12},
+      {"", false, 12},  {"7a", false, 12},    {"7.5", false, 12}, {"32", false, 12},
       {"0", false, 12}, {"65537", false, 12},
   };
   for (const Case& c : cases) {

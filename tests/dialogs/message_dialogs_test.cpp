@@ -101,15 +101,22 @@ TEST_F(MessageDialogsTest, InputDialogResults) {
     bool result;
     std::string buffer;
   } cases[] = {
-      {"Cancel keeps the buffer", {DialogAction::Type(101, "ANDERS"), DialogAction::Cancel()},
-       false, "NEU"},
-      {"Escape keeps the buffer", {DialogAction::Type(101, ""), DialogAction::Escape()}, false,
+      {"Cancel keeps the buffer",
+       {DialogAction::Type(101, "ANDERS"), DialogAction::Cancel()},
+       false,
+       "NEU"},
+      {"Escape keeps the buffer",
+       {DialogAction::Type(101, ""), DialogAction::Escape()},
+       false,
        "NEU"},
       {"OK on an emptied field", {DialogAction::Type(101, ""), DialogAction::Ok()}, true, ""},
-      {"OK takes the new text", {DialogAction::Type(101, "ANDERS.TXT"), DialogAction::Ok()},
-       true, "ANDERS.TXT"},
+      {"OK takes the new text",
+       {DialogAction::Type(101, "ANDERS.TXT"), DialogAction::Ok()},
+       true,
+       "ANDERS.TXT"},
       {"no 31st character",
-       {DialogAction::Type(101, std::string(31, 'x')), DialogAction::Ok()}, true,
+       {DialogAction::Type(101, std::string(31, 'x')), DialogAction::Ok()},
+       true,
        std::string(30, 'x')},
   };
   for (const Case& c : cases) {
@@ -152,7 +159,8 @@ TEST_F(MessageDialogsTest, ReportFileErrorNamesTheFileAndTheError) {
     EXPECT_TRUE(ReportFileError(context, FileErrorState{c.code}, "C:\\TEXTE\\BRIEF.TXT", false));
     const MessageBoxRecord& box = windows.messageBoxes().back();
     EXPECT_EQ(box.text, std::string("Fehler bei der Bearbeitung von\r\n\r\nC:\\TEXTE\\BRIEF.TXT"
-                                    "\r\n\r\n") + c.lastLine);
+                                    "\r\n\r\n") +
+                            c.lastLine);
     EXPECT_EQ(box.caption, "Fehler");
     EXPECT_EQ(box.icon, MessageIcon::Stop);
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
@@ -164,9 +172,8 @@ TEST_F(MessageDialogsTest, ReportFileErrorRetryMeansRepeat) {
   struct Case {
     MessageResult answer;
     bool goOn;
-  } cases[] = {{MessageResult::Retry, false},
-               {MessageResult::Cancel, true},
-               {MessageResult::Failed, true}};
+  } cases[] = {
+      {MessageResult::Retry, false}, {MessageResult::Cancel, true}, {MessageResult::Failed, true}};
   for (const Case& c : cases) {
     windows.queueMessageBoxAnswer(c.answer);
     EXPECT_EQ(ReportFileError(context, FileErrorState{2}, "A:\\X", true), c.goOn);

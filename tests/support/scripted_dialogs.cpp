@@ -10,7 +10,9 @@ DialogAction DialogAction::Type(int id, std::string text) {
   return {Kind::Type, id, std::move(text), 0};
 }
 DialogAction DialogAction::Click(int id) { return {Kind::Click, id, {}, 0}; }
-DialogAction DialogAction::Select(int id, std::int32_t data) { return {Kind::Select, id, {}, data}; }
+DialogAction DialogAction::Select(int id, std::int32_t data) {
+  return {Kind::Select, id, {}, data};
+}
 DialogAction DialogAction::Escape() { return {Kind::Escape, kIdCancel, {}, 0}; }
 
 std::string CutCharacters(std::string_view text, std::size_t maxChars) {

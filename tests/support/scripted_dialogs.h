@@ -75,8 +75,8 @@ struct DialogView {
 class ScriptedDialog final : public DialogItems {
  public:
   // rect: the dialog's screen rectangle; items are placed in it with metrics (dialog units).
-  ScriptedDialog(const DialogTemplate& dialog, Handle handle, PixelRect rect,
-                 TextMetrics metrics, bool modal);
+  ScriptedDialog(const DialogTemplate& dialog, Handle handle, PixelRect rect, TextMetrics metrics,
+                 bool modal);
 
   Handle dialogHandle() const override { return handle_; }
   std::string itemText(int id, std::size_t maxChars) const override;

@@ -160,8 +160,8 @@ void ScriptedWindowSystem::clickModelessAtPump(std::string_view templateName, in
 }
 
 MessageResult ScriptedWindowSystem::messageBox(Handle owner, std::string_view text,
-                                               std::string_view caption,
-                                               MessageButtons buttons, MessageIcon icon) {
+                                               std::string_view caption, MessageButtons buttons,
+                                               MessageIcon icon) {
   MessageResult answer = DefaultAnswer(buttons);
   if (!boxAnswers_.empty()) {
     answer = boxAnswers_.front();
@@ -174,8 +174,7 @@ MessageResult ScriptedWindowSystem::messageBox(Handle owner, std::string_view te
 std::optional<std::string> ScriptedWindowSystem::openFileDialog(
     Handle owner, std::string_view title, const std::vector<FileFilter>& filters,
     std::string_view initialName, std::size_t maxChars) {
-  fileDialogs_.push_back(
-      {owner, std::string(title), filters, std::string(initialName), maxChars});
+  fileDialogs_.push_back({owner, std::string(title), filters, std::string(initialName), maxChars});
   if (fileChoices_.empty()) return std::nullopt;
   std::optional<std::string> choice = fileChoices_.front();
   fileChoices_.pop_front();

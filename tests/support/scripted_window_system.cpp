@@ -2,8 +2,8 @@
 // Dialogs and boxes are in scripted_window_boxes.cpp.
 #include "support/scripted_window_system.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 

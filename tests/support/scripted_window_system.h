@@ -43,10 +43,10 @@ struct DialogRecord {
   Handle handle = kNoHandle;
   Handle owner = kNoHandle;
   bool modeless = false;
-  DialogView opened;                   // right after onInit
+  DialogView opened;                    // right after onInit
   std::vector<DialogView> afterAction;  // one per scripted action (modal) or click (modeless)
-  DialogView last;                     // when it ended or was closed
-  int result = -1;                     // modal: the result runModal returned
+  DialogView last;                      // when it ended or was closed
+  int result = -1;                      // modal: the result runModal returned
   bool closed = false;
   bool scriptRanOut = false;  // the actions did not end it: the scripted Escape did
   std::vector<std::string> scriptErrors;
@@ -139,8 +139,7 @@ class ScriptedWindowSystem final : public WindowSystem {
   const LogFont* fontDescription(FontHandle font) const;
 
   // ---- WindowSystem ----
-  Handle createMainWindow(std::string_view caption, PixelRect rect,
-                          WindowEvents& events) override;
+  Handle createMainWindow(std::string_view caption, PixelRect rect, WindowEvents& events) override;
   PixelRect clientRect(Handle window) const override;
   PixelRect screenRect(Handle window) const override;
   void setMinimumTrackingSize(Handle window, int width, int height) override;
