@@ -225,6 +225,13 @@ TEST_F(BindingDialogTest, NoneOfIsCheckedWhenNoListedButtonIsOn) {
   EXPECT_TRUE(Record().opened.checked(kRadioNone));
 }
 
+TEST_F(BindingDialogTest, ComboIndexOutsideTheTableSelectsNothingAndStays) {
+  vars.combo = 7;
+  ASSERT_TRUE(RunAll({DialogAction::Ok()}));
+  EXPECT_EQ(Record().opened.item(kCombo)->selectedData, -1);
+  EXPECT_EQ(vars.combo, 7);
+}
+
 TEST_F(BindingDialogTest, ExclusiveGroupKeepsAtMostOneBoxOn) {
   ASSERT_TRUE(RunAll({DialogAction::Click(kExclusiveTwo), DialogAction::Ok()}));
   EXPECT_EQ(vars.exclusiveOne, 0);

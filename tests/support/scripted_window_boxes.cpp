@@ -1,5 +1,6 @@
 // Dialogs, message boxes, the file-open and the font dialog of the scripted window system.
 #include <algorithm>
+#include <cstdio>
 
 #include "support/scripted_window_system.h"
 #include "util/text.h"
@@ -7,6 +8,14 @@
 namespace fenrik {
 
 namespace {
+
+// Script errors are kept in the dialog's record and shown at once, so a typo in a test's
+// script is seen even when the test does not look at the record.
+void NoteError(DialogRecord& record, const std::string& error) {
+  if (error.empty()) return;
+  std::fprintf(stderr, "ScriptedWindowSystem: %s\n", error.c_str());
+  record.scriptErrors.push_back(error);
+}
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -75,8 +84,7 @@ void ScriptedWindowSystem::runScript(ScriptedDialog& dialog, DialogProcedure& pr
                                      DialogRecord& record) {
   for (const DialogAction& action : takeScript(dialog.name())) {
     if (dialog.ended()) break;
-    std::string error = dialog.apply(action, procedure);
-    if (!error.empty()) record.scriptErrors.push_back(error);
+    NoteError(record, dialog.apply(action, procedure));
     record.afterAction.push_back(dialog.view());
   }
   if (!dialog.ended()) {
@@ -151,11 +159,11 @@ void ScriptedWindowSystem::clickModelessAtPump(std::string_view templateName, in
     for (auto& [handle, open] : modeless_) {
       if (!SameName(open.dialog->name(), name)) continue;
       DialogRecord& record = dialogs_[open.record];
-      std::string error = open.dialog->apply(DialogAction::Click(id), *open.procedure);
-      if (!error.empty()) record.scriptErrors.push_back(error);
+      NoteError(record, open.dialog->apply(DialogAction::Click(id), *open.procedure));
       record.afterAction.push_back(open.dialog->view());
       return;
     }
+    std::fprintf(stderr, "ScriptedWindowSystem: no open dialog %s to click\n", name.c_str());
   });
 }
 

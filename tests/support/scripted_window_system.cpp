@@ -53,15 +53,19 @@ Handle ScriptedWindowSystem::createMainWindow(std::string_view, PixelRect rect,
   Handle handle = nextHandle_++;
   events_ = &events;
   mainRect_ = rect;
-  PixelRect client = clientRect(kNoHandle);
-  events.onSize(client.width, client.height);  // arrives before the caller knows its handle
+  events.onSize(rect.width - kFrameLeft - kFrameRight,  // before the caller knows its handle
+                rect.height - kFrameTop - kFrameBottom);
   main_ = handle;
   return handle;
 }
 
-PixelRect ScriptedWindowSystem::clientRect(Handle) const {
-  return {0, 0, mainRect_.width - kFrameLeft - kFrameRight,
-          mainRect_.height - kFrameTop - kFrameBottom};
+PixelRect ScriptedWindowSystem::clientRect(Handle window) const {
+  if (window != kNoHandle && window == main_) {
+    return {0, 0, mainRect_.width - kFrameLeft - kFrameRight,
+            mainRect_.height - kFrameTop - kFrameBottom};
+  }
+  PixelRect r = screenRect(window);  // controls and dialogs have no frame here
+  return {0, 0, r.width, r.height};
 }
 
 // The screen position of a window's client area (size: unused).
