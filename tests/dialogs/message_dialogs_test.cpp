@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/dialog_templates.h"
 #include "dialogs/dialog_test_support.h"
 #include "dialogs/file_error.h"
 
@@ -178,6 +179,28 @@ TEST_F(MessageDialogsTest, ReportFileErrorRetryMeansRepeat) {
     windows.queueMessageBoxAnswer(c.answer);
     EXPECT_EQ(ReportFileError(context, FileErrorState{2}, "A:\\X", true), c.goOn);
     EXPECT_EQ(windows.messageBoxes().back().buttons, MessageButtons::RetryCancel);
+  }
+}
+
+// The program's own templates carry the ids these routines bind.
+TEST_F(MessageDialogsTest, RoutinesFitTheProgramsTemplates) {
+  context.findTemplate = FindDialogTemplate;
+  windows.queueDialog("Ask", {DialogAction::Ok()});
+  EXPECT_TRUE(AskDialog(context, "\r\nDie Datei", "A.TXT", "existiert bereits.", true));
+  EXPECT_EQ(windows.lastDialog("Ask")->opened.text(101), "A.TXT");
+
+  std::string buffer = "NEU";
+  windows.queueDialog("Input", {DialogAction::Type(101, "ALT"), DialogAction::Ok()});
+  EXPECT_TRUE(InputDialog(context, "Name:", buffer, 12, false));
+  EXPECT_EQ(buffer, "ALT");
+  EXPECT_EQ(windows.lastDialog("Input")->opened.focusId, 101);
+
+  windows.queueDialog("Info", {DialogAction::Ok()});
+  InfoDialog(context);
+  EXPECT_EQ(windows.lastDialog("Info")->opened.text(104), "Fenrik");
+  for (const DialogRecord& shown : windows.dialogs()) {
+    EXPECT_TRUE(shown.scriptErrors.empty()) << shown.name;
+    EXPECT_FALSE(shown.scriptRanOut) << shown.name;
   }
 }
 
