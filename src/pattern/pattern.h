@@ -1,0 +1,95 @@
+// Name patterns: the language of the pane filter, the selection by name and the search.
+//
+// A pattern is a sequence of terms joined by "&&" and "||", strictly from left to right; a
+// term may begin with "!". Within a term: "?" one character, "*" any sequence, "%" nothing,
+// "'0" "'a" "'A" "'b" classes, "'xHH" the CP1252 character with code HH, "'c" the literal c,
+// groups "( )" "[ ]" (optional) "< >" (once or more) "{ }" (zero or more), "#" repeats the
+// next element, "|" separates alternatives. A pattern describes the whole name; a-z and A-Z
+// are compared without case, nothing else is folded.
+//
+// Texts and patterns are UTF-8. A character is one code point; a byte that is not valid UTF-8
+// is one character of its own (kRawByteBase + byte) that only the same byte or "?" matches.
+// The private-use stand-ins of the host characters " * : < > ? \ | (U+F000 + code, see the
+// file-system layer) compare equal to the characters they stand for, so that "'*" finds a
+// host name with a star in it.
+//
+// Each term compiles into a graph of numbered nodes. Node numbers are 32-bit, so a term of
+// any length can be numbered.
+//
+// Cost: compiling is linear in the pattern's length. Matching is O(nodes x characters) in the
+// worst case (an automaton simulation, never exponential) and allocates nothing.
+//
+// A CompiledPattern holds the scratch memory of its matcher, so one CompiledPattern must not
+// be matched from two threads at once. Two different compiled patterns are independent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fenrik {
+
+using PatternNodeNumber = std::uint32_t;  // 1 is the entry of a term; 0 means "none"
+
+// Node kinds.
+inline constexpr std::uint8_t kPatternLiteral = 0;
+inline constexpr std::uint8_t kPatternStep = '.';  // branch, link or final, by its successors
+inline constexpr std::uint8_t kPatternAny = '?';
+inline constexpr std::uint8_t kPatternDigit = '0';
+inline constexpr std::uint8_t kPatternLower = 'a';
+inline constexpr std::uint8_t kPatternUpper = 'A';
+inline constexpr std::uint8_t kPatternLetter = 'b';  // 'B' means the same
+inline constexpr std::uint8_t kPatternEmpty = '%';
+
+// A "." node with next2 != 0 is a branch (next1 first, then next2), with only next1 a link,
+// with neither the final node. A node that tests a character goes on at next1.
+struct PatternNode {
+  std::uint8_t kind = kPatternStep;
+  char32_t ch = 0;  // the character of a literal; 0 otherwise
+  PatternNodeNumber next1 = 0;
+  PatternNodeNumber next2 = 0;
+};
+
+struct PatternTerm {
+  std::string text;     // the term without its separator and without a leading "!"
+  bool joinOr = true;   // joined to the results before it by OR (first term: always)
+  bool negate = false;  // began with "!"
+  // The node budget: length of text in bytes + 2 + 3 per "*" + 2 per "#" + 1 per "{". An
+  // empty first alternative and an alternative that ends in "*" or a "{...}" repetition take
+  // one extra link node each, which the reserve of the node array also covers.
+  std::uint32_t capacity = 0;
+  std::vector<PatternNode> nodes;  // node n is nodes[n - 1]; of an invalid term, a fragment
+};
+
+// What the matcher works in; sized by CompilePattern for the largest term.
+struct PatternScratch {
+  std::vector<PatternNodeNumber> current;
+  std::vector<PatternNodeNumber> next;
+  std::vector<PatternNodeNumber> stack;
+  std::vector<std::uint32_t> seen;  // per node: the step at which it was last reached
+  std::uint32_t step = 0;
+};
+
+struct CompiledPattern {
+  std::vector<PatternTerm> terms;  // at least one after CompilePattern
+  bool invalid = false;            // some term has a syntax error: matches nothing
+  mutable PatternScratch scratch;  // not part of the pattern's value
+};
+
+// Never fails: a syntax error anywhere (a "'" at the end, "'x" without two hex digits, a
+// closer without its group or of the wrong kind, a group left open, a 51st nested opener,
+// "##") sets invalid.
+CompiledPattern CompilePattern(std::string_view pattern);
+
+// Whether pattern matches the whole of text. False for an invalid pattern, negated or not.
+// Terms that cannot change the result are not evaluated. Changes nothing but the scratch.
+bool MatchCompiled(const CompiledPattern& pattern, std::string_view text);
+
+// CompilePattern, MatchCompiled and ReleasePattern around one test.
+bool Match(std::string_view text, std::string_view pattern);
+
+// Gives back the memory of the terms and the scratch; pattern then matches nothing.
+void ReleasePattern(CompiledPattern& pattern);
+
+}  // namespace fenrik

@@ -1,0 +1,165 @@
+// MatchCompiled: whether some path through a term's graph reaches the final node exactly at
+// the end of the text. The backtracking search that the node table describes answers the
+// same question; this one follows every path at once, one character at a time, and reaches
+// each node at most once per text position. That also ends repetitions whose body consumes
+// nothing ("{}", "<*>", "#%"): a second visit of a node at the same position cannot lead
+// anywhere the first one did not.
+#include <algorithm>
+#include <utility>
+
+#include "pattern/pattern.h"
+#include "util/text.h"
+
+namespace fenrik {
+
+namespace {
+
+bool IsLower(char32_t c) {
+  return (c >= U'a' && c <= U'z') || c == U'ä' || c == U'ö' || c == U'ü' || c == U'ß';
+}
+
+bool IsUpper(char32_t c) {
+  return (c >= U'A' && c <= U'Z') || c == U'Ä' || c == U'Ö' || c == U'Ü';
+}
+
+// Upper case for a-z; the private-use stand-ins of the host characters become those
+// characters.
+char32_t Fold(char32_t c) {
+  if (c >= 0xF000 && c < 0xF080) {
+    switch (c - 0xF000) {
+      case '"':
+      case '*':
+      case ':':
+      case '<':
+      case '>':
+      case '?':
+      case '\\':
+      case '|':
+        return c - 0xF000;
+      default:
+        return c;
+    }
+  }
+  return AsciiUpper(c);
+}
+
+bool Accepts(const PatternNode& node, char32_t c) {
+  switch (node.kind) {
+    case kPatternLiteral:
+      return c == node.ch || Fold(c) == Fold(node.ch);
+    case kPatternAny:
+      return true;
+    case kPatternDigit:
+      return c >= U'0' && c <= U'9';
+    case kPatternLower:
+      return IsLower(c);
+    case kPatternUpper:
+      return IsUpper(c);
+    default:  // 'b' and 'B'
+      return IsLower(c) || IsUpper(c);
+  }
+}
+
+class TermRun {
+ public:
+  TermRun(const PatternTerm& term, PatternScratch& scratch)
+      : nodes_(term.nodes.data()), scratch_(scratch) {}
+
+  bool Matches(std::string_view text) {
+    PatternNodeNumber* current = scratch_.current.data();
+    PatternNodeNumber* next = scratch_.next.data();
+    std::size_t currentCount = 0;
+    NewStep();
+    bool final = Close(1, current, currentCount);
+    std::size_t position = 0;
+    while (position < text.size()) {
+      if (currentCount == 0) {
+        return false;
+      }
+      const auto lead = static_cast<unsigned char>(text[position]);
+      const char32_t c = lead < 0x80 ? (++position, lead) : DecodeUtf8(text, position);
+      NewStep();
+      std::size_t nextCount = 0;
+      final = false;
+      for (std::size_t i = 0; i < currentCount; ++i) {
+        const PatternNode& node = nodes_[current[i] - 1];
+        if (Accepts(node, c)) {
+          final |= Close(node.next1, next, nextCount);
+        }
+      }
+      std::swap(current, next);
+      currentCount = nextCount;
+    }
+    return final;
+  }
+
+ private:
+  void NewStep() {
+    if (++scratch_.step == 0) {
+      std::fill(scratch_.seen.begin(), scratch_.seen.end(), 0);
+      scratch_.step = 1;
+    }
+  }
+
+  // Adds the character-testing nodes reachable from start without consuming anything to out
+  // (each once per step); true when the final node is among the reachable ones.
+  bool Close(PatternNodeNumber start, PatternNodeNumber* out, std::size_t& count) {
+    PatternNodeNumber* stack = scratch_.stack.data();
+    std::uint32_t* seen = scratch_.seen.data();
+    const std::uint32_t step = scratch_.step;
+    std::size_t top = 0;
+    bool final = false;
+    stack[top++] = start;
+    while (top > 0) {
+      const PatternNodeNumber number = stack[--top];
+      if (seen[number] == step) {
+        continue;
+      }
+      seen[number] = step;
+      const PatternNode& node = nodes_[number - 1];
+      if (node.kind == kPatternStep) {
+        if (node.next2 != 0) {
+          stack[top++] = node.next2;
+        }
+        if (node.next1 != 0) {
+          stack[top++] = node.next1;
+        } else if (node.next2 == 0) {
+          final = true;
+        }
+      } else if (node.kind == kPatternEmpty) {
+        stack[top++] = node.next1;
+      } else {
+        out[count++] = number;
+      }
+    }
+    return final;
+  }
+
+  const PatternNode* nodes_;
+  PatternScratch& scratch_;
+};
+
+}  // namespace
+
+bool MatchCompiled(const CompiledPattern& pattern, std::string_view text) {
+  if (pattern.invalid) {
+    return false;
+  }
+  bool result = false;
+  for (const PatternTerm& term : pattern.terms) {
+    if (term.joinOr == result) {
+      continue;  // OR after a match, AND after a failure: the result stands
+    }
+    result = TermRun(term, pattern.scratch).Matches(text) != term.negate;
+  }
+  return result;
+}
+
+bool Match(std::string_view text, std::string_view pattern) {
+  CompiledPattern compiled = CompilePattern(pattern);
+  const bool result = MatchCompiled(compiled, text);
+  ReleasePattern(compiled);
+  return result;
+}
+
+}  // namespace fenrik

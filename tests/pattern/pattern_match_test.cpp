@@ -1,0 +1,245 @@
+// Matching: the language, its corner cases, UTF-8 texts and the cost of bad cases.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pattern/pattern.h"
+
+namespace fenrik {
+namespace {
+
+struct MatchRow {
+  std::string pattern;
+  std::string text;
+  bool matches;
+};
+
+void ExpectRows(const std::vector<MatchRow>& rows) {
+  for (const MatchRow& row : rows) {
+    EXPECT_EQ(Match(row.text, row.pattern), row.matches)
+        << "pattern \"" << row.pattern << "\" text \"" << row.text << "\"";
+  }
+}
+
+TEST(PatternMatch, Language) {
+  ExpectRows({
+      {"*.EXE", "COMMAND.EXE", true},
+      {"*.EXE", "command.exe", true},
+      {"*.EXE", "A.EXE.BAK", false},  // the pattern covers the whole name
+      {"*.EXE||*.COM", "FORMAT.COM", true},
+      {"*.EXE|*.COM", "FORMAT.COM", true},
+      {"*.EXE&&!W*", "WIN.EXE", false},
+      {"*.EXE&&!W*", "SETUP.EXE", true},
+      {"A*||B*&&*.TXT", "ABC.DOC", false},  // (A* or B*) and *.TXT
+      {"B*&&*.TXT||A*", "ABC.DOC", true},   // (B* and *.TXT) or A*
+      {"!*.BAK", "X.TXT", true},
+      {"!*.BAK", "X.BAK", false},
+      {"???.*", "ABC.TXT", true},
+      {"???.*", "ABCD.TXT", false},
+      {"#'0.TXT", "123.TXT", true},
+      {"#'0.TXT", ".TXT", true},
+      {"#'0.TXT", "1A.TXT", false},
+      {"<'0>.TXT", ".TXT", false},
+      {"<'0>.TXT", "7.TXT", true},
+      {"[X]Y", "Y", true},
+      {"[X]Y", "XY", true},
+      {"[X]Y", "XXY", false},
+      {"{AB}C", "C", true},
+      {"{AB}C", "ABABC", true},
+      {"{AB}C", "ABAC", false},
+      {"B#(AN)A", "BANANA", true},
+      {"(A|B)C", "AC", true},
+      {"(A|B)C", "BC", true},
+      {"(A|B)C", "C", false},
+      {"A|B*", "AXX", false},
+      {"A|B*", "BXX", true},
+      {"'a*", "abc", true},
+      {"'a*", "ABC", false},
+      {"'A*", "ABC", true},
+      {"'x41B", "AB", true},
+      {"'x41B", "aB", true},
+      {"'x2A.TXT", "*.TXT", true},
+      {"'x2A.TXT", "X.TXT", false},  // a star by code is no wildcard
+      {"A%B", "AB", true},
+      {"A!B", "A!B", true},
+      {"*", "", true},
+      {"", "", true},
+      {"", "A", false},
+      {"'X", "x", true},  // "'X" is the literal X, not a code
+      {"''", "'", true},
+      {"'(A')", "(a)", true},
+      {"A&B. C", "a&b. c", true},
+      {"<A|B>", "ABBA", true},
+      {"<A|B>", "", false},
+      {"A|", "", true},
+      {"A|", "A", true},
+      {"(A|)B", "B", true},
+      {"AB|CD", "AD", false},
+  });
+}
+
+TEST(PatternMatch, RepetitionsWhoseBodyConsumesNothingEnd) {
+  ExpectRows({
+      {"{}", "", true},
+      {"{}", "A", false},
+      {"{[A]}", "", true},
+      {"{[A]}", "AAA", true},
+      {"{[A]}", "AB", false},
+      {"<*>", "", true},
+      {"<*>", "ANYTHING", true},
+      {"#%", "", true},
+      {"#%", "X", false},
+      {"<[A]|%>B", "AAB", true},
+      {"{{{}}}X", "X", true},
+      {"#(#%)", "", true},
+  });
+}
+
+TEST(PatternMatch, EmptyFirstAlternativeIsTheEmptyText) {
+  ExpectRows({
+      {"|A", "", true},
+      {"|A", "A", true},
+      {"|A", "B", false},
+      {"(|A)B", "B", true},
+      {"(|A)B", "AB", true},
+      {"[|A]", "", true},
+      {"<|A>", "AA", true},
+      {"{|A}B", "AAB", true},
+      {"|A|B", "B", true},
+      {"#|A", "A", true},  // "#|" repeats a choice between nothing and nothing
+  });
+}
+
+TEST(PatternMatch, AlternativesEndingInARepetition) {
+  ExpectRows({
+      {"A*|B", "A", true},
+      {"A*|B", "AXY", true},
+      {"A*|B", "B", true},
+      {"A*|B", "BX", false},
+      {"{A}|B", "", true},
+      {"{A}|B", "AA", true},
+      {"#A|B", "", true},
+      {"X(A*|B)Y", "XAY", true},
+      {"X(#A|B)Y", "XY", true},
+      {"(A|*)|B", "Z", true},
+  });
+}
+
+TEST(PatternMatch, ClassesAndCaseOnUtf8Texts) {
+  ExpectRows({
+      {"?", "ä", true},  // one character, two bytes
+      {"??", "ä", false},
+      {"'b'b'b", "äÖß", true},
+      {"'b", "", false},
+      {"'b", "é", false},
+      {"'a'a'a'a", "äöüß", true},
+      {"'a", "Ä", false},
+      {"'A'A'A", "ÄÖÜ", true},
+      {"'A", "ß", false},
+      {"'0", "٣", false},  // only 0 to 9 are digits
+      {"ä", "ä", true},
+      {"ä", "Ä", false},  // only a-z fold
+      {"É*", "é.txt", false},
+      {"'xE4", "ä", true},    // by CP1252 code
+      {"'x80", "€", true},    // CP1252 0x80 is the euro sign
+      {"'xc4", "Ä", true},    // hex digits of either case
+      {"Straße.*", "STRAßE.TXT", true},
+      {"*.txt", "Übersicht 2024.TXT", true},
+      {"'ä", "ä", true},  // an escaped multi-byte character is one literal
+  });
+}
+
+TEST(PatternMatch, InvalidUtf8BytesAreCharactersOfTheirOwn) {
+  const std::string raw = "A\xFF" "B";     // a byte that starts nothing
+  const std::string cut = "A\xC3";         // a sequence cut short
+  ExpectRows({
+      {"A?B", raw, true},
+      {"A??B", raw, false},
+      {"A\xFF" "B", raw, true},
+      {"A\xFE" "B", raw, false},
+      {"A'b" "B", raw, false},
+      {"*B", raw, true},
+      {"A?", cut, true},
+      {"Aä", cut, false},
+      {"A\xC3", cut, true},
+  });
+}
+
+TEST(PatternMatch, HostCharacterStandInsMatchTheirCharacters) {
+  const std::string starName = "\xEF\x80\xAA.TXT";  // U+F02A, the stored form of "*"
+  ExpectRows({
+      {"'*.TXT", starName, true},
+      {"'x2A.TXT", starName, true},
+      {"?.TXT", starName, true},
+      {"'?.TXT", starName, false},
+  });
+}
+
+TEST(PatternMatch, LargeTermsAreBuiltAndMatched) {
+  const std::string stars(64, '*');
+  EXPECT_GT(CompilePattern(stars).terms[0].capacity, 255u);
+  EXPECT_TRUE(Match("", stars));
+  EXPECT_TRUE(Match("ABC", stars));
+
+  std::string longPattern;
+  for (int i = 0; i < 3333; ++i) {
+    longPattern += "[A]";
+  }
+  longPattern += "B";
+  ASSERT_EQ(longPattern.size(), 10000u);
+  EXPECT_FALSE(CompilePattern(longPattern).invalid);
+  EXPECT_TRUE(Match("B", longPattern));
+  EXPECT_TRUE(Match(std::string(255, 'a') + "b", longPattern));
+  EXPECT_FALSE(Match("AAA", longPattern));
+  const std::string chain = std::string(9999, 'A') + "*";
+  EXPECT_TRUE(Match(std::string(9999, 'a') + ".TXT", chain));
+  EXPECT_FALSE(Match(std::string(9998, 'a'), chain));
+}
+
+TEST(PatternMatch, PathologicalPatternsStayPolynomial) {
+  // A backtracking search would need about 255^8 steps for these.
+  const std::string as(255, 'a');
+  EXPECT_FALSE(Match(as, "*a*a*a*a*a*a*a*a*b"));
+  EXPECT_TRUE(Match(as + "b", "*a*a*a*a*a*a*a*a*b"));
+  EXPECT_FALSE(Match(as, "<<<<a>>>>b"));
+  EXPECT_FALSE(Match(as, "#(#(#(#a)))b"));
+}
+
+TEST(PatternMatchCompiled, CompiledOnceMatchesManyAndPatternsStayIndependent) {
+  const CompiledPattern exe = CompilePattern("*.EXE");
+  const CompiledPattern letter = CompilePattern("'A*");
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_TRUE(MatchCompiled(exe, "A.EXE"));
+    EXPECT_TRUE(Match("Xyz", "'A*"));  // another pattern compiled and released in between
+    EXPECT_FALSE(MatchCompiled(letter, "xyz"));
+    EXPECT_FALSE(MatchCompiled(exe, "A.EXE.BAK"));
+    EXPECT_TRUE(MatchCompiled(letter, "Xyz"));
+  }
+  const CompiledPattern copy = exe;
+  EXPECT_TRUE(MatchCompiled(copy, "B.EXE"));
+}
+
+TEST(PatternMatchCompiled, TermsThatCannotChangeTheResultAreSkipped) {
+  // Every evaluated term advances the matcher's step count; a skipped one does not.
+  struct Row {
+    const char* pattern;
+    const char* alone;  // the terms that must be evaluated
+    const char* text;
+  };
+  const Row rows[] = {
+      {"A*||(B|C)*", "A*", "AB"},  // OR after a match
+      {"B*&&*X", "B*", "AB"},      // AND after a failure
+      {"B*&&*X||A*", "B*||A*", "AB"},  // the skipped AND, then OR
+  };
+  for (const Row& row : rows) {
+    const CompiledPattern full = CompilePattern(row.pattern);
+    const CompiledPattern alone = CompilePattern(row.alone);
+    const std::uint32_t fullStart = full.scratch.step;
+    const std::uint32_t aloneStart = alone.scratch.step;
+    EXPECT_EQ(MatchCompiled(full, row.text), MatchCompiled(alone, row.text)) << row.pattern;
+    EXPECT_EQ(full.scratch.step - fullStart, alone.scratch.step - aloneStart) << row.pattern;
+  }
+}
+
+}  // namespace
+}  // namespace fenrik
