@@ -1,0 +1,101 @@
+#include "platform/host/dos_names.h"
+
+#include <cstdint>
+
+#include "util/text.h"
+
+namespace fenrik {
+
+namespace {
+
+constexpr std::string_view kReserved = "\"*:<>?\\|";
+constexpr char32_t kMappedBase = 0xF000;
+
+bool IsReserved(char c) { return kReserved.find(c) != std::string_view::npos; }
+
+std::u32string Decode(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  std::size_t position = 0;
+  while (position < text.size()) out += AsciiUpper(DecodeUtf8(text, position));
+  return out;
+}
+
+bool Glob(std::u32string_view pattern, std::u32string_view name) {
+  // Iterative matcher with one backtrack point: linear in practice, never exponential.
+  std::size_t p = 0, n = 0, starP = std::u32string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == U'*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::u32string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == U'*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+std::string HostNameToDos(std::string_view hostName) {
+  std::string out;
+  out.reserve(hostName.size());
+  for (char c : hostName) {
+    if (IsReserved(c)) {
+      AppendUtf8(out, kMappedBase + static_cast<unsigned char>(c));
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string DosNameToHost(std::string_view dosName) {
+  std::string out;
+  out.reserve(dosName.size());
+  for (std::size_t i = 0; i < dosName.size(); ++i) {
+    // U+F000..U+F07F is EF 80 80..EF 81 BF in UTF-8.
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(dosName[k]); };
+    if (byte(i) == 0xEF && i + 2 < dosName.size() && (byte(i + 1) & 0xFE) == 0x80 &&
+        (byte(i + 2) & 0xC0) == 0x80) {
+      const char ascii = static_cast<char>((byte(i + 1) & 0x01) << 6 | (byte(i + 2) & 0x3F));
+      if (IsReserved(ascii)) {
+        out += ascii;
+        i += 2;
+        continue;
+      }
+    }
+    out += dosName[i];
+  }
+  return out;
+}
+
+bool HasWildcards(std::string_view dosName) {
+  return dosName.find_first_of("*?") != std::string_view::npos;
+}
+
+bool MatchesEveryName(std::string_view pattern) { return pattern == "*" || pattern == "*.*"; }
+
+bool MatchDosWildcard(std::string_view pattern, std::string_view name) {
+  if (MatchesEveryName(pattern)) return true;
+  const std::u32string p = Decode(pattern);
+  const std::u32string n = Decode(name);
+  if (Glob(p, n)) return true;
+  const bool nameHasDot = n.find(U'.') != std::u32string::npos;
+  if (nameHasDot) return false;
+  const std::u32string_view view(p);
+  if (view.size() >= 2 && view.substr(view.size() - 2) == U".*") {
+    return Glob(view.substr(0, view.size() - 2), n);
+  }
+  if (!view.empty() && view.back() == U'.') return Glob(view.substr(0, view.size() - 1), n);
+  return false;
+}
+
+}  // namespace fenrik

@@ -1,0 +1,28 @@
+// The one place where an errno becomes a DOS code. The raw errno never crosses into the core.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fenrik {
+
+// What the failed call was doing: a few errors mean something else when they end a read or
+// a write of file data.
+enum class ErrnoContext { kGeneral, kRead, kWrite };
+
+// The DOS code of error. ENOENT gives 2 here; callers that know a directory of the path is
+// missing use NotFoundCode instead. An error without a DOS equivalent becomes
+// PlatformErrorCode(error), shown by the error report as "Fehler-Nummer: N".
+std::uint16_t DosCodeFromErrno(int error, ErrnoContext context = ErrnoContext::kGeneral);
+
+// The platform's own number as a code: errno itself, or kPlatformErrorOffset + errno when
+// errno is also a DOS code with a text (1 to 18, 100 to 106), so that the report never
+// shows a text that does not fit ("Fehler-Nummer: 1003" for ESRCH, 3).
+constexpr int kPlatformErrorOffset = 1000;
+std::uint16_t PlatformErrorCode(int error);
+
+// 2 when the directory part of hostPath exists, else 3: DOS tells a missing file from a
+// missing path.
+std::uint16_t NotFoundCode(const std::string& hostPath);
+
+}  // namespace fenrik

@@ -1,0 +1,168 @@
+// Attributes, rename, delete, directories and links.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/host/entry_info.h"
+#include "platform/host/errno_map.h"
+#include "platform/host/host_file_system.h"
+
+namespace fenrik {
+
+namespace {
+
+std::string ParentOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.find_last_of('/');
+  return slash == 0 || slash == std::string::npos ? "/" : hostPath.substr(0, slash);
+}
+
+// The DOS view of one resolved path, as a search for it would show it. Returns an errno.
+int DescribePath(const ResolvedPath& path, SearchResult& result) {
+  struct stat parent;
+  const std::uint64_t device =
+      stat(ParentOf(path.host).c_str(), &parent) == 0 ? parent.st_dev : 0;
+  AttributeSource source;
+  source.directoryFd = AT_FDCWD;
+  const int error = DescribeEntry(source, path.host.c_str(), false, device, result);
+  if (error == 0 && !path.lastName.empty() && path.lastName[0] == '.') {
+    result.attr |= kAttrHidden;
+  }
+  return error;
+}
+
+DosCode MissingCode(int error, const std::string& hostPath) {
+  return error == ENOENT ? NotFoundCode(hostPath) : DosCodeFromErrno(error);
+}
+
+bool HasDirectoryPart(std::string_view path) {
+  return path.find_first_of("\\/:") != std::string_view::npos;
+}
+
+// rename without replacing, where the file system lacks RENAME_NOREPLACE: link and unlink
+// for files (link refuses an existing target by itself), a check first for directories.
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  struct stat info;
+  if (lstat(from.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) {
+    if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str()) == 0 ? 0 : errno;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return errno;
+  }
+  if (lstat(to.c_str(), &info) == 0) return EEXIST;
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+DosCode HostFileSystem::GetAttributes(std::string_view path, std::uint8_t& attr) {
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  SearchResult entry;
+  if (const int error = DescribePath(resolved, entry)) return MissingCode(error, resolved.host);
+  attr = entry.attr;
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::SetAttributes(std::string_view path, std::uint8_t attr) {
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  struct stat info;
+  if (stat(resolved.host.c_str(), &info) != 0) return MissingCode(errno, resolved.host);
+  const bool readOnly = (info.st_mode & S_IWUSR) == 0;
+  if ((attr & kAttrReadOnly) != 0 && !readOnly) {
+    if (chmod(resolved.host.c_str(), info.st_mode & 07777 & ~0222u) != 0) {
+      return DosCodeFromErrno(errno);
+    }
+  } else if ((attr & kAttrReadOnly) == 0 && readOnly) {
+    if (chmod(resolved.host.c_str(), (info.st_mode & 07777) | S_IWUSR) != 0) {
+      return DosCodeFromErrno(errno);
+    }
+  }
+  const int error = StoreDosAttributes(resolved.host, S_ISDIR(info.st_mode), attr);
+  return error == 0 ? dos::kOk : DosCodeFromErrno(error);
+}
+
+DosCode HostFileSystem::Rename(std::string_view oldPath, std::string_view newPath) {
+  ResolvedPath from, to;
+  if (const DosCode code = ResolveDosPath(state_, oldPath, from)) return code;
+  if (HasDirectoryPart(newPath)) {
+    if (const DosCode code = ResolveDosPath(state_, newPath, to)) return code;
+  } else {
+    // A bare name stays in the old directory.
+    const std::string_view directory = oldPath.substr(0, oldPath.find_last_of("\\/:") + 1);
+    const std::string joined = std::string(directory) + std::string(newPath);
+    if (const DosCode code = ResolveDosPath(state_, joined, to)) return code;
+  }
+  struct stat info;
+  if (lstat(from.host.c_str(), &info) != 0) return MissingCode(errno, from.host);
+  if (from.lastName.empty() || to.lastName.empty()) return dos::kAccessDenied;  // a root
+  int error = 0;
+  if (renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, to.host.c_str(), RENAME_NOREPLACE) != 0) {
+    error = errno;
+    const bool intoItself = to.host.compare(0, from.host.size() + 1, from.host + "/") == 0;
+    if (error == EINVAL && intoItself) return dos::kAccessDenied;
+    if (error == EINVAL || error == ENOSYS) error = RenameWithoutReplacing(from.host, to.host);
+  }
+  if (error == ENOENT) return dos::kPathNotFound;  // the source was there: the target's directory is not
+  if (error == EINVAL) return dos::kAccessDenied;
+  return DosCodeFromErrno(error);
+}
+
+DosCode HostFileSystem::DeleteFile(std::string_view path) {
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  struct stat info;
+  if (lstat(resolved.host.c_str(), &info) != 0) return MissingCode(errno, resolved.host);
+  if (!S_ISLNK(info.st_mode)) {
+    // Root ignores permission bits; the read-only attribute still protects the file.
+    if (S_ISDIR(info.st_mode) || (info.st_mode & S_IWUSR) == 0) return dos::kAccessDenied;
+  }
+  if (unlink(resolved.host.c_str()) != 0) return MissingCode(errno, resolved.host);
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::CreateDirectory(std::string_view path) {
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  if (resolved.lastName.empty()) return dos::kAccessDenied;  // the root exists
+  if (mkdir(resolved.host.c_str(), 0777) != 0) {
+    return errno == ENOENT ? dos::kPathNotFound : DosCodeFromErrno(errno);
+  }
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::RemoveDirectory(std::string_view path) {
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  struct stat info;
+  if (lstat(resolved.host.c_str(), &info) != 0) {
+    return errno == ENOENT ? dos::kPathNotFound : DosCodeFromErrno(errno);
+  }
+  if (S_ISLNK(info.st_mode)) {
+    return unlink(resolved.host.c_str()) == 0 ? dos::kOk : DosCodeFromErrno(errno);
+  }
+  if (!S_ISDIR(info.st_mode) || resolved.lastName.empty()) return dos::kAccessDenied;
+  if (resolved.belowRoot == state_.currentDirectories[resolved.drive]) {
+    return dos::kCurrentDirectory;
+  }
+  if (rmdir(resolved.host.c_str()) != 0) return DosCodeFromErrno(errno);
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::CopyLink(std::string_view source, std::string_view target) {
+  ResolvedPath from, to;
+  if (const DosCode code = ResolveDosPath(state_, source, from)) return code;
+  if (const DosCode code = ResolveDosPath(state_, target, to)) return code;
+  std::string text(kHostPathMax + 1, '\0');
+  const ssize_t length = readlink(from.host.c_str(), text.data(), text.size());
+  if (length < 0) return errno == EINVAL ? dos::kAccessDenied : MissingCode(errno, from.host);
+  text.resize(static_cast<std::size_t>(length));
+  if (symlink(text.c_str(), to.host.c_str()) != 0) {
+    return errno == ENOENT ? dos::kPathNotFound : DosCodeFromErrno(errno);
+  }
+  return dos::kOk;
+}
+
+}  // namespace fenrik

@@ -1,0 +1,80 @@
+// FileSystem on Linux: the drive table maps letters onto host directories, host names get
+// their DOS form (dos_names.h), attributes live in the permissions and user.DOSATTRIB, and
+// errno becomes a DOS code in errno_map.cpp. The implementation is spread over a few files:
+//   host_file_system.cpp  construction, drives, current directories, labels, host paths
+//   host_search.cpp       FindFirst and the search object
+//   host_entries.cpp      attributes, rename, delete, directories, links
+//   host_files.cpp        open, read, write, close, file times, CopyFileData
+//   entry_info.cpp        one entry's attribute byte, date and size (shared by search and
+//                         GetAttributes), user.DOSATTRIB on disk
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/drive_table.h"
+#include "platform/file_system.h"
+#include "platform/host/host_paths.h"
+
+namespace fenrik {
+
+class HostFileSystem final : public FileSystem {
+ public:
+  // Drives from table (a table without any drive maps C: to "/"). When hostCurrentDirectory
+  // lies on no drive, the first free letter from D: on is mapped to it. The current drive
+  // and its directory are taken from hostCurrentDirectory, which becomes the process working
+  // directory; every other drive starts at its root. Labels that change are written back to
+  // iniPath (empty: they are kept in memory only).
+  HostFileSystem(DriveTable table, std::string iniPath, const std::string& hostCurrentDirectory);
+
+  // The file system of a program started in startDirectory: its Fenrik.INI when there is
+  // one, otherwise C: = "/".
+  static std::unique_ptr<HostFileSystem> ForStartDirectory(const std::string& startDirectory);
+
+  const DriveTable& drives() const { return state_.table; }
+
+  DosCode FindFirst(std::string_view pattern, std::uint8_t attributeMask, SearchResult& result,
+                    std::unique_ptr<DirectorySearch>& search) override;
+  DosCode GetAttributes(std::string_view path, std::uint8_t& attr) override;
+  DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
+  DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) override;
+  DosCode Rename(std::string_view oldPath, std::string_view newPath) override;
+  DosCode DeleteFile(std::string_view path) override;
+  DosCode CreateDirectory(std::string_view path) override;
+  DosCode RemoveDirectory(std::string_view path) override;
+  DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) override;
+  DosCode Read(FileHandle file, void* buffer, std::size_t capacity,
+               std::size_t& bytesRead) override;
+  DosCode Write(FileHandle file, const void* data, std::size_t size,
+                std::size_t& bytesWritten) override;
+  DosCode Close(FileHandle file) override;
+  DosCode CopyLink(std::string_view source, std::string_view target) override;
+  DosCode CopyFileData(std::string_view source, std::string_view target,
+                       PartialTarget partial) override;
+  std::string CurrentDirectory() override;
+  DosCode CurrentDirectoryOf(int drive, std::string& directory) override;
+  DosCode SetCurrentDrive(int drive) override;
+  DosCode ChangeDirectory(std::string_view path) override;
+  std::int64_t FreeBytes(int drive) override;
+  DriveGeometry GetDriveGeometry(int drive) override;
+  DosCode GetVolumeLabel(int drive, std::string& label) override;
+  DosCode SetVolumeLabel(int drive, std::string_view text) override;
+  DosCode RemoveVolumeLabel(int drive) override;
+  bool HostToDos(std::string_view hostPath, std::string& dosPath) override;
+  DosCode DosToHost(std::string_view dosPath, std::string& hostPath) override;
+
+ private:
+  // Drive number (0 = current, 1 = A:) to index 0..25, or -1 when unmapped.
+  int DriveIndexOf(int drive) const;
+  DosCode StoreLabel(int index, std::string label);
+  DosCode EnterCurrentDirectory();
+
+  DriveState state_;
+  std::string iniPath_;
+  std::unordered_map<int, OpenMode> openFiles_;
+  std::vector<char> copyBuffer_;  // the read/write fallback of CopyFileData, reused
+};
+
+}  // namespace fenrik

@@ -1,0 +1,184 @@
+// Open files and whole-file copies.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host/errno_map.h"
+#include "platform/host/host_file_system.h"
+#include "platform/host/host_time.h"
+
+namespace fenrik {
+
+namespace {
+
+constexpr std::size_t kCopyBufferSize = 128 * 1024;  // what cp uses
+constexpr std::size_t kKernelChunk = std::size_t{1} << 30;
+
+bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
+
+// Why path cannot be opened in mode, before the kernel is asked: DOS refuses directories,
+// devices and FIFOs (a FIFO would block the program) and, even for root, writing to a
+// read-only file. 0 when nothing speaks against it.
+DosCode RefusedOpen(const std::string& host, OpenMode mode) {
+  struct stat info;
+  if (stat(host.c_str(), &info) != 0) {
+    if (errno == ENOENT) return mode == OpenMode::kCreate ? dos::kOk : NotFoundCode(host);
+    return errno == ENOTDIR ? dos::kPathNotFound : DosCodeFromErrno(errno);
+  }
+  if (!S_ISREG(info.st_mode)) return dos::kAccessDenied;
+  if (mode != OpenMode::kRead && IsReadOnly(info)) return dos::kAccessDenied;
+  return dos::kOk;
+}
+
+int OpenFlags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::kRead: return O_RDONLY;
+    case OpenMode::kReadWrite: return O_RDWR;
+    case OpenMode::kCreate: return O_WRONLY | O_CREAT | O_TRUNC;
+  }
+  return O_RDONLY;
+}
+
+// The whole of source into target by the kernel; false with errno when it cannot do it
+// here at all (errno EXDEV, EINVAL, ENOSYS, EOPNOTSUPP) or the copy failed.
+bool KernelCopy(int source, int target, bool& unsupported) {
+  unsupported = false;
+  bool first = true;
+  for (;;) {
+    const ssize_t copied = copy_file_range(source, nullptr, target, nullptr, kKernelChunk, 0);
+    if (copied == 0) return true;
+    if (copied > 0) {
+      first = false;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    unsupported = first && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+                            errno == EOPNOTSUPP);
+    return false;
+  }
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = ENOSPC;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool BufferCopy(int source, int target, std::vector<char>& buffer) {
+  if (buffer.size() < kCopyBufferSize) buffer.resize(kCopyBufferSize);
+  for (;;) {
+    const ssize_t length = read(source, buffer.data(), buffer.size());
+    if (length < 0 && errno == EINTR) continue;
+    if (length < 0) return false;
+    if (length == 0) return true;
+    if (!WriteAll(target, buffer.data(), static_cast<std::size_t>(length))) return false;
+  }
+}
+
+}  // namespace
+
+DosCode HostFileSystem::Open(std::string_view path, OpenMode mode, FileHandle& file) {
+  file = kNoFile;
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  if (const DosCode code = RefusedOpen(resolved.host, mode)) return code;
+  // O_NONBLOCK: should a FIFO appear here after the check, the open still does not hang.
+  const int fd = open(resolved.host.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return errno == ENOENT ? NotFoundCode(resolved.host) : DosCodeFromErrno(errno);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  openFiles_[fd] = mode;
+  file = fd;
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::Read(FileHandle file, void* buffer, std::size_t capacity,
+                             std::size_t& bytesRead) {
+  bytesRead = 0;
+  const auto found = openFiles_.find(file);
+  if (found == openFiles_.end()) return dos::kInvalidHandle;
+  if (found->second == OpenMode::kCreate) return dos::kAccessDenied;
+  for (;;) {
+    const ssize_t length = read(file, buffer, capacity);
+    if (length < 0 && errno == EINTR) continue;
+    if (length < 0) return DosCodeFromErrno(errno, ErrnoContext::kRead);
+    bytesRead = static_cast<std::size_t>(length);
+    return dos::kOk;
+  }
+}
+
+DosCode HostFileSystem::Write(FileHandle file, const void* data, std::size_t size,
+                              std::size_t& bytesWritten) {
+  bytesWritten = 0;
+  const auto found = openFiles_.find(file);
+  if (found == openFiles_.end()) return dos::kInvalidHandle;
+  if (found->second == OpenMode::kRead) return dos::kAccessDenied;
+  const char* bytes = static_cast<const char*>(data);
+  while (bytesWritten < size) {
+    const ssize_t written = write(file, bytes + bytesWritten, size - bytesWritten);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return written < 0 ? DosCodeFromErrno(errno, ErrnoContext::kWrite)
+                                         : dos::kWriteFault;
+    bytesWritten += static_cast<std::size_t>(written);
+  }
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::Close(FileHandle file) {
+  if (openFiles_.erase(file) == 0) return dos::kInvalidHandle;
+  if (close(file) != 0 && errno != EINTR) return DosCodeFromErrno(errno, ErrnoContext::kWrite);
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::SetFileTime(FileHandle file, std::uint32_t packedTime) {
+  if (openFiles_.find(file) == openFiles_.end()) return dos::kInvalidHandle;
+  std::time_t seconds = 0;
+  if (!HostTimeFromPacked(packedTime, seconds)) return dos::kAccessDenied;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+  if (futimens(file, times) != 0) return DosCodeFromErrno(errno);
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::CopyFileData(std::string_view source, std::string_view target,
+                                     PartialTarget partial) {
+  FileHandle in = kNoFile, out = kNoFile;
+  if (const DosCode code = Open(source, OpenMode::kRead, in)) {
+    return code == dos::kAccessDenied ? code : dos::kFileNotFound;
+  }
+  // Truncating the target would destroy a source that is the same file under another name
+  // (a link, or two drives on one directory).
+  std::string targetHost;
+  struct stat sourceInfo, targetInfo;
+  if (DosToHost(target, targetHost) == dos::kOk && fstat(in, &sourceInfo) == 0 &&
+      stat(targetHost.c_str(), &targetInfo) == 0 && sourceInfo.st_dev == targetInfo.st_dev &&
+      sourceInfo.st_ino == targetInfo.st_ino) {
+    Close(in);
+    return dos::kAccessDenied;
+  }
+  DosCode result = Open(target, OpenMode::kCreate, out);
+  if (result != dos::kOk) {
+    if (result != dos::kPathNotFound) result = dos::kAccessDenied;
+  } else {
+    bool unsupported = false;
+    bool copied = KernelCopy(in, out, unsupported);
+    if (!copied && unsupported) copied = BufferCopy(in, out, copyBuffer_);
+    result = copied ? dos::kOk : dos::kWriteFault;
+    if (Close(out) != dos::kOk) result = dos::kWriteFault;
+    if (result != dos::kOk && partial == PartialTarget::kDelete) {
+      unlink(targetHost.c_str());
+    }
+  }
+  if (Close(in) != dos::kOk && result == dos::kOk) result = dos::kFileNotOpen;
+  return result;
+}
+
+}  // namespace fenrik

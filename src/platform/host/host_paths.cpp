@@ -1,0 +1,119 @@
+#include "platform/host/host_paths.h"
+
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/host/dos_names.h"
+
+namespace fenrik {
+
+namespace {
+
+void SplitComponents(std::string_view text, std::vector<std::string>& components) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view part = text.substr(start, end - start);
+    if (part == "..") {
+      if (!components.empty()) components.pop_back();
+    } else if (!part.empty() && part != ".") {
+      components.emplace_back(part);
+    }
+    start = end + 1;
+  }
+}
+
+std::string NormalizeHost(std::string_view path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '/' && !out.empty() && out.back() == '/') continue;
+    out += c;
+  }
+  if (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+std::uint16_t ResolveDosPath(const DriveState& state, std::string_view dosPath,
+                             ResolvedPath& out) {
+  int drive = state.currentDrive;
+  if (dosPath.size() >= 2 && dosPath[1] == ':' && DriveIndex(dosPath[0]) >= 0) {
+    drive = DriveIndex(dosPath[0]);
+    dosPath.remove_prefix(2);
+  }
+  if (state.table.roots[drive].empty()) return dos::kPathNotFound;
+  std::vector<std::string> components;
+  const bool absolute = !dosPath.empty() && (dosPath[0] == '\\' || dosPath[0] == '/');
+  if (!absolute) SplitComponents(state.currentDirectories[drive], components);
+  SplitComponents(dosPath, components);
+
+  out.drive = drive;
+  out.belowRoot.clear();
+  out.lastName.clear();
+  out.host = state.table.roots[drive];
+  for (const std::string& component : components) {
+    if (!out.belowRoot.empty()) out.belowRoot += '\\';
+    out.belowRoot += component;
+    out.lastName = DosNameToHost(component);
+    if (out.lastName.size() > kHostNameMax) return dos::kPathNotFound;
+    if (out.host.back() != '/') out.host += '/';
+    out.host += out.lastName;
+  }
+  if (out.host.size() > kHostPathMax) return dos::kPathNotFound;
+  return dos::kOk;
+}
+
+std::string DosPathOf(int drive, std::string_view belowRoot) {
+  std::string path(1, static_cast<char>('A' + drive));
+  path += ":\\";
+  path += belowRoot;
+  return path;
+}
+
+std::string HostPathOf(const DriveTable& table, int drive, std::string_view belowRoot) {
+  std::string host = table.roots[drive];
+  std::vector<std::string> components;
+  SplitComponents(belowRoot, components);
+  for (const std::string& component : components) {
+    if (host.back() != '/') host += '/';
+    host += DosNameToHost(component);
+  }
+  return host;
+}
+
+bool HostToDosPath(const DriveTable& table, std::string_view hostPath, std::string& dosPath) {
+  if (hostPath.empty() || hostPath[0] != '/') return false;
+  const std::string host = NormalizeHost(hostPath);
+  int best = -1;
+  std::size_t bestLength = 0;
+  for (int drive = 0; drive < 26; ++drive) {
+    const std::string& root = table.roots[drive];
+    if (root.empty()) continue;
+    const bool inside = root == "/" || host == root ||
+                        (host.compare(0, root.size(), root) == 0 && host[root.size()] == '/');
+    if (inside && (best < 0 || root.size() > bestLength)) {
+      best = drive;
+      bestLength = root.size();
+    }
+  }
+  if (best < 0) return false;
+  std::string below;
+  std::vector<std::string> components;
+  std::string_view rest = std::string_view(host).substr(bestLength);
+  std::size_t start = 0;
+  while (start < rest.size()) {
+    std::size_t end = rest.find('/', start);
+    if (end == std::string_view::npos) end = rest.size();
+    if (end > start) {
+      if (!below.empty()) below += '\\';
+      below += HostNameToDos(rest.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  dosPath = DosPathOf(best, below);
+  return true;
+}
+
+}  // namespace fenrik

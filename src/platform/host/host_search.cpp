@@ -1,0 +1,163 @@
+// FindFirst and the search object: readdir over the open directory, statx relative to it.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/host/dos_names.h"
+#include "platform/host/entry_info.h"
+#include "platform/host/errno_map.h"
+#include "platform/host/host_file_system.h"
+#include "util/dos_date.h"
+
+namespace fenrik {
+
+namespace {
+
+constexpr std::uint8_t kSelectiveBits = kAttrHidden | kAttrSystem | kAttrDirectory;
+
+// DOS finds hidden, system and directory entries only when the mask asks for them.
+bool MaskAdmits(std::uint8_t mask, std::uint8_t attr) {
+  return (attr & kSelectiveBits & ~mask) == 0;
+}
+
+bool IsDotName(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+class EndedSearch final : public DirectorySearch {
+ public:
+  DosCode FindNext(SearchResult&) override { return dos::kNoMoreFiles; }
+};
+
+class HostSearch final : public DirectorySearch {
+ public:
+  HostSearch(DIR* directory, std::string directoryPath, std::string pattern,
+             std::uint8_t mask, bool driveRoot)
+      : directory_(directory),
+        pattern_(std::move(pattern)),
+        matchAll_(MatchesEveryName(pattern_)),
+        mask_(mask),
+        driveRoot_(driveRoot) {
+    source_.directoryFd = dirfd(directory);
+    source_.directoryPath = std::move(directoryPath);
+    struct stat info;
+    if (fstat(source_.directoryFd, &info) == 0) device_ = info.st_dev;
+  }
+  ~HostSearch() override { closedir(directory_); }
+  HostSearch(const HostSearch&) = delete;
+  HostSearch& operator=(const HostSearch&) = delete;
+
+  DosCode FindNext(SearchResult& result) override {
+    if (ended_) return dos::kNoMoreFiles;
+    for (;;) {
+      errno = 0;
+      const struct dirent* entry = readdir(directory_);
+      if (entry == nullptr) {
+        ended_ = true;
+        return errno == 0 ? dos::kNoMoreFiles : DosCodeFromErrno(errno);
+      }
+      const bool dot = IsDotName(entry->d_name);
+      if (dot && driveRoot_) continue;  // a DOS root has neither "." nor ".."
+      std::string name = HostNameToDos(entry->d_name);
+      if (!matchAll_ && !MatchDosWildcard(pattern_, name)) continue;
+      SearchResult found;
+      // An entry that vanished since readdir saw it is simply not there any more.
+      if (DescribeEntry(source_, entry->d_name, dot, device_, found) != 0) continue;
+      if (!MaskAdmits(mask_, found.attr)) continue;
+      found.name = std::move(name);
+      result = std::move(found);
+      return dos::kOk;
+    }
+  }
+
+ private:
+  DIR* directory_;
+  AttributeSource source_;
+  std::string pattern_;
+  bool matchAll_;
+  std::uint8_t mask_;
+  bool driveRoot_;
+  std::uint64_t device_ = 0;
+  bool ended_ = false;
+};
+
+DosCode DirectoryOpenCode(int error) {
+  if (error == ENOENT || error == ENOTDIR) return dos::kPathNotFound;
+  return DosCodeFromErrno(error);
+}
+
+// One named entry: exactly that name, case kept, no wildcard matching.
+DosCode FindExact(const ResolvedPath& directory, const std::string& hostName,
+                  std::uint8_t mask, SearchResult& result) {
+  const int fd = open(directory.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return DirectoryOpenCode(errno);
+  AttributeSource source;
+  source.directoryFd = fd;
+  source.directoryPath = directory.host;
+  struct stat info;
+  const std::uint64_t device = fstat(fd, &info) == 0 ? info.st_dev : 0;
+  SearchResult found;
+  const int error = DescribeEntry(source, hostName.c_str(), IsDotName(hostName.c_str()),
+                                  device, found);
+  close(fd);
+  if (error == ENOENT) return dos::kFileNotFound;
+  if (error != 0) return DosCodeFromErrno(error);
+  if (!MaskAdmits(mask, found.attr)) return dos::kFileNotFound;
+  found.name = HostNameToDos(hostName);
+  result = std::move(found);
+  return dos::kOk;
+}
+
+}  // namespace
+
+DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attributeMask,
+                                  SearchResult& result,
+                                  std::unique_ptr<DirectorySearch>& search) {
+  search.reset();
+  const std::size_t split = pattern.find_last_of("\\/:");
+  const std::string_view directoryPart =
+      split == std::string_view::npos ? std::string_view() : pattern.substr(0, split + 1);
+  const std::string last(split == std::string_view::npos ? pattern : pattern.substr(split + 1));
+  ResolvedPath directory;
+  if (const DosCode code = ResolveDosPath(state_, directoryPart, directory)) return code;
+
+  if (attributeMask == kAttrVolumeLabel) {
+    const std::string& label = state_.table.labels[directory.drive];
+    if (label.empty()) return dos::kFileNotFound;
+    result = SearchResult{label, kAttrVolumeLabel, kDosTimeMin, 0, false, false};
+    search = std::make_unique<EndedSearch>();
+    return dos::kOk;
+  }
+  if (last.empty()) {
+    struct stat info;
+    const bool exists = stat(directory.host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return exists ? dos::kFileNotFound : dos::kPathNotFound;
+  }
+  if (!HasWildcards(last)) {
+    const DosCode code = FindExact(directory, DosNameToHost(last), attributeMask, result);
+    if (code == dos::kOk) search = std::make_unique<EndedSearch>();
+    return code;
+  }
+
+  const int fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return DirectoryOpenCode(errno);
+  DIR* handle = fdopendir(fd);
+  if (handle == nullptr) {
+    const int error = errno;
+    close(fd);
+    return DosCodeFromErrno(error);
+  }
+  auto running = std::make_unique<HostSearch>(handle, directory.host, last, attributeMask,
+                                              directory.belowRoot.empty());
+  const DosCode code = running->FindNext(result);
+  if (code == dos::kNoMoreFiles) return dos::kFileNotFound;
+  if (code != dos::kOk) return code;
+  search = std::move(running);
+  return dos::kOk;
+}
+
+}  // namespace fenrik

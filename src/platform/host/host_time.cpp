@@ -1,0 +1,42 @@
+#include "platform/host/host_time.h"
+
+#include "util/dos_date.h"
+
+namespace fenrik {
+
+std::uint32_t PackedFromHostTime(std::time_t seconds) {
+  struct tm local;
+  if (localtime_r(&seconds, &local) == nullptr) {
+    return seconds < 0 ? kDosTimeMin : kDosTimeMax;
+  }
+  const int year = local.tm_year + 1900;
+  if (year < 1980) return kDosTimeMin;
+  if (year > 2107) return kDosTimeMax;
+  DosDateTime value;
+  value.year = year;
+  value.month = local.tm_mon + 1;
+  value.day = local.tm_mday;
+  value.hour = local.tm_hour;
+  value.minute = local.tm_min;
+  value.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
+  return PackDosDateTime(value);
+}
+
+bool HostTimeFromPacked(std::uint32_t packed, std::time_t& seconds) {
+  const DosDateTime value = UnpackDosDateTime(packed);
+  if (!IsValidDosDateTime(value)) return false;
+  struct tm local = {};
+  local.tm_year = value.year - 1900;
+  local.tm_mon = value.month - 1;
+  local.tm_mday = value.day;
+  local.tm_hour = value.hour;
+  local.tm_min = value.minute;
+  local.tm_sec = value.second;
+  local.tm_isdst = -1;  // the zone decides whether summer time applies on that day
+  const std::time_t result = mktime(&local);
+  if (result == static_cast<std::time_t>(-1)) return false;
+  seconds = result;
+  return true;
+}
+
+}  // namespace fenrik

@@ -1,0 +1,115 @@
+// A FileSystem decorator for tests of error paths: it passes every call to the file system
+// it wraps and fails chosen calls with a chosen DOS code, so "the third write ends with a
+// full disk" is one line of a test on a real directory.
+//
+// An injected failure does not reach the wrapped file system (no partial effect), except for
+// Close, which still closes the file (a handle is invalid after a failed close) and then
+// reports the code. FreeBytes, GetDriveGeometry, CurrentDirectory and HostToDos cannot fail;
+// the first two can be given fixed answers instead.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace fenrik {
+
+enum class FsOperation {
+  kFindFirst,
+  kFindNext,
+  kGetAttributes,
+  kSetAttributes,
+  kSetFileTime,
+  kRename,
+  kDeleteFile,
+  kCreateDirectory,
+  kRemoveDirectory,
+  kOpen,
+  kRead,
+  kWrite,
+  kClose,
+  kCopyLink,
+  kCopyFileData,
+  kCurrentDirectoryOf,
+  kSetCurrentDrive,
+  kChangeDirectory,
+  kGetVolumeLabel,
+  kSetVolumeLabel,
+  kRemoveVolumeLabel,
+  kDosToHost,
+  kCount
+};
+
+class FaultyFileSystem final : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  // The n-th call of operation from now on (1 = the next one) fails with code.
+  void FailCall(FsOperation operation, int n, DosCode code);
+  // Every call of operation from the n-th on fails with code, until ClearFaults.
+  void FailFrom(FsOperation operation, int n, DosCode code);
+  void ClearFaults();
+
+  // Calls of operation so far, failed ones included.
+  int Calls(FsOperation operation) const { return calls_[Index(operation)]; }
+
+  void SetFreeBytes(std::optional<std::int64_t> bytes) { freeBytes_ = bytes; }
+  void SetGeometry(std::optional<DriveGeometry> geometry) { geometry_ = geometry; }
+
+  // The code the call about to be made must fail with, or 0; counts the call. Used by the
+  // search objects this file system hands out.
+  DosCode NextCall(FsOperation operation);
+
+  DosCode FindFirst(std::string_view pattern, std::uint8_t attributeMask, SearchResult& result,
+                    std::unique_ptr<DirectorySearch>& search) override;
+  DosCode GetAttributes(std::string_view path, std::uint8_t& attr) override;
+  DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
+  DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) override;
+  DosCode Rename(std::string_view oldPath, std::string_view newPath) override;
+  DosCode DeleteFile(std::string_view path) override;
+  DosCode CreateDirectory(std::string_view path) override;
+  DosCode RemoveDirectory(std::string_view path) override;
+  DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) override;
+  DosCode Read(FileHandle file, void* buffer, std::size_t capacity,
+               std::size_t& bytesRead) override;
+  DosCode Write(FileHandle file, const void* data, std::size_t size,
+                std::size_t& bytesWritten) override;
+  DosCode Close(FileHandle file) override;
+  DosCode CopyLink(std::string_view source, std::string_view target) override;
+  DosCode CopyFileData(std::string_view source, std::string_view target,
+                       PartialTarget partial) override;
+  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+  DosCode CurrentDirectoryOf(int drive, std::string& directory) override;
+  DosCode SetCurrentDrive(int drive) override;
+  DosCode ChangeDirectory(std::string_view path) override;
+  std::int64_t FreeBytes(int drive) override;
+  DriveGeometry GetDriveGeometry(int drive) override;
+  DosCode GetVolumeLabel(int drive, std::string& label) override;
+  DosCode SetVolumeLabel(int drive, std::string_view text) override;
+  DosCode RemoveVolumeLabel(int drive) override;
+  bool HostToDos(std::string_view hostPath, std::string& dosPath) override {
+    return inner_.HostToDos(hostPath, dosPath);
+  }
+  DosCode DosToHost(std::string_view dosPath, std::string& hostPath) override;
+
+ private:
+  struct Fault {
+    FsOperation operation;
+    int firstCall;  // absolute call number, from 1
+    bool sticky;    // every call from firstCall on
+    DosCode code;
+  };
+
+  static std::size_t Index(FsOperation operation) { return static_cast<std::size_t>(operation); }
+
+  FileSystem& inner_;
+  std::array<int, static_cast<std::size_t>(FsOperation::kCount)> calls_{};
+  std::vector<Fault> faults_;
+  std::optional<std::int64_t> freeBytes_;
+  std::optional<DriveGeometry> geometry_;
+};
+
+}  // namespace fenrik
