@@ -70,7 +70,7 @@ constexpr std::uint16_t FunctionKeyBit(int number) {  // number 1..12
 // What a control reports to the main window.
 enum class Notification : std::uint8_t {
   BnClicked,     // a push button was clicked (mouse, Space, Enter on a focused button)
-  EnKillFocus,   // an edit field lost the keyboard focus (Tab, a click elsewhere)
+  EnKillFocus,   // an edit field lost the keyboard focus (Tab, a click elsewhere, setFocus)
   LbnSelChange,  // the selection of a list changed by user input
   LbnDblClk,     // a list line was double-clicked, or Enter was pressed in a list
 };
@@ -239,6 +239,8 @@ class WindowSystem {
   // Repaints the window (the main window: its whole client area, background included) at the
   // next pump.
   virtual void invalidate(Handle window) = 0;
+  // Moves the keyboard focus; an edit of the main window that loses it reports EnKillFocus
+  // before this returns.
   virtual void setFocus(Handle control) = 0;
   // The control that has the keyboard focus, or kNoHandle.
   virtual Handle focus() const = 0;
