@@ -9,7 +9,7 @@
 // config-build takes missing fields as their defaults and refuses unknown ones, so that a
 // typing error is reported rather than ignored.
 //
-// Sections: byte helpers, dump, the checked JSON reader, build, the two commands.
+// Sections: byte helpers, field tables, dump, the checked JSON reader, build, the commands.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -73,6 +73,69 @@ std::string_view AsBytes(const std::array<std::uint8_t, N>& array) {
   return {reinterpret_cast<const char*>(array.data()), N};
 }
 
+// ---- field tables: one name per field, shared by dump and build
+
+template <typename Record, typename T>
+struct Field {
+  const char* name;
+  T Record::*field;
+};
+
+constexpr Field<ActionButton, std::string> kActionTexts[] = {
+    {"caption", &ActionButton::caption},         {"commandTemplate", &ActionButton::commandTemplate},
+    {"promptTitle", &ActionButton::promptTitle}, {"andText", &ActionButton::andText},
+    {"testText", &ActionButton::testText},       {"extensions", &ActionButton::extensions}};
+constexpr Field<CopyParamSet, std::uint8_t> kCopyFields[] = {
+    {"keepDate", &CopyParamSet::keepDate},         {"archiveKeep", &CopyParamSet::archiveKeep},
+    {"archiveClear", &CopyParamSet::archiveClear}, {"askSame", &CopyParamSet::askSame},
+    {"skipSame", &CopyParamSet::skipSame},         {"newerOnly", &CopyParamSet::newerOnly}};
+constexpr Field<ConfigSortKeys, std::uint8_t> kSortFields[] = {
+    {"dirsFirst", &ConfigSortKeys::dirsFirst}, {"filesFirst", &ConfigSortKeys::filesFirst},
+    {"byName", &ConfigSortKeys::byName},       {"byExt", &ConfigSortKeys::byExt},
+    {"bySize", &ConfigSortKeys::bySize},       {"byDate", &ConfigSortKeys::byDate}};
+constexpr Field<ConfigFilter, std::uint8_t> kFilterSwitches[] = {
+    {"forFiles", &ConfigFilter::forFiles},
+    {"forDirs", &ConfigFilter::forDirs},
+    {"dateOn", &ConfigFilter::dateOn}};
+constexpr Field<ConfigFilter, std::uint16_t> kFilterMasks[] = {
+    {"mustBeClear", &ConfigFilter::mustBeClear}, {"mustBeSet", &ConfigFilter::mustBeSet}};
+constexpr Field<ConfigFilter, std::uint32_t> kFilterDates[] = {
+    {"dateFrom", &ConfigFilter::dateFrom}, {"dateTo", &ConfigFilter::dateTo}};
+constexpr Field<LogFont, std::int16_t> kFontSizes[] = {
+    {"height", &LogFont::height},           {"width", &LogFont::width},
+    {"escapement", &LogFont::escapement},   {"orientation", &LogFont::orientation},
+    {"weight", &LogFont::weight}};
+constexpr Field<LogFont, std::uint8_t> kFontBytes[] = {
+    {"italic", &LogFont::italic},
+    {"underline", &LogFont::underline},
+    {"strikeOut", &LogFont::strikeOut},
+    {"charSet", &LogFont::charSet},
+    {"outPrecision", &LogFont::outPrecision},
+    {"clipPrecision", &LogFont::clipPrecision},
+    {"quality", &LogFont::quality},
+    {"pitchAndFamily", &LogFont::pitchAndFamily}};
+
+template <typename Record, typename Table>
+void DumpFields(Json& out, const Record& record, const Table& table) {
+  for (const auto& entry : table) {
+    out[entry.name] = record.*entry.field;
+  }
+}
+
+// The keys an object may hold: the names of the tables and the extra ones.
+template <typename... Tables>
+std::vector<std::string_view> KeysOf(std::initializer_list<std::string_view> extra,
+                                     const Tables&... tables) {
+  std::vector<std::string_view> keys(extra);
+  const auto add = [&keys](const auto& table) {
+    for (const auto& entry : table) {
+      keys.push_back(entry.name);
+    }
+  };
+  (add(tables), ...);
+  return keys;
+}
+
 // ---- dump
 
 template <std::size_t N>
@@ -87,14 +150,9 @@ void DumpTerminated(Json& out, const char* key, const std::array<std::uint8_t, N
 }
 
 Json DumpActionButton(const ActionButton& button) {
-  Json out = {{"caption", button.caption},         {"actionCode", button.actionCode},
-              {"commandTemplate", button.commandTemplate}, {"promptTitle", button.promptTitle},
-              {"andText", button.andText},         {"testText", button.testText},
-              {"extensions", button.extensions}};
-  Json& switches = out["switches"];
-  for (const ActionSwitch& entry : kActionSwitches) {
-    switches[entry.name] = button.*entry.field;
-  }
+  Json out = {{"actionCode", button.actionCode}};
+  DumpFields(out, button, kActionTexts);
+  DumpFields(out["switches"], button, kActionSwitches);
   return out;
 }
 
@@ -115,37 +173,15 @@ Json DumpBank(const BankSlot& slot) {
   return out;
 }
 
-Json DumpCopySet(const CopyParamSet& set) {
-  return {{"keepDate", set.keepDate}, {"archiveKeep", set.archiveKeep},
-          {"archiveClear", set.archiveClear}, {"askSame", set.askSame},
-          {"skipSame", set.skipSame}, {"newerOnly", set.newerOnly}};
-}
-
 Json DumpPane(const ConfigPane& pane) {
-  const ConfigSortKeys& keys = pane.sortKeys;
-  const ConfigFilter& filter = pane.filter;
-  Json out = {
-      {"path", pane.path},
-      {"sortKeys", {{"dirsFirst", keys.dirsFirst}, {"filesFirst", keys.filesFirst},
-                    {"byName", keys.byName}, {"byExt", keys.byExt}, {"bySize", keys.bySize},
-                    {"byDate", keys.byDate}}},
-      {"filterOn", pane.filterOn},
-      {"filter", {{"forFiles", filter.forFiles}, {"forDirs", filter.forDirs},
-                  {"dateOn", filter.dateOn}, {"mustBeClear", filter.mustBeClear},
-                  {"mustBeSet", filter.mustBeSet}, {"dateFrom", filter.dateFrom},
-                  {"dateTo", filter.dateTo}, {"pattern", filter.pattern}}}};
+  Json out = {{"path", pane.path}, {"filterOn", pane.filterOn}};
+  DumpFields(out["sortKeys"], pane.sortKeys, kSortFields);
+  Json& filter = out["filter"];
+  DumpFields(filter, pane.filter, kFilterSwitches);
+  DumpFields(filter, pane.filter, kFilterMasks);
+  DumpFields(filter, pane.filter, kFilterDates);
+  filter["pattern"] = pane.filter.pattern;
   DumpTerminated(out, "displayOrder", pane.displayOrder);
-  return out;
-}
-
-Json DumpFont(const LogFont& font) {
-  Json out = {{"height", font.height}, {"width", font.width}, {"escapement", font.escapement},
-              {"orientation", font.orientation}, {"weight", font.weight},
-              {"italic", font.italic}, {"underline", font.underline},
-              {"strikeOut", font.strikeOut}, {"charSet", font.charSet},
-              {"outPrecision", font.outPrecision}, {"clipPrecision", font.clipPrecision},
-              {"quality", font.quality}, {"pitchAndFamily", font.pitchAndFamily}};
-  DumpTerminated(out, "faceName", font.faceName);
   return out;
 }
 
@@ -154,21 +190,21 @@ Json DumpConfig(const ConfigFile& file) {
               {"skipped", {Cp1252ToUtf8(file.skipped[0]), Cp1252ToUtf8(file.skipped[1])}},
               {"banks", Json::array()},
               {"currentBank", file.currentBank},
-              {"activePane", file.activePane},
-              {"copyParams", {{"copy", DumpCopySet(file.copyParams.sets[0])},
-                              {"move", DumpCopySet(file.copyParams.sets[1])}}},
-              {"panes", {DumpPane(file.panes[0]), DumpPane(file.panes[1])}},
-              {"fonts", Json::array()},
-              {"layoutMetrics", Json::object()}};
+              {"activePane", file.activePane}};
   for (const BankSlot& slot : file.banks.slots) {
     out["banks"].push_back(DumpBank(slot));
   }
+  DumpFields(out["copyParams"]["copy"], file.copyParams.sets[0], kCopyFields);
+  DumpFields(out["copyParams"]["move"], file.copyParams.sets[1], kCopyFields);
+  out["panes"] = {DumpPane(file.panes[0]), DumpPane(file.panes[1])};
+  Json& fonts = out["fonts"] = Json::array();
   for (const LogFont& font : file.fonts) {
-    out["fonts"].push_back(DumpFont(font));
+    Json& jsonFont = fonts.emplace_back(Json::object());
+    DumpFields(jsonFont, font, kFontSizes);
+    DumpFields(jsonFont, font, kFontBytes);
+    DumpTerminated(jsonFont, "faceName", font.faceName);
   }
-  for (const LayoutField& entry : kLayoutFields) {
-    out["layoutMetrics"][entry.name] = file.layout.*entry.field;
-  }
+  DumpFields(out["layoutMetrics"], file.layout, kLayoutFields);
   if (!file.trailing.empty()) {
     out["trailing"] = Hex(file.trailing);
   }
@@ -217,22 +253,29 @@ class JsonReader {
   }
 
   // A text of at most limit CP1252 bytes; stores UTF-8, or the CP1252 bytes when raw.
+  // Absent and null leave out as it is.
   void Text(const Json& object, const std::string& where, const char* key, std::string& out,
             bool raw = false, std::size_t limit = kMaxConfigString) {
-    const Json* value = Find(object, key);
-    if (value == nullptr || value->is_null()) {
+    if (const Json* value = Find(object, key)) {
+      TextValue(*value, Join(where, key), out, raw, limit);
+    }
+  }
+
+  void TextValue(const Json& value, const std::string& where, std::string& out, bool raw,
+                 std::size_t limit = kMaxConfigString) {
+    if (Failed() || value.is_null()) {
       return;
     }
-    if (!value->is_string()) {
-      Fail(Join(where, key), "Zeichenkette erwartet");
+    if (!value.is_string()) {
+      Fail(where, "Zeichenkette erwartet");
       return;
     }
-    const std::string cp1252 = Utf8ToCp1252(value->get<std::string>());
+    const std::string cp1252 = Utf8ToCp1252(value.get<std::string>());
     if (cp1252.size() > limit) {
-      Fail(Join(where, key), "länger als " + std::to_string(limit) + " Bytes");
+      Fail(where, "länger als " + std::to_string(limit) + " Bytes");
       return;
     }
-    out = raw ? cp1252 : value->get<std::string>();
+    out = raw ? cp1252 : value.get<std::string>();
   }
 
   void HexBytes(const Json& object, const std::string& where, const char* key,
@@ -250,6 +293,13 @@ class JsonReader {
       return;
     }
     out = bytes;
+  }
+
+  // The object under key, checked by Object; nullptr when absent or faulty.
+  const Json* Member(const Json& object, const std::string& where, const char* key,
+                     const std::vector<std::string_view>& keys) {
+    const Json* value = Find(object, key);
+    return value != nullptr && Object(*value, Join(where, key), keys) ? value : nullptr;
   }
 
   // The list under key, at most size long; nullptr when absent or faulty.
@@ -299,6 +349,14 @@ class JsonReader {
 
 // ---- build
 
+template <typename Record, typename Table>
+void BuildNumbers(JsonReader& in, const Json& object, const std::string& where, Record& record,
+                  const Table& table) {
+  for (const auto& entry : table) {
+    in.Number(object, where, entry.name, record.*entry.field);
+  }
+}
+
 // The raw form wins when both are there: the text is then only what a reader sees.
 template <std::size_t N>
 void BuildTerminated(JsonReader& in, const Json& object, const std::string& where,
@@ -319,29 +377,16 @@ void BuildTerminated(JsonReader& in, const Json& object, const std::string& wher
 
 void BuildActionButton(JsonReader& in, const Json& value, const std::string& where,
                        ActionButton& button) {
-  if (!in.Object(value, where, {"caption", "actionCode", "commandTemplate", "promptTitle",
-                                "andText", "testText", "extensions", "switches"})) {
+  if (!in.Object(value, where, KeysOf({"actionCode", "switches"}, kActionTexts))) {
     return;
   }
-  in.Text(value, where, "caption", button.caption);
   in.Number(value, where, "actionCode", button.actionCode);
-  in.Text(value, where, "commandTemplate", button.commandTemplate);
-  in.Text(value, where, "promptTitle", button.promptTitle);
-  in.Text(value, where, "andText", button.andText);
-  in.Text(value, where, "testText", button.testText);
-  in.Text(value, where, "extensions", button.extensions);
-  const auto switches = value.find("switches");
-  if (switches != value.end()) {
-    const std::string at = JsonReader::Join(where, "switches");
-    std::vector<std::string_view> names;
-    for (const ActionSwitch& entry : kActionSwitches) {
-      names.push_back(entry.name);
-    }
-    if (in.Object(*switches, at, names)) {
-      for (const ActionSwitch& entry : kActionSwitches) {
-        in.Number(*switches, at, entry.name, button.*entry.field);
-      }
-    }
+  for (const auto& entry : kActionTexts) {
+    in.Text(value, where, entry.name, button.*entry.field);
+  }
+  const std::string at = JsonReader::Join(where, "switches");
+  if (const Json* switches = in.Member(value, where, "switches", KeysOf({}, kActionSwitches))) {
+    BuildNumbers(in, *switches, at, button, kActionSwitches);
   }
   DeriveBytePatterns(button);
 }
@@ -371,23 +416,6 @@ void BuildBank(JsonReader& in, const Json& value, const std::string& where, Bank
   }
 }
 
-void BuildCopySet(JsonReader& in, const Json& object, const std::string& where,
-                  const char* key, CopyParamSet& set) {
-  const auto found = object.find(key);
-  const std::string at = JsonReader::Join(where, key);
-  if (found == object.end() ||
-      !in.Object(*found, at, {"keepDate", "archiveKeep", "archiveClear", "askSame",
-                              "skipSame", "newerOnly"})) {
-    return;
-  }
-  in.Number(*found, at, "keepDate", set.keepDate);
-  in.Number(*found, at, "archiveKeep", set.archiveKeep);
-  in.Number(*found, at, "archiveClear", set.archiveClear);
-  in.Number(*found, at, "askSame", set.askSame);
-  in.Number(*found, at, "skipSame", set.skipSame);
-  in.Number(*found, at, "newerOnly", set.newerOnly);
-}
-
 void BuildPane(JsonReader& in, const Json& value, const std::string& where, ConfigPane& pane) {
   if (!in.Object(value, where, {"path", "sortKeys", "filterOn", "filter", "displayOrder",
                                 "displayOrderRaw"})) {
@@ -396,56 +424,36 @@ void BuildPane(JsonReader& in, const Json& value, const std::string& where, Conf
   in.Text(value, where, "path", pane.path);
   in.Number(value, where, "filterOn", pane.filterOn);
   BuildTerminated(in, value, where, "displayOrder", pane.displayOrder);
-  const auto keys = value.find("sortKeys");
-  const std::string keysAt = JsonReader::Join(where, "sortKeys");
-  if (keys != value.end() && in.Object(*keys, keysAt, {"dirsFirst", "filesFirst", "byName",
-                                                        "byExt", "bySize", "byDate"})) {
-    ConfigSortKeys& k = pane.sortKeys;
-    in.Number(*keys, keysAt, "dirsFirst", k.dirsFirst);
-    in.Number(*keys, keysAt, "filesFirst", k.filesFirst);
-    in.Number(*keys, keysAt, "byName", k.byName);
-    in.Number(*keys, keysAt, "byExt", k.byExt);
-    in.Number(*keys, keysAt, "bySize", k.bySize);
-    in.Number(*keys, keysAt, "byDate", k.byDate);
+  if (const Json* keys = in.Member(value, where, "sortKeys", KeysOf({}, kSortFields))) {
+    BuildNumbers(in, *keys, JsonReader::Join(where, "sortKeys"), pane.sortKeys, kSortFields);
   }
-  const auto filter = value.find("filter");
-  const std::string filterAt = JsonReader::Join(where, "filter");
-  if (filter != value.end() &&
-      in.Object(*filter, filterAt, {"forFiles", "forDirs", "dateOn", "mustBeClear",
-                                    "mustBeSet", "dateFrom", "dateTo", "pattern"})) {
-    ConfigFilter& f = pane.filter;
-    in.Number(*filter, filterAt, "forFiles", f.forFiles);
-    in.Number(*filter, filterAt, "forDirs", f.forDirs);
-    in.Number(*filter, filterAt, "dateOn", f.dateOn);
-    in.Number(*filter, filterAt, "mustBeClear", f.mustBeClear);
-    in.Number(*filter, filterAt, "mustBeSet", f.mustBeSet);
-    in.Number(*filter, filterAt, "dateFrom", f.dateFrom);
-    in.Number(*filter, filterAt, "dateTo", f.dateTo);
-    in.Text(*filter, filterAt, "pattern", f.pattern);
+  const std::string at = JsonReader::Join(where, "filter");
+  const auto filterKeys = KeysOf({"pattern"}, kFilterSwitches, kFilterMasks, kFilterDates);
+  if (const Json* filter = in.Member(value, where, "filter", filterKeys)) {
+    BuildNumbers(in, *filter, at, pane.filter, kFilterSwitches);
+    BuildNumbers(in, *filter, at, pane.filter, kFilterMasks);
+    BuildNumbers(in, *filter, at, pane.filter, kFilterDates);
+    in.Text(*filter, at, "pattern", pane.filter.pattern);
   }
 }
 
 void BuildFont(JsonReader& in, const Json& value, const std::string& where, LogFont& font) {
-  if (!in.Object(value, where, {"height", "width", "escapement", "orientation", "weight",
-                                "italic", "underline", "strikeOut", "charSet", "outPrecision",
-                                "clipPrecision", "quality", "pitchAndFamily", "faceName",
-                                "faceNameRaw"})) {
-    return;
+  if (in.Object(value, where, KeysOf({"faceName", "faceNameRaw"}, kFontSizes, kFontBytes))) {
+    BuildNumbers(in, value, where, font, kFontSizes);
+    BuildNumbers(in, value, where, font, kFontBytes);
+    BuildTerminated(in, value, where, "faceName", font.faceName);
   }
-  in.Number(value, where, "height", font.height);
-  in.Number(value, where, "width", font.width);
-  in.Number(value, where, "escapement", font.escapement);
-  in.Number(value, where, "orientation", font.orientation);
-  in.Number(value, where, "weight", font.weight);
-  in.Number(value, where, "italic", font.italic);
-  in.Number(value, where, "underline", font.underline);
-  in.Number(value, where, "strikeOut", font.strikeOut);
-  in.Number(value, where, "charSet", font.charSet);
-  in.Number(value, where, "outPrecision", font.outPrecision);
-  in.Number(value, where, "clipPrecision", font.clipPrecision);
-  in.Number(value, where, "quality", font.quality);
-  in.Number(value, where, "pitchAndFamily", font.pitchAndFamily);
-  BuildTerminated(in, value, where, "faceName", font.faceName);
+}
+
+// Calls build(element, where, index) for each element of the list under key.
+template <typename Build>
+void BuildList(JsonReader& in, const Json& root, const char* key, std::size_t size,
+               Build build) {
+  if (const Json* list = in.List(root, "", key, size)) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      build((*list)[i], JsonReader::Index(key, i), i);
+    }
+  }
 }
 
 void BuildConfig(JsonReader& in, const Json& root, ConfigFile& file) {
@@ -454,43 +462,31 @@ void BuildConfig(JsonReader& in, const Json& root, ConfigFile& file) {
     return;
   }
   in.Number(root, "", "version", file.version);
-  if (const Json* skipped = in.List(root, "", "skipped", 2)) {
-    for (std::size_t i = 0; i < skipped->size(); ++i) {
-      const Json holder = {{"text", (*skipped)[i]}};
-      in.Text(holder, JsonReader::Index("skipped", i), "text", file.skipped[i], true);
-    }
-  }
-  if (const Json* banks = in.List(root, "", "banks", kBankSlots)) {
-    for (std::size_t i = 0; i < banks->size(); ++i) {
-      BuildBank(in, (*banks)[i], JsonReader::Index("banks", i), file.banks.slots[i]);
-    }
-  }
   in.Number(root, "", "currentBank", file.currentBank);
   in.Number(root, "", "activePane", file.activePane);
-  const auto copy = root.find("copyParams");
-  if (copy != root.end() && in.Object(*copy, "copyParams", {"copy", "move"})) {
-    BuildCopySet(in, *copy, "copyParams", "copy", file.copyParams.sets[0]);
-    BuildCopySet(in, *copy, "copyParams", "move", file.copyParams.sets[1]);
-  }
-  if (const Json* panes = in.List(root, "", "panes", kPanes)) {
-    for (std::size_t i = 0; i < panes->size(); ++i) {
-      BuildPane(in, (*panes)[i], JsonReader::Index("panes", i), file.panes[i]);
+  BuildList(in, root, "skipped", 2, [&](const Json& text, const std::string& at, std::size_t i) {
+    in.TextValue(text, at, file.skipped[i], true);
+  });
+  BuildList(in, root, "banks", kBankSlots, [&](const Json& bank, const std::string& at, std::size_t i) {
+    BuildBank(in, bank, at, file.banks.slots[i]);
+  });
+  if (const Json* copy = in.Member(root, "", "copyParams", {"copy", "move"})) {
+    const char* names[] = {"copy", "move"};
+    for (int i = 0; i < 2; ++i) {
+      const std::string at = std::string("copyParams.") + names[i];
+      if (const Json* set = in.Member(*copy, "copyParams", names[i], KeysOf({}, kCopyFields))) {
+        BuildNumbers(in, *set, at, file.copyParams.sets[i], kCopyFields);
+      }
     }
   }
-  if (const Json* fonts = in.List(root, "", "fonts", kFontSlots)) {
-    for (std::size_t i = 0; i < fonts->size(); ++i) {
-      BuildFont(in, (*fonts)[i], JsonReader::Index("fonts", i), file.fonts[i]);
-    }
-  }
-  const auto layout = root.find("layoutMetrics");
-  std::vector<std::string_view> names;
-  for (const LayoutField& entry : kLayoutFields) {
-    names.push_back(entry.name);
-  }
-  if (layout != root.end() && in.Object(*layout, "layoutMetrics", names)) {
-    for (const LayoutField& entry : kLayoutFields) {
-      in.Number(*layout, "layoutMetrics", entry.name, file.layout.*entry.field);
-    }
+  BuildList(in, root, "panes", kPanes, [&](const Json& pane, const std::string& at, std::size_t i) {
+    BuildPane(in, pane, at, file.panes[i]);
+  });
+  BuildList(in, root, "fonts", kFontSlots, [&](const Json& font, const std::string& at, std::size_t i) {
+    BuildFont(in, font, at, file.fonts[i]);
+  });
+  if (const Json* layout = in.Member(root, "", "layoutMetrics", KeysOf({}, kLayoutFields))) {
+    BuildNumbers(in, *layout, "layoutMetrics", file.layout, kLayoutFields);
   }
   in.HexBytes(root, "", "trailing", file.trailing, 0);
 }
