@@ -55,9 +55,9 @@ int CompareEntries(const DirEntry& a, const DirEntry& b, const SortKeys& keys) {
   return kind != 0 ? kind : CompareByKeys(a, b, keys);
 }
 
-void SortEntryList(std::vector<DirEntry>& entries, const SortKeys& keys) {
+std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const SortKeys& keys) {
   if (entries.size() < 2 || !keys.AnyOn()) {
-    return;
+    return {};
   }
   SortKeys proper = keys;
   if (proper.dirsFirst && proper.filesFirst) {
@@ -76,6 +76,7 @@ void SortEntryList(std::vector<DirEntry>& entries, const SortKeys& keys) {
     sorted.push_back(std::move(entries[index]));
   }
   entries = std::move(sorted);
+  return order;
 }
 
 }  // namespace fenrik

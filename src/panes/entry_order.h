@@ -2,6 +2,7 @@
 // order text, letters N E G D Z A).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ int CompareEntries(const DirEntry& a, const DirEntry& b, const SortKeys& keys);
 // Sorts ascending by CompareEntries in O(n log n); entries equal under every enabled key end
 // up in any order. Nothing happens when every key is off (the list keeps the reverse of the
 // directory's order). With both dirsFirst and filesFirst on the kind is not a key at all, so
-// the sort still ends on a proper order of the other keys.
-void SortEntryList(std::vector<DirEntry>& entries, const SortKeys& keys);
+// the sort still ends on a proper order of the other keys. Returns where each entry came
+// from (entry i was entry result[i] before), or nothing when the list was left as it was.
+std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const SortKeys& keys);
 
 }  // namespace fenrik

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "panes/dir_entry.h"
+#include "pattern/pattern.h"
 
 namespace fenrik {
 
@@ -20,14 +21,22 @@ struct FilterSpec {
   std::uint16_t mustBeSet = 0;
 };
 
-// The part of the filter that needs no pattern: true when an entry with this name, attr and
-// time may pass. Volume labels, "." and ".." never pass, even with the filter off.
-// patternTested tells whether the caller must still match the name against filter.pattern.
-struct FilterVerdict {
-  bool accepted = false;
-  bool patternTested = false;
+// A filter ready to test many entries: the pattern is compiled once. Volume labels, "." and
+// ".." never pass, even with the filter off. A filter applies only to the kinds it is for
+// (forFiles, forDirs); entries of the other kind always pass. Dates compare by date, then
+// time, both bounds inclusive; the directory bit takes part in the attribute masks like any
+// other bit; the pattern is matched with a-z and A-Z alike.
+class EntryFilter {
+ public:
+  EntryFilter(const FilterSpec& filter, bool filterOn);
+
+  bool Accepts(std::string_view name, std::uint8_t attr, std::uint32_t time) const;
+
+ private:
+  const FilterSpec& filter_;
+  bool filterOn_;
+  bool hasPattern_;
+  CompiledPattern pattern_;
 };
-FilterVerdict PreFilter(const FilterSpec& filter, bool filterOn, std::string_view name,
-                        std::uint8_t attr, std::uint32_t time);
 
 }  // namespace fenrik

@@ -1,0 +1,197 @@
+#include "panes/batch_walk.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "util/path.h"
+
+namespace fenrik {
+namespace {
+
+struct Walk {
+  PanesContext& context;
+  int pane;
+  const EntryOperation& operation;
+  const WalkOptions& options;
+  bool withProgress;
+  EntryFilter filter;
+  std::string basePath;
+  std::string otherPath;
+  bool goOn = true;
+  bool didSomething = false;
+  std::string relativePath;
+};
+
+bool Descends(const SearchResult& result) {
+  return (result.attr & kAttrDirectory) != 0 && !result.isLink && !result.isMountPoint;
+}
+
+struct KindCounts {
+  int dirs = 0;
+  int files = 0;
+};
+
+KindCounts CountAccepted(Walk& walk, const std::string& pattern) {
+  KindCounts counts;
+  SearchResult result;
+  std::unique_ptr<DirectorySearch> search;
+  if (walk.context.files.FindFirst(pattern, kAttrAll, result, search) != dos::kOk) {
+    return counts;
+  }
+  do {
+    if (walk.filter.Accepts(result.name, result.attr, result.time)) {
+      ++((result.attr & kAttrDirectory) != 0 ? counts.dirs : counts.files);
+    }
+  } while (search->FindNext(result) == dos::kOk);
+  return counts;
+}
+
+void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& directory);
+
+// One accepted entry met within a walked directory.
+void WalkFound(Walk& walk, const SearchResult& result, const std::string& path) {
+  if ((result.attr & kAttrDirectory) == 0) {
+    if (walk.options.applyToFiles) {
+      walk.goOn = walk.operation(path) == WalkContinue && walk.goOn;
+      walk.didSomething = true;
+    }
+    return;
+  }
+  if (walk.options.skipOtherPanePath && path == walk.otherPath) {
+    return;
+  }
+  // A directory's own operation always comes before its contents.
+  if (walk.options.applyToDirs) {
+    walk.goOn = walk.operation(path) == WalkContinue && walk.goOn;
+    walk.didSomething = true;
+  }
+  if (walk.goOn && Descends(result)) {
+    WalkSubdirectory(walk, result.name, path);
+  }
+}
+
+void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& directory) {
+  const std::size_t remembered = walk.relativePath.size();
+  walk.relativePath = PathJoin(walk.relativePath, name);
+  const std::string pattern = PathJoin(directory, "*.*");
+  // The counts serve only the progress bars; without the window they are not needed.
+  const KindCounts here = walk.withProgress ? CountAccepted(walk, pattern) : KindCounts();
+  KindCounts done;
+  SearchResult result;
+  std::unique_ptr<DirectorySearch> search;
+  if (walk.context.files.FindFirst(pattern, kAttrAll, result, search) == dos::kOk) {
+    do {
+      if (!walk.filter.Accepts(result.name, result.attr, result.time)) {
+        continue;
+      }
+      ++((result.attr & kAttrDirectory) != 0 ? done.dirs : done.files);
+      walk.goOn = ShowProgress(walk.context, walk.relativePath, result.name, done.dirs, here.dirs,
+                               done.files, here.files);
+      // The entry whose progress reported the abort is still done; the walk ends after it.
+      WalkFound(walk, result, PathJoin(directory, result.name));
+    } while (walk.goOn && search->FindNext(result) == dos::kOk);
+  }
+  walk.relativePath.resize(remembered);
+}
+
+void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindCounts& total) {
+  PaneState& state = walk.context.panes[walk.pane];
+  // Copies: the operation may rename or remove the entry.
+  const DirEntry entry = state.entries[line];
+  ++(entry.IsDir() ? done.dirs : done.files);
+  walk.goOn = ShowProgress(walk.context, "", entry.name, done.dirs, total.dirs, done.files,
+                           total.files);
+  const std::string path = walk.basePath + entry.name;
+  if (walk.options.skipOtherPanePath && path == walk.otherPath) {
+    return;
+  }
+  if (walk.goOn && (walk.options.applyToDirs || (!entry.IsDir() && walk.options.applyToFiles))) {
+    state.current = line;
+    const std::uint8_t result = walk.operation(path);
+    state.current = kNoEntry;
+    walk.goOn = result == WalkContinue;
+    walk.didSomething = true;
+    if (walk.options.unmarkDone && result != WalkStopKeepMark) {
+      walk.context.windows.setLineSelected(state.list, static_cast<int>(line), false);
+      UpdateStatus(walk.context, walk.pane, entry.IsDir() ? 0 : -1, entry.IsDir() ? -1 : 0, false);
+    }
+  }
+  if (walk.options.recurse && walk.goOn && entry.IsDir() && !entry.isLink && !entry.isMountPoint) {
+    WalkSubdirectory(walk, entry.name, path);
+  }
+}
+
+// Sorts and refills the list; the entries still marked (those whose operation answered 2 and
+// those the walk did not reach) are marked again on their new lines.
+void ResortKeepingMarks(PanesContext& context, int pane) {
+  PaneState& state = context.panes[pane];
+  std::vector<char> marked(state.entries.size(), 0);
+  for (const int line : context.windows.selectedLines(state.list)) {
+    if (line >= 0 && static_cast<std::size_t>(line) < marked.size()) {
+      marked[line] = 1;
+    }
+  }
+  std::size_t kept = 0;
+  for (std::size_t slot = 0; slot < state.entries.size(); ++slot) {
+    if (!state.entries[slot].removed) {
+      if (kept != slot) {  // a self-move would empty the entry
+        marked[kept] = marked[slot];
+        state.entries[kept] = std::move(state.entries[slot]);
+      }
+      ++kept;
+    }
+  }
+  state.entries.resize(kept);
+  state.removedEntries = 0;
+  const std::vector<std::uint32_t> from = SortEntryList(state.entries, state.sortKeys);
+  FillList(context, pane);
+  for (std::size_t line = 0; line < state.entries.size(); ++line) {
+    if (marked[from.empty() ? line : from[line]] != 0) {
+      context.windows.setLineSelected(state.list, static_cast<int>(line), true);
+    }
+  }
+}
+
+}  // namespace
+
+void BatchWalk(PanesContext& context, int pane, const EntryOperation& operation,
+               const WalkOptions& options, std::string_view title) {
+  const bool wasRunning = context.walkRunning;
+  context.walkRunning = true;
+  // A walk started from within a walk shares the open progress window instead of replacing
+  // the one the outer walk still uses.
+  const bool ownsProgress = !title.empty() && context.progress.window == kNoHandle;
+  context.windows.setCursor(CursorShape::Wait);
+  PaneState& state = context.panes[pane];
+  Walk walk{context, pane, operation, options, !title.empty(),
+            EntryFilter(state.filter, state.filterOn), PathJoin(GetPathText(context, pane), ""),
+            options.skipOtherPanePath ? GetPathText(context, 1 - pane) : std::string(), true,
+            false, std::string()};
+  if (ownsProgress) {
+    OpenProgress(context, title);
+  }
+  KindCounts done;
+  const KindCounts total{state.markedDirs, state.markedFiles};
+  for (std::size_t line = 0; line < state.entries.size() && walk.goOn; ++line) {
+    if (!state.entries[line].removed &&
+        context.windows.isLineSelected(state.list, static_cast<int>(line))) {
+      WalkMarkedEntry(walk, line, done, total);
+    }
+  }
+  if (options.resortAfter) {
+    ResortKeepingMarks(context, pane);
+  }
+  UpdateStatus(context, pane, 0, 0, true);
+  if (ownsProgress) {
+    CloseProgress(context);
+  }
+  if (!walk.didSomething) {
+    context.windows.messageBox(context.mainWindow, "Keine relevanten Einträge markiert!",
+                               "Fenrik Fehlermeldung", MessageButtons::Ok, MessageIcon::Stop);
+  }
+  context.windows.setCursor(CursorShape::Arrow);
+  context.walkRunning = wasRunning;
+}
+
+}  // namespace fenrik

@@ -1,0 +1,40 @@
+// The walk over the marked entries of a pane that most commands run: it calls the command's
+// operation with each entry's full path, optionally descends into marked directories, unmarks
+// what is done and keeps the status line's counters current.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "panes/panes_context.h"
+
+namespace fenrik {
+
+enum WalkResult : std::uint8_t {
+  WalkContinue = 0,
+  WalkStop = 1,          // the entry is still unmarked when the walk unmarks what is done
+  WalkStopKeepMark = 2,  // the entry stays marked
+};
+
+// Called with the full DOS path of one entry. Any value other than 0 and 2 acts as WalkStop.
+using EntryOperation = std::function<std::uint8_t(const std::string& path)>;
+
+struct WalkOptions {
+  bool applyToFiles = false;  // files (marked, and within walked directories) get the operation
+  bool applyToDirs = false;   // directories get it; at the top level every marked entry does
+  bool recurse = false;       // marked directories are walked, subtrees included
+  bool unmarkDone = false;    // a top-level entry whose operation did not answer 2 is unmarked
+  bool skipOtherPanePath = false;  // an entry whose path is the other pane's is left out
+  bool resortAfter = false;   // the list is sorted and filled again afterwards
+};
+
+// Runs the walk over pane's marked lines. With a non-empty title the progress window shows and
+// the program's events are handled at every entry (the window's buttons pause and abort).
+// While an operation runs on a marked entry, the pane's current names it. No walk descends into
+// a symbolic link or a mount point. context.walkRunning is set for the duration. When no
+// operation was called, "Keine relevanten Einträge markiert!" is shown.
+void BatchWalk(PanesContext& context, int pane, const EntryOperation& operation,
+               const WalkOptions& options, std::string_view title);
+
+}  // namespace fenrik

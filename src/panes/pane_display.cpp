@@ -1,0 +1,74 @@
+// Filling a pane's list and writing its status line.
+#include <vector>
+
+#include "panes/panes_context.h"
+
+namespace fenrik {
+
+void FillList(PanesContext& context, int pane) {
+  PaneState& state = context.panes[pane];
+  CompactEntries(state);
+  std::vector<std::string> lines;
+  lines.reserve(state.entries.size());
+  std::string line;
+  for (const DirEntry& entry : state.entries) {
+    AppendEntryLine(line, entry, state.displayOrder);
+    lines.push_back(line);
+  }
+  const int length = lines.empty() ? 0 : static_cast<int>(DisplayLength(lines.back()));
+  context.windows.setListLines(state.list, std::move(lines));
+  if (!state.entries.empty() && length != state.lineLength) {
+    state.lineLength = length;
+    context.windows.setHorizontalExtent(state.list, length * state.charWidth + state.charWidth / 2);
+  }
+}
+
+PaneCounts CountKinds(const PaneState& pane) {
+  PaneCounts counts;
+  for (const DirEntry& entry : pane.entries) {
+    if (!entry.removed) {
+      ++(entry.IsDir() ? counts.dirCount : counts.fileCount);
+    }
+  }
+  return counts;
+}
+
+void CountEntries(PanesContext& context, int pane) {
+  PaneState& state = context.panes[pane];
+  const PaneCounts counts = CountKinds(state);
+  state.dirCount = counts.dirCount;
+  state.fileCount = counts.fileCount;
+  state.markedDirs = state.markedFiles = 0;
+  // Line k shows slot k, removed slots included, until the next FillList.
+  for (const int line : context.windows.selectedLines(state.list)) {
+    if (line >= 0 && static_cast<std::size_t>(line) < state.entries.size() &&
+        !state.entries[line].removed) {
+      ++(state.entries[line].IsDir() ? state.markedDirs : state.markedFiles);
+    }
+  }
+}
+
+std::string StatusText(FileSystem& files, const PaneCounts& counts, std::string_view path) {
+  std::optional<std::uint64_t> freeBytes;
+  if (const int drive = DriveOfPath(path); drive != 0) {
+    // A drive whose free space cannot be told shows none rather than a wrong number.
+    if (const std::int64_t bytes = files.FreeBytes(drive); bytes >= 0) {
+      freeBytes = static_cast<std::uint64_t>(bytes);
+    }
+  }
+  return FormatStatusLine(counts, freeBytes);
+}
+
+void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, bool recount) {
+  PaneState& state = context.panes[pane];
+  const std::string path = GetPathText(context, pane);
+  if (recount) {
+    CountEntries(context, pane);
+  }
+  state.markedDirs += dDirs;
+  state.markedFiles += dFiles;
+  const PaneCounts counts{state.dirCount, state.fileCount, state.markedDirs, state.markedFiles};
+  context.windows.setText(state.infoField, StatusText(context.files, counts, path));
+}
+
+}  // namespace fenrik

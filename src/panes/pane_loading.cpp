@@ -1,0 +1,109 @@
+// Reading a directory into a pane and moving a pane to another directory.
+#include <algorithm>
+#include <memory>
+
+#include "panes/panes_context.h"
+#include "util/path.h"
+
+namespace fenrik {
+
+std::string GetPathText(PanesContext& context, int pane) {
+  return context.windows.getText(context.panes[pane].pathField, kWholeText);
+}
+
+void SetPathText(PanesContext& context, int pane, std::string_view text) {
+  context.windows.setText(context.panes[pane].pathField, text);
+}
+
+DosCode ReadEntries(FileSystem& files, PaneState& pane, std::string_view directory) {
+  pane.entries.clear();
+  pane.current = kNoEntry;
+  pane.removedEntries = 0;
+  const EntryFilter filter(pane.filter, pane.filterOn);
+  SearchResult result;
+  std::unique_ptr<DirectorySearch> search;
+  const DosCode code = files.FindFirst(PathJoin(directory, "*.*"), kAttrAll, result, search);
+  if (code != dos::kOk) {
+    return code;
+  }
+  do {
+    if (filter.Accepts(result.name, result.attr, result.time)) {
+      pane.entries.push_back(MakeEntry(result));
+    }
+  } while (search->FindNext(result) == dos::kOk);
+  // Each entry goes to the front of the list, so the list holds the directory's order
+  // reversed until it is sorted.
+  std::reverse(pane.entries.begin(), pane.entries.end());
+  return dos::kOk;
+}
+
+void ReadDirectory(PanesContext& context, int pane) {
+  context.windows.setCursor(CursorShape::Wait);
+  ReadEntries(context.files, context.panes[pane], GetPathText(context, pane));
+  context.windows.setCursor(CursorShape::Arrow);
+}
+
+void AddNamedEntry(PanesContext& context, int pane, std::string_view path) {
+  SearchResult result;
+  if (LookupEntry(context.files, path, result) == dos::kOk) {
+    AddEntry(context.panes[pane], result);
+  }
+}
+
+namespace {
+
+// A host path typed into the path field becomes the DOS path of the same directory.
+void UseDosForm(PanesContext& context, int pane) {
+  const std::string text = GetPathText(context, pane);
+  std::string dosPath;
+  if (!text.empty() && text.front() == '/' && context.files.HostToDos(text, dosPath)) {
+    SetPathText(context, pane, dosPath);
+  }
+}
+
+}  // namespace
+
+void ReloadPane(PanesContext& context, int pane, bool toParent, bool intoSelected) {
+  PaneState& state = context.panes[pane];
+  UseDosForm(context, pane);
+  bool load = !toParent && !intoSelected;
+  if (toParent) {
+    const std::string text = GetPathText(context, pane);
+    const std::string parent = PathSplit(text).directory;
+    SetPathText(context, pane, parent);
+    load = parent.size() != text.size();
+  }
+  if (intoSelected) {
+    const DirEntry* entry = EntryAtLine(state, context.windows.currentLine(state.list));
+    if (entry != nullptr && entry->IsDir()) {
+      SetPathText(context, pane, PathJoin(GetPathText(context, pane), entry->name));
+      load = true;
+    }
+  }
+  if (load) {
+    context.windows.setText(state.infoField, "Verzeichnis wird geladen...");
+    ReadDirectory(context, pane);
+    SortEntries(state);
+    FillList(context, pane);
+  }
+  UpdateStatus(context, pane, 0, 0, true);
+}
+
+std::string SelectedPath(PanesContext& context, int pane) {
+  PaneState& state = context.panes[pane];
+  const DirEntry* entry = EntryAtLine(state, context.windows.currentLine(state.list));
+  return entry == nullptr ? std::string() : PathJoin(GetPathText(context, pane), entry->name);
+}
+
+bool SelectedIsDir(PanesContext& context, int pane) {
+  PaneState& state = context.panes[pane];
+  const DirEntry* entry = EntryAtLine(state, context.windows.currentLine(state.list));
+  return entry != nullptr && entry->IsDir();
+}
+
+void SetFilterOn(PanesContext& context, int pane, bool on) {
+  context.panes[pane].filterOn = on;
+  context.windows.setText(context.panes[pane].filterButton, on ? "F+" : "F-");
+}
+
+}  // namespace fenrik

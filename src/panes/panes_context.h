@@ -1,0 +1,90 @@
+// The two panes and the services they work through: the state record of the pane subsystem
+// that the program owns, and the operations on a pane that touch its windows or the disk.
+//
+// Operations name the pane by its number (0 left, 1 right). A walk's "other pane" is the
+// pane whose number is not the walk's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "panes/entry_line.h"
+#include "panes/pane_state.h"
+#include "panes/progress_window.h"
+#include "platform/file_system.h"
+#include "platform/window_system.h"
+
+namespace fenrik {
+
+struct PanesContext {
+  PanesContext(WindowSystem& windowSystem, FileSystem& fileSystem)
+      : windows(windowSystem), files(fileSystem) {}
+
+  WindowSystem& windows;
+  FileSystem& files;
+  Handle mainWindow = kNoHandle;  // owner of the progress window and of the walk's message
+  std::array<PaneState, 2> panes;
+  // True while a BatchWalk runs. The walk lets events through (repaints, its own buttons);
+  // the main window's event routing must ignore command buttons meanwhile, so that no
+  // command changes the list under the walk or starts a second walk.
+  bool walkRunning = false;
+  ProgressWindow progress;
+};
+
+// Texts are read whole: cutting a path would make an operation act on the wrong file.
+constexpr std::size_t kWholeText = 65535;
+
+std::string GetPathText(PanesContext& context, int pane);
+void SetPathText(PanesContext& context, int pane, std::string_view text);
+
+// ---- Reading (no window needed) ------------------------------------------------------------
+
+// Replaces the pane's entries by the accepted entries of directory (DOS form), in the reverse
+// of the directory's order. A directory that cannot be searched leaves the list empty; a
+// failure on a later entry keeps what was read. Returns the code of the search's start: 0, 2
+// for a directory without entries, 3 or 5 when it cannot be read.
+DosCode ReadEntries(FileSystem& files, PaneState& pane, std::string_view directory);
+
+// The counters of the pane's entries, with no mark.
+PaneCounts CountKinds(const PaneState& pane);
+
+// The status line for path: with the free space of its drive when path starts with a drive
+// letter and the file system can tell it.
+std::string StatusText(FileSystem& files, const PaneCounts& counts, std::string_view path);
+
+// ---- Pane operations -----------------------------------------------------------------------
+
+// ReadEntries on the path field's directory, with the hourglass cursor meanwhile.
+void ReadDirectory(PanesContext& context, int pane);
+
+// Adds the entry of one full path at the front, without filter; nothing when not found.
+void AddNamedEntry(PanesContext& context, int pane, std::string_view path);
+
+// Plain reload (both off), into the parent directory, or into the directory under the list's
+// cursor; the status line is recounted in every case. A path field holding a host path
+// ("/home/...") is first turned into its DOS form.
+void ReloadPane(PanesContext& context, int pane, bool toParent, bool intoSelected);
+
+// The full path of the entry under the list's cursor, or "" when there is none.
+std::string SelectedPath(PanesContext& context, int pane);
+bool SelectedIsDir(PanesContext& context, int pane);
+
+// Sets filterOn and the filter button's caption ("F+" or "F-").
+void SetFilterOn(PanesContext& context, int pane, bool on);
+
+// ---- Display ------------------------------------------------------------------------------
+
+// One line per entry in list order (removed slots are dropped first); all marks are cleared;
+// the horizontal extent follows the last line's length.
+void FillList(PanesContext& context, int pane);
+
+// Recounts the four counters from the entries and the selected lines.
+void CountEntries(PanesContext& context, int pane);
+
+// Optionally recounts, adds the changes to the marked counters, and shows the status line.
+void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, bool recount);
+
+}  // namespace fenrik

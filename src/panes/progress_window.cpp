@@ -1,0 +1,121 @@
+#include "panes/progress_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "dialogs/dialog_templates.h"
+#include "panes/panes_context.h"
+#include "util/format.h"
+
+namespace fenrik {
+
+// "Abbruch" ends the walk; the pause button reads "Weiter" while the walk is paused.
+class ProgressProcedure final : public DialogProcedure {
+ public:
+  explicit ProgressProcedure(ProgressWindow& progress) : progress_(progress) {}
+
+  void onInit(DialogItems&) override {}
+
+  void onCommand(DialogItems& items, int id) override {
+    if (id == kProgressAbort) {
+      progress_.goOn = false;
+      progress_.paused = false;
+    } else if (id == kProgressPause) {
+      items.setItemText(kProgressPause, progress_.paused ? "Pause" : "Weiter");
+      progress_.paused = !progress_.paused;
+    }
+  }
+
+ private:
+  ProgressWindow& progress_;
+};
+
+ProgressWindow::ProgressWindow() = default;
+ProgressWindow::~ProgressWindow() = default;
+
+CenterPoint CenteredPosition(const PixelRect& owner, const PixelRect& window) {
+  return {owner.x + (owner.width - window.width) / 2, owner.y + (owner.height - window.height) / 2};
+}
+
+void CenterWindow(WindowSystem& windows, Handle owner, DialogItems& dialog) {
+  const CenterPoint point =
+      CenteredPosition(windows.screenRect(owner), windows.screenRect(dialog.dialogHandle()));
+  dialog.moveDialog(point.x, point.y);
+}
+
+void OpenProgress(PanesContext& context, std::string_view title) {
+  ProgressWindow& progress = context.progress;
+  progress.paused = false;
+  progress.goOn = true;
+  progress.dirBarWidth = progress.fileBarWidth = 0;
+  progress.procedure = std::make_unique<ProgressProcedure>(progress);
+  progress.window = context.windows.openModeless(FindDialogTemplate("BusyInfo"), context.mainWindow,
+                                                 *progress.procedure);
+  DialogItems* items = context.windows.modelessItems(progress.window);
+  if (items == nullptr) {
+    progress.window = kNoHandle;
+    progress.procedure.reset();
+    return;
+  }
+  items->setItemText(kProgressTitle, title);
+  const PixelRect bar = items->itemRect(kProgressDirBar);
+  progress.barFullWidth = static_cast<std::int32_t>(std::clamp(bar.width, 0, 32767)) * 65536;
+  progress.barHeight = bar.height;
+  CenterWindow(context.windows, context.mainWindow, *items);
+}
+
+void SetBar(PanesContext& context, int done, int total, std::int32_t& width, int barId) {
+  ProgressWindow& progress = context.progress;
+  DialogItems* items = context.windows.modelessItems(progress.window);
+  if (items == nullptr) {
+    return;
+  }
+  // 64-bit on the way: a directory that gained entries since it was counted may report
+  // more done than its total.
+  std::int64_t value = total <= 0 ? 0 : std::int64_t{progress.barFullWidth / total} * done;
+  if (value <= 0) {
+    items->showItem(barId, false);
+    value = 0;
+  } else {
+    value = std::min<std::int64_t>(value, progress.barFullWidth);
+    if (width == 0) {
+      items->showItem(barId, true);
+    }
+    items->resizeItem(barId, static_cast<int>(value / 65536), progress.barHeight);
+  }
+  width = static_cast<std::int32_t>(value);
+}
+
+bool ShowProgress(PanesContext& context, std::string_view relativePath, std::string_view name,
+                  int dirsDone, int dirsTotal, int filesDone, int filesTotal) {
+  ProgressWindow& progress = context.progress;
+  DialogItems* items = context.windows.modelessItems(progress.window);
+  if (items == nullptr) {
+    return true;
+  }
+  items->setItemText(kProgressPath, relativePath);
+  items->setItemText(kProgressDirCount, "Verzeichnis " + FormatDecimal(dirsDone < 0 ? 0 : dirsDone) +
+                                            " von " + FormatDecimal(dirsTotal < 0 ? 0 : dirsTotal));
+  SetBar(context, dirsDone, dirsTotal, progress.dirBarWidth, kProgressDirBar);
+  items->setItemText(kProgressName, "Datei: " + std::string(name));
+  items->setItemText(kProgressFileCount, "Datei " + FormatDecimal(filesDone < 0 ? 0 : filesDone) +
+                                             " von " + FormatDecimal(filesTotal < 0 ? 0 : filesTotal));
+  SetBar(context, filesDone, filesTotal, progress.fileBarWidth, kProgressFileBar);
+  context.windows.pump();
+  while (progress.paused && context.windows.modelessItems(progress.window) != nullptr) {
+    context.windows.waitAndPump();
+  }
+  return progress.goOn;
+}
+
+void CloseProgress(PanesContext& context) {
+  ProgressWindow& progress = context.progress;
+  if (progress.window != kNoHandle) {
+    context.windows.closeModeless(progress.window);
+  }
+  progress.window = kNoHandle;
+  progress.procedure.reset();
+  progress.paused = false;
+}
+
+}  // namespace fenrik

@@ -1,0 +1,69 @@
+// The modeless window a walk with a title shows: what it is doing, two bars for directories
+// and files, and "Pause"/"Weiter" and "Abbruch". Bar widths are 16.16 fixed point.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/window_system.h"
+
+namespace fenrik {
+
+struct PanesContext;
+
+// Control ids of the "BusyInfo" dialog.
+constexpr int kProgressTitle = 100;
+constexpr int kProgressPath = 101;
+constexpr int kProgressDirCount = 102;
+constexpr int kProgressName = 103;
+constexpr int kProgressFileCount = 104;
+constexpr int kProgressPause = 105;
+constexpr int kProgressAbort = 106;
+constexpr int kProgressDirBar = 107;
+constexpr int kProgressFileBar = 108;
+
+class ProgressProcedure;
+
+struct ProgressWindow {
+  Handle window = kNoHandle;
+  bool paused = false;
+  bool goOn = true;
+  std::int32_t barFullWidth = 0;  // pixels x 65536
+  int barHeight = 0;
+  std::int32_t dirBarWidth = 0;   // 0: hidden
+  std::int32_t fileBarWidth = 0;
+  std::unique_ptr<ProgressProcedure> procedure;
+
+  ProgressWindow();
+  ~ProgressWindow();
+  // The open window's procedure refers to this record, so it stays where it is.
+  ProgressWindow(const ProgressWindow&) = delete;
+  ProgressWindow& operator=(const ProgressWindow&) = delete;
+};
+
+// Opens the window over the main window with the title; nothing when it cannot be made
+// (the walk then runs without it).
+void OpenProgress(PanesContext& context, std::string_view title);
+
+// Shows where the walk is and lets the program's events be handled (blocking while paused).
+// False once "Abbruch" was clicked. Without an open window: true, nothing else.
+bool ShowProgress(PanesContext& context, std::string_view relativePath, std::string_view name,
+                  int dirsDone, int dirsTotal, int filesDone, int filesTotal);
+
+// New bar width (barFullWidth div total) x done, at most the full width; 0 hides the bar.
+void SetBar(PanesContext& context, int done, int total, std::int32_t& width, int barId);
+
+void CloseProgress(PanesContext& context);
+
+// The top-left corner that centres a window over its owner, each half truncated toward zero.
+struct CenterPoint {
+  int x = 0;
+  int y = 0;
+};
+CenterPoint CenteredPosition(const PixelRect& owner, const PixelRect& window);
+
+// Moves the open dialog so that it is centred over owner; size and stacking order stay.
+void CenterWindow(WindowSystem& windows, Handle owner, DialogItems& dialog);
+
+}  // namespace fenrik

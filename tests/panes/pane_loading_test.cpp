@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "panes/pane_fixture.h"
+#include "util/format.h"
+
+namespace fenrik {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class LoadingTest : public PaneFixture {};
+
+TEST_F(LoadingTest, ListsEveryEntryButDotsWithTheFilterOff) {
+  MakeFile("W/.hidden");
+  MakeFile("W/PLAIN.TXT");
+  MakeDir("W/SUB");
+  Load(0, "C:\\W");
+  EXPECT_EQ(Names(0), (Texts{"SUB", ".hidden", "PLAIN.TXT"}));
+  EXPECT_EQ(context_->panes[0].entries[1].attr & kAttrHidden, kAttrHidden);
+}
+
+TEST_F(LoadingTest, FilterOnTxtFilesKeepsEveryDirectory) {
+  MakeFile("W/readme.txt");
+  MakeFile("W/B.TXT");
+  MakeFile("W/C.DOC");
+  MakeDir("W/D.DOC");
+  context_->panes[0].filterOn = true;
+  context_->panes[0].filter.pattern = "*.TXT";
+  Load(0, "C:\\W");
+  EXPECT_EQ(Names(0), (Texts{"D.DOC", "B.TXT", "readme.txt"}));
+}
+
+TEST_F(LoadingTest, AllKeysOffShowsTheReverseOfTheDirectoryOrder) {
+  for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
+    MakeFile(std::string("W/") + name);
+  }
+  Texts searchOrder;
+  SearchResult result;
+  std::unique_ptr<DirectorySearch> search;
+  ASSERT_EQ(files_->FindFirst("C:\\W\\*.*", kAttrAll, result, search), dos::kOk);
+  do {
+    if (result.name != "." && result.name != "..") {
+      searchOrder.insert(searchOrder.begin(), result.name);
+    }
+  } while (search->FindNext(result) == dos::kOk);
+  context_->panes[0].sortKeys = SortKeys{false, false, false, false, false, false};
+  Load(0, "C:\\W");
+  EXPECT_EQ(Names(0), searchOrder);
+}
+
+TEST_F(LoadingTest, ParentDirectory) {
+  MakeDir("DOS/UTIL");
+  MakeFile("DOS/UTIL/X.COM");
+  MakeFile("DOS/EDIT.COM");
+  Load(0, "C:\\DOS\\UTIL");
+  EXPECT_EQ(Names(0), (Texts{"X.COM"}));
+  ReloadPane(*context_, 0, true, false);
+  EXPECT_EQ(PathText(0), "C:\\DOS");
+  EXPECT_EQ(Names(0), (Texts{"UTIL", "EDIT.COM"}));
+  ReloadPane(*context_, 0, true, false);
+  EXPECT_EQ(PathText(0), "C:\\");
+  EXPECT_EQ(Names(0), (Texts{"DOS"}));
+  // At the root nothing is loaded (the new file stays unseen), but the marks are recounted.
+  MakeFile("NEW.TXT");
+  Mark(0, {0});
+  ReloadPane(*context_, 0, true, false);
+  EXPECT_EQ(PathText(0), "C:\\");
+  EXPECT_EQ(Names(0), (Texts{"DOS"}));
+  EXPECT_EQ(Status(0).substr(0, 27), "001/001 Dirs 000/000 Files ");
+}
+
+TEST_F(LoadingTest, IntoSelected) {
+  MakeDir("W/SUB");
+  MakeFile("W/SUB/INNER.TXT");
+  MakeFile("W/FILE.TXT");
+  Load(0, "C:\\W");
+  windows_.setCurrentLine(context_->panes[0].list, 1);  // FILE.TXT
+  EXPECT_FALSE(SelectedIsDir(*context_, 0));
+  EXPECT_EQ(SelectedPath(*context_, 0), "C:\\W\\FILE.TXT");
+  ReloadPane(*context_, 0, false, true);
+  EXPECT_EQ(PathText(0), "C:\\W");
+  EXPECT_EQ(Names(0), (Texts{"SUB", "FILE.TXT"}));
+  windows_.setCurrentLine(context_->panes[0].list, 0);
+  EXPECT_TRUE(SelectedIsDir(*context_, 0));
+  ReloadPane(*context_, 0, false, true);
+  EXPECT_EQ(PathText(0), "C:\\W\\SUB");
+  EXPECT_EQ(Names(0), (Texts{"INNER.TXT"}));
+  windows_.setCurrentLine(context_->panes[0].list, -1);
+  EXPECT_EQ(SelectedPath(*context_, 0), "");
+  EXPECT_FALSE(SelectedIsDir(*context_, 0));
+}
+
+TEST_F(LoadingTest, HostPathBecomesItsDosForm) {
+  MakeDir("W/SUB");
+  MakeFile("W/SUB/A.TXT");
+  Load(0, (root_ / "W" / "SUB").string());
+  EXPECT_EQ(PathText(0), "C:\\W\\SUB");
+  EXPECT_EQ(Names(0), (Texts{"A.TXT"}));
+}
+
+TEST_F(LoadingTest, MissingDirectoryGivesAnEmptyList) {
+  MakeFile("W/A.TXT");
+  Load(0, "C:\\W");
+  Load(0, "C:\\NOPE");
+  EXPECT_TRUE(Names(0).empty());
+  EXPECT_TRUE(Lines(0).empty());
+  EXPECT_EQ(Status(0).substr(0, 27), "000/000 Dirs 000/000 Files ");
+}
+
+TEST_F(LoadingTest, ExampleLinesAndExtent) {
+  MakeFile("W/README.TXT", 1234);
+  SetTime("W/README.TXT", 1993, 3, 7, 9, 5, 32);
+  SetReadOnly("W/README.TXT");
+  MakeDir("W/DOS");
+  SetTime("W/DOS", 1993, 3, 7, 9, 5, 32);
+  MakeFile("W/MAKEFILE", 7);
+  SetTime("W/MAKEFILE", 2005, 1, 2, 3, 4, 6);
+  context_->panes[0].charWidth = 7;
+  Load(0, "C:\\W");
+  EXPECT_EQ(Lines(0), (Texts{"DOS             (Dir) 07.03.93 09:05:32 -d----",
+                             "MAKEFILE            7 02.01.05 03:04:06 a-----",
+                             "README   TXT     1234 07.03.93 09:05:32 a----r"}));
+  EXPECT_EQ(context_->panes[0].lineLength, 46);
+  EXPECT_EQ(windows_.control(context_->panes[0].list)->horizontalExtent, 46 * 7 + 3);
+  context_->panes[0].displayOrder = "EN";
+  FillList(*context_, 0);
+  EXPECT_EQ(Lines(0)[2], "TXT README  ");
+  EXPECT_EQ(windows_.control(context_->panes[0].list)->horizontalExtent, 12 * 7 + 3);
+  // An empty list keeps the extent.
+  Load(0, "C:\\NOPE");
+  EXPECT_EQ(context_->panes[0].lineLength, 12);
+  EXPECT_EQ(windows_.control(context_->panes[0].list)->horizontalExtent, 12 * 7 + 3);
+}
+
+TEST_F(LoadingTest, StatusLine) {
+  MakeDir("W/SUB");
+  MakeFile("W/A.TXT");
+  MakeFile("W/B.TXT");
+  Load(0, "C:\\W");
+  Mark(0, {0, 2});
+  UpdateStatus(*context_, 0, 0, 0, true);
+  const std::int64_t free = files_->FreeBytes(3);
+  ASSERT_GE(free, 0);
+  EXPECT_EQ(Status(0), "001/001 Dirs 001/002 Files " +
+                           FormatSize(static_cast<std::uint64_t>(free)) + "B Free");
+  UpdateStatus(*context_, 0, -1, 0, false);
+  EXPECT_EQ(Status(0).substr(0, 27), "001/001 Dirs 000/002 Files ");
+  struct Row {
+    const char* path;
+    const char* status;
+  } const noFreeSpace[] = {
+      {"\\\\SERVER\\DIR", "000/000 Dirs 000/000 Files "},  // no drive letter
+      {"W\\SUB", "000/000 Dirs 000/000 Files "},          // relative
+      {"Q:\\", "000/000 Dirs 000/000 Files "},            // a drive that is not mapped
+  };
+  for (const Row& row : noFreeSpace) {
+    Load(1, row.path);
+    EXPECT_EQ(Status(1), row.status) << row.path;
+  }
+}
+
+TEST_F(LoadingTest, AddNamedEntry) {
+  MakeFile("W/A.TXT");
+  Load(0, "C:\\W");
+  MakeDir("W/NEWDIR");
+  AddNamedEntry(*context_, 0, "C:\\W\\NEWDIR");
+  AddNamedEntry(*context_, 0, "C:\\W\\MISSING");
+  ASSERT_EQ(context_->panes[0].entries.size(), 2u);
+  EXPECT_EQ(context_->panes[0].entries[0].name, "NEWDIR");
+  EXPECT_TRUE(context_->panes[0].entries[0].IsDir());
+}
+
+}  // namespace
+}  // namespace fenrik
