@@ -1,7 +1,125 @@
+// fenrik-tool list: a directory as a pane shows it, read, filtered and sorted by the pane's
+// own code, printed without a window: the list's lines, then the status line.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "panes/entry_line.h"
+#include "panes/panes_context.h"
+#include "platform/host/host_file_system.h"
 #include "tool.h"
 
 namespace fenrik::tool {
+namespace {
 
-int RunList(const Arguments&) { return Fail("dieser Befehl ist noch nicht verfügbar", 2); }
+struct ListRequest {
+  SortKeys keys;
+  std::string order = kDefaultDisplayOrder;
+  std::string pattern;
+  bool filterOn = false;
+  std::string path;
+};
+
+// Sets exactly the named keys; false with the offending name in bad.
+bool ParseSortKeys(std::string_view text, SortKeys& keys, std::string& bad) {
+  keys = SortKeys{false, false, false, false, false, false};
+  struct Key {
+    const char* name;
+    bool SortKeys::*field;
+  } static constexpr kKeys[] = {{"dirsFirst", &SortKeys::dirsFirst}, {"filesFirst", &SortKeys::filesFirst},
+                                {"byName", &SortKeys::byName},       {"byExt", &SortKeys::byExt},
+                                {"bySize", &SortKeys::bySize},       {"byDate", &SortKeys::byDate}};
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view name = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    bool known = name.empty();
+    for (const Key& key : kKeys) {
+      if (name == key.name) {
+        keys.*key.field = known = true;
+      }
+    }
+    if (!known) {
+      bad = std::string(name);
+      return false;
+    }
+  }
+  return true;
+}
+
+// 0 when the request is complete, otherwise the exit code after the message.
+int ParseArguments(const Arguments& arguments, ListRequest& request) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool option = argument == "--sort" || argument == "--order" || argument == "--pattern";
+    if (option && i + 1 == arguments.size()) {
+      return Fail("zu " + argument + " fehlt der Wert", 2);
+    }
+    std::string bad;
+    if (argument == "--sort") {
+      if (!ParseSortKeys(arguments[++i], request.keys, bad)) {
+        return Fail("unbekannter Sortierschlüssel \"" + bad + "\"", 2);
+      }
+    } else if (argument == "--order") {
+      request.order = arguments[++i];
+    } else if (argument == "--pattern") {
+      request.pattern = arguments[++i];
+      request.filterOn = true;
+    } else if (argument.starts_with("--") || !request.path.empty()) {
+      return Fail("unerwartetes Argument \"" + argument + "\" (siehe fenrik-tool list --help)", 2);
+    } else {
+      request.path = argument;
+    }
+  }
+  if (request.path.empty()) {
+    return Fail("es fehlt der PFAD (siehe fenrik-tool list --help)", 2);
+  }
+  return 0;
+}
+
+// A path with a drive letter or a backslash is a DOS path; anything else is a host path.
+bool IsDosPath(std::string_view path) {
+  return (path.size() >= 2 && path[1] == ':') || path.find('\\') != std::string_view::npos;
+}
+
+}  // namespace
+
+int RunList(const Arguments& arguments) {
+  ListRequest request;
+  if (const int code = ParseArguments(arguments, request); code != 0) {
+    return code;
+  }
+  std::error_code error;
+  const std::string start = std::filesystem::current_path(error).string();
+  const std::unique_ptr<HostFileSystem> files = HostFileSystem::ForStartDirectory(start);
+  std::string dosPath = request.path;
+  if (!IsDosPath(request.path)) {
+    const std::string host = std::filesystem::absolute(request.path, error).lexically_normal().string();
+    if (!files->HostToDos(host, dosPath)) {
+      return Fail("\"" + request.path + "\" liegt auf keinem Laufwerk", 1);
+    }
+  }
+  PaneState pane;
+  InitPane(pane, kDosTimeMax);
+  pane.sortKeys = request.keys;
+  pane.displayOrder = request.order;
+  pane.filterOn = request.filterOn;
+  pane.filter.pattern = request.pattern;
+  const DosCode code = ReadEntries(*files, pane, dosPath);
+  if (code != dos::kOk && code != dos::kFileNotFound) {
+    return Fail("Verzeichnis \"" + dosPath + "\" kann nicht gelesen werden (Fehler " +
+                std::to_string(code) + ")", 1);
+  }
+  SortEntries(pane);
+  std::string line;
+  for (const DirEntry& entry : pane.entries) {
+    AppendEntryLine(line, entry, pane.displayOrder);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  std::printf("%s\n", StatusText(*files, CountKinds(pane), dosPath).c_str());
+  return 0;
+}
 
 }  // namespace fenrik::tool

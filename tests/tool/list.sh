@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# fenrik-tool list on a small directory: the lines a pane shows, then its status line.
+set -euo pipefail
+tool=$(realpath "${1:?usage: list.sh FENRIK-TOOL}")
+dir=$(mktemp -d /tmp/fenrik-list-XXXXXX)
+trap 'chmod -R u+w "$dir"; rm -rf "$dir"' EXIT
+cd "$dir"
+mkdir data data/DOS
+head -c 1234 /dev/zero > data/README.TXT
+head -c 7 /dev/zero > data/MAKEFILE
+touch -d '1993-03-07 09:05:32' data/README.TXT data/DOS
+touch -d '2005-01-02 03:04:06' data/MAKEFILE
+chmod 444 data/README.TXT
+
+failures=0
+check() {  # check LABEL EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL %s\n--- expected\n%s\n--- actual\n%s\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
+check_code() {  # check_code LABEL EXPECTED-CODE COMMAND...
+  local label=$1 expected=$2 code=0
+  shift 2
+  "$@" >/dev/null 2>&1 || code=$?
+  [ "$code" = "$expected" ] || { echo "FAIL $label: exit $code, expected $expected"; failures=$((failures + 1)); }
+}
+
+lines='DOS             (Dir) 07.03.93 09:05:32 -d----
+MAKEFILE            7 02.01.05 03:04:06 a-----
+README   TXT     1234 07.03.93 09:05:32 a----r'
+out=$("$tool" list data)
+check "default view" "$lines" "$(echo "$out" | head -n 3)"
+status=$(echo "$out" | tail -n 1)
+case "$status" in
+  "000/001 Dirs 000/002 Files "*"B Free") ;;
+  *) echo "FAIL status line: $status"; failures=$((failures + 1)) ;;
+esac
+check "one line per entry and the status" 4 "$(echo "$out" | wc -l)"
+
+# The DOS form of the same directory (C: is / without a Fenrik.INI) gives the same view.
+dos="C:$(echo "$dir/data" | tr / '\\')"
+check "DOS path" "$out" "$("$tool" list "$dos")"
+
+check "order and keys" '    DOS     
+    MAKEFILE
+TXT README  ' "$("$tool" list --order EN --sort byExt,bySize data | head -n 3)"
+
+check "pattern filters files only" 'DOS     
+README  ' "$("$tool" list --order N --pattern '*.txt' data | head -n 2)"
+check "pattern status" "000/001 Dirs 000/001 Files " \
+  "$("$tool" list --pattern '*.TXT' data | tail -n 1 | cut -c1-27)"
+
+check_code "unknown sort key" 2 "$tool" list --sort byColour data
+check_code "missing path" 2 "$tool" list --order N
+check_code "missing value" 2 "$tool" list data --order
+check_code "missing directory" 1 "$tool" list "$dir/none"
+
+[ "$failures" = 0 ] && echo "list: all checks passed"
+exit "$failures"
