@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# A pane's reload of a directory of 100,000 entries (read, filter, sort, build the lines)
+# beside a plain readdir + fstatat + sort and beside `ls -l`, as ratios.
+#   bench/compare_panes.sh BUILD-DIR
+set -euo pipefail
+build=${1:?usage: compare_panes.sh BUILD-DIR}
+dir=$(mktemp -d /tmp/fenrik-panes-XXXXXX)
+trap 'rm -rf "$dir"' EXIT
+# 99,000 files of a few bytes and 1,000 directories.
+python3 - "$dir" <<'PY'
+import os, sys
+root = sys.argv[1]
+for i in range(100000):
+    if i % 100 == 0:
+        os.mkdir(os.path.join(root, "d%06d" % i))
+    else:
+        with open(os.path.join(root, "f%06d.dat" % i), "w") as f:
+            f.write("x" * (i % 7))
+PY
+csv=$(FENRIK_PANES_DIR="$dir" "$build/bench/panes_bench" --benchmark_format=csv 2>/dev/null)
+time_of() { echo "$csv" | awk -F, -v name="\"$1\"" '$1 == name { print $3 }'; }
+ours=$(time_of ReloadWithoutScreen/min_time:2.000/real_time)
+floor=$(time_of ReaddirFstatatSort/min_time:2.000/real_time)
+ls=$(time_of LsLong/min_time:2.000/real_time)
+half=$(time_of WalkRemovingEveryEntry/50000)
+full=$(time_of WalkRemovingEveryEntry/100000)
+awk -v ours="$ours" -v floor="$floor" -v ls="$ls" -v half="$half" -v full="$full" 'BEGIN {
+  printf "100,000 entries: pane reload %.1f ms, readdir+fstatat+sort %.1f ms, ls -l %.1f ms\n", ours, floor, ls
+  printf "pane reload / readdir+fstatat+sort: %.2fx (goal <= 1.3x)\n", ours / floor
+  printf "pane reload / ls -l:                %.2fx (goal < 0.5x)\n", ours / ls
+  printf "walk removing 100,000 / 50,000 marked entries: %.1f ms / %.1f ms = %.2fx (linear: about 2x)\n", full, half, full / half
+}'

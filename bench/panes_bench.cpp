@@ -1,0 +1,224 @@
+// Reading a directory of 100,000 entries the way a pane does (read through the filter, sort,
+// build every line: ReloadPane without the screen), beside the floor of a plain
+// readdir + fstatat + sort of the same directory and beside `ls -l`; and a walk that takes
+// every one of n marked entries out of the list, at two sizes, to show it stays linear.
+//   FENRIK_PANES_DIR=/some/dir panes_bench      (without it a directory is made in /tmp)
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "panes/batch_walk.h"
+#include "panes/entry_line.h"
+#include "panes/marking.h"
+#include "panes/panes_context.h"
+#include "platform/host/host_file_system.h"
+
+namespace {
+
+std::string MakeDirectory() {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fenrik-panes-bench";
+  if (!std::filesystem::exists(dir / "f099999.dat")) {
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < 100000; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, i % 100 == 0 ? "d%06d" : "f%06d.dat", i);
+      if (i % 100 == 0) {
+        std::filesystem::create_directory(dir / name);
+      } else {
+        std::ofstream(dir / name) << std::string(static_cast<std::size_t>(i % 7), 'x');
+      }
+    }
+  }
+  return dir.string();
+}
+
+const std::string& Directory() {
+  static const std::string dir = [] {
+    const char* given = std::getenv("FENRIK_PANES_DIR");
+    return given != nullptr ? std::string(given) : MakeDirectory();
+  }();
+  return dir;
+}
+
+void ReloadWithoutScreen(benchmark::State& state) {
+  fenrik::DriveTable table;
+  table.roots[2] = "/";
+  fenrik::HostFileSystem files(table, "", Directory());
+  std::string dosPath;
+  files.HostToDos(Directory(), dosPath);
+  fenrik::PaneState pane;
+  fenrik::InitPane(pane, fenrik::kDosTimeMax);
+  for (auto _ : state) {
+    fenrik::ReadEntries(files, pane, dosPath);
+    fenrik::SortEntries(pane);
+    std::vector<std::string> lines;
+    lines.reserve(pane.entries.size());
+    std::string line;
+    for (const fenrik::DirEntry& entry : pane.entries) {
+      fenrik::AppendEntryLine(line, entry, pane.displayOrder);
+      lines.push_back(line);
+    }
+    benchmark::DoNotOptimize(lines.data());
+  }
+}
+
+// The floor: what any listing must do at least.
+struct Plain {
+  std::string name;
+  bool isDir;
+  off_t size;
+  time_t time;
+};
+
+void ReaddirFstatatSort(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<Plain> entries;
+    DIR* dir = opendir(Directory().c_str());
+    const int fd = dirfd(dir);
+    while (const dirent* found = readdir(dir)) {
+      if (std::strcmp(found->d_name, ".") == 0 || std::strcmp(found->d_name, "..") == 0) {
+        continue;
+      }
+      struct stat info;
+      if (fstatat(fd, found->d_name, &info, 0) == 0) {
+        entries.push_back({found->d_name, S_ISDIR(info.st_mode), info.st_size, info.st_mtime});
+      }
+    }
+    closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Plain& a, const Plain& b) {
+      return a.isDir != b.isDir ? a.isDir : a.name < b.name;
+    });
+    benchmark::DoNotOptimize(entries.data());
+  }
+}
+
+void LsLong(benchmark::State& state) {
+  const std::string command = "ls -l '" + Directory() + "' > /dev/null";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("ls -l failed");
+      break;
+    }
+  }
+}
+
+// Just enough of a window system for a walk without a title: one list's selection and texts.
+class ListOnly final : public fenrik::WindowSystem {
+ public:
+  using Handle = fenrik::Handle;
+  Handle createMainWindow(std::string_view, fenrik::PixelRect, fenrik::WindowEvents&) override { return 1; }
+  fenrik::PixelRect clientRect(Handle) const override { return {}; }
+  fenrik::PixelRect screenRect(Handle) const override { return {}; }
+  void setMinimumTrackingSize(Handle, int, int) override {}
+  void destroyWindow(Handle) override {}
+  Handle createControl(Handle, fenrik::ControlClass, std::string_view, std::uint32_t,
+                       fenrik::PixelRect) override { return 2; }
+  void moveControl(Handle, fenrik::PixelRect) override {}
+  void setFont(Handle, fenrik::FontHandle) override {}
+  std::string getText(Handle control, std::size_t) const override {
+    return control == kPath ? "C:\\BENCH" : std::string();
+  }
+  void setText(Handle, std::string_view) override {}
+  void limitText(Handle, std::size_t) override {}
+  void setPushed(Handle, bool) override {}
+  void invalidate(Handle) override {}
+  void setFocus(Handle) override {}
+  Handle focus() const override { return 0; }
+  void setListLines(Handle, std::vector<std::string> lines) override {
+    selected.assign(lines.size(), 0);
+  }
+  int lineCount(Handle) const override { return static_cast<int>(selected.size()); }
+  void setLineText(Handle, int, std::string_view) override {}
+  bool isLineSelected(Handle, int line) const override { return selected[line] != 0; }
+  void setLineSelected(Handle, int line, bool on) override {
+    if (line < 0) {
+      selected.assign(selected.size(), on);
+    } else {
+      selected[line] = on;
+    }
+  }
+  std::vector<int> selectedLines(Handle) const override {
+    std::vector<int> lines;
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+      if (selected[i] != 0) lines.push_back(static_cast<int>(i));
+    }
+    return lines;
+  }
+  int currentLine(Handle) const override { return -1; }
+  void setCurrentLine(Handle, int) override {}
+  void setHorizontalExtent(Handle, int) override {}
+  int runModal(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override { return -1; }
+  Handle openModeless(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override { return 0; }
+  fenrik::DialogItems* modelessItems(Handle) override { return nullptr; }
+  void closeModeless(Handle) override {}
+  fenrik::MessageResult messageBox(Handle, std::string_view, std::string_view,
+                                   fenrik::MessageButtons, fenrik::MessageIcon) override {
+    return fenrik::MessageResult::Ok;
+  }
+  std::optional<std::string> openFileDialog(Handle, std::string_view,
+                                            const std::vector<fenrik::FileFilter>&,
+                                            std::string_view, std::size_t) override { return {}; }
+  bool chooseFont(Handle, fenrik::LogFont&) override { return false; }
+  fenrik::FontHandle createFont(const fenrik::LogFont&) override { return 0; }
+  void destroyFont(fenrik::FontHandle) override {}
+  fenrik::TextMetrics textMetrics(fenrik::FontHandle) const override { return {}; }
+  void setCursor(fenrik::CursorShape) override {}
+  int runMessageLoop() override { return 0; }
+  void postQuit(int) override {}
+  void pump() override {}
+  void waitAndPump() override {}
+  void pumpExcludingInput(int) override {}
+
+  static constexpr Handle kPath = 10;
+  std::vector<char> selected;
+};
+
+// A delete of n marked entries: every operation takes its entry out of the list. Twice the
+// entries must take about twice the time.
+void WalkRemovingEveryEntry(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  ListOnly windows;
+  fenrik::DriveTable table;
+  table.roots[2] = "/";
+  fenrik::HostFileSystem files(table, "", "/");
+  fenrik::PanesContext context(windows, files);
+  fenrik::PaneState& pane = context.panes[0];
+  fenrik::AttachWindows(pane, ListOnly::kPath, 11, 12);
+  const fenrik::WalkOptions options{true, true, false, true, false, false};
+  for (auto _ : state) {
+    state.PauseTiming();
+    pane.entries.assign(count, fenrik::DirEntry());
+    for (std::size_t i = 0; i < count; ++i) {
+      fenrik::SetEntryName(pane.entries[i], "F" + std::to_string(i) + ".DAT");
+    }
+    pane.removedEntries = 0;
+    fenrik::FillList(context, 0);
+    fenrik::SetAllMarks(context, 0, true);
+    state.ResumeTiming();
+    fenrik::BatchWalk(context, 0, [&](const std::string&) -> std::uint8_t {
+      fenrik::RemoveCurrentEntry(pane);
+      return fenrik::WalkContinue;
+    }, options, "");
+    fenrik::FillList(context, 0);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(WalkRemovingEveryEntry)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReloadWithoutScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(ReaddirFstatatSort)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(LsLong)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+BENCHMARK_MAIN();
