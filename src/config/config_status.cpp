@@ -13,7 +13,8 @@ std::string ConfigRejectionText(ConfigRejection reason) {
     case ConfigRejection::StringTooLong: return "Zeichenkette länger als 255 Bytes";
     case ConfigRejection::WrongIdentification: return "Kennung ist nicht \"Fenrik\"";
     case ConfigRejection::UnsupportedVersion: return "Formatversion ist nicht 0 oder 1";
-    case ConfigRejection::CurrentBankOutOfRange: return "aktuelle Bank liegt nicht zwischen 0 und 7";
+    case ConfigRejection::CurrentBankOutOfRange:
+      return "aktuelle Bank liegt nicht zwischen 0 und 7";
     case ConfigRejection::CurrentBankEmpty: return "aktuelle Bank ist nicht belegt";
     case ConfigRejection::ActivePaneInvalid: return "aktives Fenster ist weder 0 noch 1";
   }

@@ -208,6 +208,14 @@ TEST(ConfigCodec, TextsTravelAsCp1252) {
   EXPECT_EQ(EncodeConfigFile(read.file), allBytes);
 }
 
+std::string Repeat(const std::string& text, int count) {
+  std::string result;
+  for (int i = 0; i < count; ++i) {
+    result += text;
+  }
+  return result;
+}
+
 TEST(ConfigCodec, KeepsWrittenFilesReadable) {
   struct Row {
     const char* name;
@@ -217,7 +225,7 @@ TEST(ConfigCodec, KeepsWrittenFilesReadable) {
   const Row rows[] = {
       {"255 bytes stay", std::string(255, 'x'), std::string(255, 'x')},
       {"longer texts are cut at 255 bytes", std::string(300, 'x'), std::string(255, 'x')},
-      {"cut counts CP1252 bytes, not UTF-8 bytes", std::string(200, 'x') + "äääääääääääääääääääääääääääääääääääääääääääääääääääääääääää",
+      {"cut counts CP1252 bytes, not UTF-8 bytes", std::string(200, 'x') + Repeat("ä", 60),
        std::string(200, 'x') + std::string(55, '\xE4')},
       {"what CP1252 lacks becomes ?", "日本", "??"},
   };

@@ -14,13 +14,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include "config/config_codec.h"
@@ -82,9 +80,12 @@ struct Field {
 };
 
 constexpr Field<ActionButton, std::string> kActionTexts[] = {
-    {"caption", &ActionButton::caption},         {"commandTemplate", &ActionButton::commandTemplate},
-    {"promptTitle", &ActionButton::promptTitle}, {"andText", &ActionButton::andText},
-    {"testText", &ActionButton::testText},       {"extensions", &ActionButton::extensions}};
+    {"caption", &ActionButton::caption},
+    {"commandTemplate", &ActionButton::commandTemplate},
+    {"promptTitle", &ActionButton::promptTitle},
+    {"andText", &ActionButton::andText},
+    {"testText", &ActionButton::testText},
+    {"extensions", &ActionButton::extensions}};
 constexpr Field<CopyParamSet, std::uint8_t> kCopyFields[] = {
     {"keepDate", &CopyParamSet::keepDate},         {"archiveKeep", &CopyParamSet::archiveKeep},
     {"archiveClear", &CopyParamSet::archiveClear}, {"askSame", &CopyParamSet::askSame},
@@ -160,7 +161,8 @@ Json DumpBank(const BankSlot& slot) {
   if (!slot.bank) {
     return nullptr;
   }
-  Json out = {{"name", slot.name}, {"pathButtons", Json::array()}, {"actionButtons", Json::array()}};
+  Json out = {
+      {"name", slot.name}, {"pathButtons", Json::array()}, {"actionButtons", Json::array()}};
   for (const PathButton& button : slot.bank->pathButtons) {
     out["pathButtons"].push_back({{"caption", button.caption}, {"directory", button.directory}});
   }
@@ -467,9 +469,10 @@ void BuildConfig(JsonReader& in, const Json& root, ConfigFile& file) {
   BuildList(in, root, "skipped", 2, [&](const Json& text, const std::string& at, std::size_t i) {
     in.TextValue(text, at, file.skipped[i], true);
   });
-  BuildList(in, root, "banks", kBankSlots, [&](const Json& bank, const std::string& at, std::size_t i) {
-    BuildBank(in, bank, at, file.banks.slots[i]);
-  });
+  BuildList(in, root, "banks", kBankSlots,
+            [&](const Json& bank, const std::string& at, std::size_t i) {
+              BuildBank(in, bank, at, file.banks.slots[i]);
+            });
   if (const Json* copy = in.Member(root, "", "copyParams", {"copy", "move"})) {
     const char* names[] = {"copy", "move"};
     for (int i = 0; i < 2; ++i) {
@@ -479,12 +482,14 @@ void BuildConfig(JsonReader& in, const Json& root, ConfigFile& file) {
       }
     }
   }
-  BuildList(in, root, "panes", kPanes, [&](const Json& pane, const std::string& at, std::size_t i) {
-    BuildPane(in, pane, at, file.panes[i]);
-  });
-  BuildList(in, root, "fonts", kFontSlots, [&](const Json& font, const std::string& at, std::size_t i) {
-    BuildFont(in, font, at, file.fonts[i]);
-  });
+  BuildList(in, root, "panes", kPanes,
+            [&](const Json& pane, const std::string& at, std::size_t i) {
+              BuildPane(in, pane, at, file.panes[i]);
+            });
+  BuildList(in, root, "fonts", kFontSlots,
+            [&](const Json& font, const std::string& at, std::size_t i) {
+              BuildFont(in, font, at, file.fonts[i]);
+            });
   if (const Json* layout = in.Member(root, "", "layoutMetrics", KeysOf({}, kLayoutFields))) {
     BuildNumbers(in, *layout, "layoutMetrics", file.layout, kLayoutFields);
   }
@@ -543,9 +548,12 @@ int RunConfigBuild(const Arguments& arguments) {
   if (!ReadWholeFile(arguments[0], text)) {
     return Fail(arguments[0] + ": Datei kann nicht gelesen werden");
   }
-  const Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    return Fail(arguments[0] + ": kein gültiges JSON");
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::parse_error& error) {
+    return Fail(arguments[0] + ": kein gültiges JSON (bei Byte " + std::to_string(error.byte) +
+                ")");
   }
   JsonReader in;
   ConfigFile file;
