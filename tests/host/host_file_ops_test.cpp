@@ -1,0 +1,289 @@
+// Attributes, dates, rename, delete, directories and file contents on a temporary drive.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "host/host_drive_fixture.h"
+#include "platform/host/dos_attrib.h"
+#include "util/dos_date.h"
+
+namespace fenrik {
+namespace {
+
+std::string StoredValue(const std::string& hostPath) {
+  char buffer[256];
+  const ssize_t length = getxattr(hostPath.c_str(), kDosAttribName, buffer, sizeof buffer);
+  return length < 0 ? std::string("<none>") : std::string(buffer, static_cast<std::size_t>(length));
+}
+
+TEST_F(HostDriveTest, ReadOnlyIsTheOwnersWritePermission) {
+  temp.WriteFile("f");
+  chmod(temp.Path("f").c_str(), 0664);
+  ASSERT_DOS(dos::kOk, files.SetAttributes("T:\\f", kAttrReadOnly | kAttrArchive));
+  EXPECT_EQ(Mode("f") & 0777, 0444u) << "setting it removes every write bit";
+  std::uint8_t attr = 0;
+  ASSERT_DOS(dos::kOk, files.GetAttributes("T:\\f", attr));
+  EXPECT_EQ(attr, kAttrReadOnly | kAttrArchive);
+  ASSERT_DOS(dos::kOk, files.SetAttributes("T:\\f", kAttrArchive));
+  EXPECT_EQ(Mode("f") & 0777, 0644u) << "clearing it adds the owner's";
+  EXPECT_EQ(StoredValue(temp.Path("f")), "<none>") << "nothing to store for plain archive";
+}
+
+TEST_F(HostDriveTest, HiddenSystemAndArchiveAreStoredAsText) {
+  temp.WriteFile("f");
+  temp.MakeDirectory("d");
+  temp.WriteFile(".dot");
+  struct Row {
+    const char* path;
+    const char* host;
+    std::uint8_t set;
+    std::uint8_t read;
+    const char* stored;
+  };
+  const Row rows[] = {
+      {"T:\\f", "f", kAttrHidden | kAttrSystem, kAttrHidden | kAttrSystem, "0x6"},
+      {"T:\\f", "f", kAttrArchive, kAttrArchive, "0x20"},
+      {"T:\\f", "f", 0, 0, "0x0"},
+      {"T:\\d", "d", kAttrHidden | kAttrDirectory, kAttrHidden | kAttrDirectory, "0x12"},
+      // Clearing hidden on a name with a leading dot cannot take effect, and is no error.
+      {"T:\\.dot", ".dot", kAttrArchive, kAttrHidden | kAttrArchive, "<none>"},
+  };
+  for (const Row& row : rows) {
+    ASSERT_DOS(dos::kOk, files.SetAttributes(row.path, row.set)) << row.path;
+    std::uint8_t attr = 0;
+    ASSERT_DOS(dos::kOk, files.GetAttributes(row.path, attr));
+    EXPECT_EQ(attr, row.read) << row.path << " set " << int{row.set};
+    EXPECT_EQ(StoredValue(temp.Path(row.host)), row.stored) << row.path;
+  }
+}
+
+TEST_F(HostDriveTest, ReadsTextFormsAndKeepsSambaBlobFields) {
+  temp.WriteFile("text");
+  temp.WriteFile("blob");
+  const std::string text("0x22\0", 5);
+  ASSERT_EQ(setxattr(temp.Path("text").c_str(), kDosAttribName, text.data(), text.size(), 0), 0);
+  EXPECT_EQ(Entry("T:\\text").attr, kAttrHidden | kAttrArchive);
+
+  // Version 3: "0x20" NUL, pad, version 3, level 3, valid_flags, attrib, then fields Samba
+  // keeps (ea_size, size, alloc_size, create_time, change_time).
+  std::string blob("0x20\0\0\x03\x00\x03\x00\0\0\x01\0\0\0\x20\0\0\0", 20);
+  for (int i = 0; i < 36; ++i) blob += static_cast<char>(0xA0 + i);
+  ASSERT_EQ(setxattr(temp.Path("blob").c_str(), kDosAttribName, blob.data(), blob.size(), 0), 0);
+  EXPECT_EQ(Entry("T:\\blob").attr, kAttrArchive);
+  ASSERT_DOS(dos::kOk, files.SetAttributes("T:\\blob", kAttrSystem | kAttrArchive));
+  EXPECT_EQ(Entry("T:\\blob").attr, kAttrSystem | kAttrArchive);
+  const std::string after = StoredValue(temp.Path("blob"));
+  ASSERT_EQ(after.size(), blob.size());
+  EXPECT_EQ(after.substr(0, 5), std::string("0x24\0", 5));
+  EXPECT_EQ(after.substr(16, 4), std::string("\x24\0\0\0", 4));
+  EXPECT_EQ(after.substr(20), blob.substr(20)) << "Samba's other fields survive";
+}
+
+TEST_F(HostDriveTest, ReadOnlyIsEnforcedEvenForRoot) {
+  temp.WriteFile("ro", "keep");
+  chmod(temp.Path("ro").c_str(), 0444);
+  FileHandle file = kNoFile;
+  EXPECT_DOS(dos::kAccessDenied, files.Open("T:\\ro", OpenMode::kReadWrite, file));
+  EXPECT_EQ(file, kNoFile);
+  EXPECT_DOS(dos::kAccessDenied, files.Open("T:\\ro", OpenMode::kCreate, file));
+  EXPECT_DOS(dos::kAccessDenied, files.DeleteFile("T:\\ro"));
+  temp.WriteFile("src", "new");
+  EXPECT_DOS(dos::kAccessDenied, files.CopyFileData("T:\\src", "T:\\ro", PartialTarget::kDelete));
+  EXPECT_EQ(temp.ReadFile("ro"), "keep");
+  EXPECT_DOS(dos::kOk, files.Rename("T:\\ro", "moved"));
+  EXPECT_EQ(temp.ReadFile("moved"), "keep");
+  ASSERT_DOS(dos::kOk, files.Open("T:\\moved", OpenMode::kRead, file));
+  EXPECT_DOS(dos::kOk, files.Close(file));
+}
+
+TEST_F(HostDriveTest, RenameNeverReplaces) {
+  temp.WriteFile("one", "1");
+  temp.WriteFile("two", "2");
+  temp.MakeDirectory("dir/sub");
+  struct Row {
+    const char* from;
+    const char* to;
+    DosCode code;
+  };
+  const Row rows[] = {
+      {"T:\\one", "T:\\two", dos::kAccessDenied},
+      {"T:\\one", "two", dos::kAccessDenied},
+      {"T:\\one", "T:\\dir", dos::kAccessDenied},
+      {"T:\\dir", "T:\\one", dos::kAccessDenied},
+      {"T:\\dir", "T:\\dir\\sub\\inside", dos::kAccessDenied},
+      {"T:\\none", "T:\\x", dos::kFileNotFound},
+      {"T:\\nodir\\none", "T:\\x", dos::kPathNotFound},
+      {"T:\\one", "T:\\nodir\\x", dos::kPathNotFound},
+      {"Q:\\one", "T:\\x", dos::kPathNotFound},
+  };
+  for (const Row& row : rows) EXPECT_DOS(row.code, files.Rename(row.from, row.to)) << row.from;
+  EXPECT_EQ(temp.ReadFile("one"), "1");
+  EXPECT_EQ(temp.ReadFile("two"), "2");
+
+  EXPECT_DOS(dos::kOk, files.Rename("T:\\one", "Eins"));  // a bare name stays in place
+  EXPECT_EQ(temp.ReadFile("Eins"), "1");
+  EXPECT_DOS(dos::kOk, files.Rename("T:\\Eins", "T:\\dir\\sub\\eins"));
+  EXPECT_EQ(temp.ReadFile("dir/sub/eins"), "1");
+  EXPECT_DOS(dos::kOk, files.Rename("T:\\dir\\sub", "T:\\moved"));
+  EXPECT_EQ(temp.ReadFile("moved/eins"), "1");
+}
+
+TEST_F(HostDriveTest, DeleteAndDirectories) {
+  temp.WriteFile("f");
+  temp.MakeDirectory("full/inner");
+  ASSERT_EQ(mkfifo(temp.Path("fifo").c_str(), 0644), 0);
+  struct Row {
+    const char* name;
+    DosCode code;
+    DosCode (*call)(FileSystem&, const char*);
+    const char* path;
+  };
+  const auto del = [](FileSystem& fs, const char* p) { return fs.DeleteFile(p); };
+  const auto mk = [](FileSystem& fs, const char* p) { return fs.CreateDirectory(p); };
+  const auto rm = [](FileSystem& fs, const char* p) { return fs.RemoveDirectory(p); };
+  const Row rows[] = {
+      {"delete a missing file", dos::kFileNotFound, del, "T:\\none"},
+      {"delete in a missing directory", dos::kPathNotFound, del, "T:\\nodir\\none"},
+      {"delete a directory", dos::kAccessDenied, del, "T:\\full"},
+      {"delete a FIFO", dos::kOk, del, "T:\\fifo"},
+      {"delete a file", dos::kOk, del, "T:\\f"},
+      {"create over a directory", dos::kAccessDenied, mk, "T:\\full"},
+      {"create in a missing directory", dos::kPathNotFound, mk, "T:\\nodir\\new"},
+      {"create", dos::kOk, mk, "T:\\new"},
+      {"remove a non-empty directory", dos::kAccessDenied, rm, "T:\\full"},
+      {"remove a missing directory", dos::kPathNotFound, rm, "T:\\gone"},
+      {"remove", dos::kOk, rm, "T:\\full\\inner"},
+      {"remove the emptied one", dos::kOk, rm, "T:\\full"},
+  };
+  for (const Row& row : rows) EXPECT_DOS(row.code, row.call(files, row.path)) << row.name;
+  EXPECT_FALSE(temp.Exists("fifo"));
+  EXPECT_TRUE(temp.Exists("new"));
+  ASSERT_DOS(dos::kOk, files.ChangeDirectory("T:\\new"));
+  EXPECT_DOS(dos::kCurrentDirectory, files.RemoveDirectory("T:\\new"));
+}
+
+TEST_F(HostDriveTest, OpenReadWriteClose) {
+  FileHandle file = kNoFile;
+  ASSERT_DOS(dos::kOk, files.Open("T:\\new.txt", OpenMode::kCreate, file));
+  std::size_t done = 0;
+  EXPECT_DOS(dos::kOk, files.Write(file, "hello", 5, done));
+  EXPECT_EQ(done, 5u);
+  char buffer[8];
+  EXPECT_DOS(dos::kAccessDenied, files.Read(file, buffer, sizeof buffer, done));
+  EXPECT_DOS(dos::kOk, files.Close(file));
+  EXPECT_DOS(dos::kInvalidHandle, files.Close(file));
+  EXPECT_DOS(dos::kInvalidHandle, files.Read(0, buffer, sizeof buffer, done))
+      << "a descriptor that this file system did not open is no handle";
+
+  ASSERT_DOS(dos::kOk, files.Open("T:\\new.txt", OpenMode::kRead, file));
+  EXPECT_DOS(dos::kOk, files.Read(file, buffer, 3, done));
+  EXPECT_EQ(std::string(buffer, done), "hel");
+  EXPECT_DOS(dos::kOk, files.Read(file, buffer, sizeof buffer, done));
+  EXPECT_EQ(std::string(buffer, done), "lo");
+  EXPECT_DOS(dos::kOk, files.Read(file, buffer, sizeof buffer, done));
+  EXPECT_EQ(done, 0u) << "a read of 0 bytes is the end";
+  EXPECT_DOS(dos::kAccessDenied, files.Write(file, "x", 1, done));
+  EXPECT_DOS(dos::kOk, files.Close(file));
+
+  ASSERT_DOS(dos::kOk, files.Open("T:\\new.txt", OpenMode::kCreate, file));
+  EXPECT_DOS(dos::kOk, files.Close(file));
+  EXPECT_EQ(temp.ReadFile("new.txt"), "") << "create truncates";
+
+  temp.MakeDirectory("dir");
+  ASSERT_EQ(mkfifo(temp.Path("fifo").c_str(), 0644), 0);
+  struct Row {
+    const char* path;
+    OpenMode mode;
+    DosCode code;
+  };
+  const Row rows[] = {
+      {"T:\\missing", OpenMode::kRead, dos::kFileNotFound},
+      {"T:\\nodir\\missing", OpenMode::kRead, dos::kPathNotFound},
+      {"T:\\nodir\\missing", OpenMode::kCreate, dos::kPathNotFound},
+      {"T:\\dir", OpenMode::kRead, dos::kAccessDenied},
+      {"T:\\dir", OpenMode::kCreate, dos::kAccessDenied},
+      {"T:\\fifo", OpenMode::kRead, dos::kAccessDenied},  // would block the program
+      {"T:\\new.txt\\x", OpenMode::kRead, dos::kPathNotFound},
+  };
+  for (const Row& row : rows) {
+    EXPECT_DOS(row.code, files.Open(row.path, row.mode, file)) << row.path;
+    EXPECT_EQ(file, kNoFile);
+  }
+}
+
+TEST_F(HostDriveTest, FileDatesClampAndRoundToEvenSeconds) {
+  temp.WriteFile("f");
+  FileHandle file = kNoFile;
+  ASSERT_DOS(dos::kOk, files.Open("T:\\f", OpenMode::kReadWrite, file));
+  const std::uint32_t stamp = PackDosDateTime({1994, 3, 1, 9, 5, 3});
+  EXPECT_DOS(dos::kOk, files.SetFileTime(file, stamp));
+  EXPECT_DOS(dos::kAccessDenied, files.SetFileTime(file, PackDosDateTime({1994, 13, 1, 0, 0, 0})));
+  EXPECT_DOS(dos::kOk, files.Close(file));
+  EXPECT_DOS(dos::kInvalidHandle, files.SetFileTime(file, stamp));
+  EXPECT_EQ(UnpackDosDateTime(Entry("T:\\f").time), (DosDateTime{1994, 3, 1, 9, 5, 2}));
+
+  struct Row {
+    const char* name;
+    std::time_t seconds;
+    std::uint32_t packed;
+  };
+  const Row rows[] = {
+      {"epoch", 0, kDosTimeMin},
+      {"before the epoch", -86400 * 365, kDosTimeMin},
+      {"year 2200", 7258118400, kDosTimeMax},
+  };
+  for (const Row& row : rows) {
+    const struct timespec times[2] = {{row.seconds, 0}, {row.seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, temp.Path("f").c_str(), times, 0), 0) << row.name;
+    EXPECT_EQ(Entry("T:\\f").time, row.packed) << row.name;
+  }
+}
+
+TEST_F(HostDriveTest, SizesAboveFourGigabytes) {
+  const std::string path = temp.WriteFile("sparse");
+  const off_t size = (off_t{5} << 30) + 7;
+  ASSERT_EQ(truncate(path.c_str(), size), 0);
+  EXPECT_EQ(Entry("T:\\sparse").size, size);
+  EXPECT_EQ(Search("T:\\*.*").at(0).size, size);
+}
+
+TEST_F(HostDriveTest, CopyFileData) {
+  std::string content;
+  for (int i = 0; i < 300000; ++i) content += static_cast<char>('a' + i % 26);
+  temp.WriteFile("big", content);
+  temp.WriteFile("old", "previous content that is longer");
+  ASSERT_EQ(mkfifo(temp.Path("fifo").c_str(), 0644), 0);
+  ASSERT_DOS(dos::kOk, files.CopyFileData("T:\\big", "T:\\copy", PartialTarget::kDelete));
+  EXPECT_EQ(temp.ReadFile("copy"), content);
+  ASSERT_DOS(dos::kOk, files.CopyFileData("T:\\big", "T:\\old", PartialTarget::kDelete));
+  EXPECT_EQ(temp.ReadFile("old"), content) << "an existing target is truncated";
+
+  struct Row {
+    const char* name;
+    const char* source;
+    const char* target;
+    DosCode code;
+  };
+  const Row rows[] = {
+      {"missing source", "T:\\none", "T:\\x", dos::kFileNotFound},
+      {"source in a missing directory", "T:\\nodir\\none", "T:\\x", dos::kFileNotFound},
+      {"FIFO source", "T:\\fifo", "T:\\x", dos::kAccessDenied},
+      {"directory source", "T:\\", "T:\\x", dos::kAccessDenied},
+      {"target directory missing", "T:\\big", "T:\\nodir\\x", dos::kPathNotFound},
+      {"target is a directory", "T:\\big", "T:\\", dos::kAccessDenied},
+      {"target is the source", "T:\\big", "T:\\.\\big", dos::kAccessDenied},
+  };
+  for (const Row& row : rows) {
+    EXPECT_DOS(row.code, files.CopyFileData(row.source, row.target, PartialTarget::kDelete))
+        << row.name;
+  }
+  EXPECT_EQ(temp.ReadFile("big"), content) << "copying a file onto itself destroys nothing";
+  EXPECT_FALSE(temp.Exists("x"));
+}
+
+}  // namespace
+}  // namespace fenrik

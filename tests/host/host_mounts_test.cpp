@@ -1,0 +1,94 @@
+// Behaviour that needs another file system inside the drive: a ramfs (no user extended
+// attributes, no block counts) and a small tmpfs (a full disk, another device). The tests
+// skip when the process may not mount.
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <string>
+
+#include "host/host_drive_fixture.h"
+#include "platform/host/dos_attrib.h"
+
+namespace fenrik {
+namespace {
+
+#define MOUNT_OR_SKIP(variable, directory, type, options)                     \
+  temp.MakeDirectory(directory);                                              \
+  ScopedMount variable(temp.Path(directory), type, options);                  \
+  if (!variable.mounted()) GTEST_SKIP() << "cannot mount " << type << " here"
+
+TEST_F(HostDriveTest, WithoutExtendedAttributesTheStoredBitsAreSimplyNotKept) {
+  MOUNT_OR_SKIP(ramfs, "ram", "ramfs", "");
+  temp.WriteFile("ram/file");
+  temp.MakeDirectory("ram/dir");
+  ASSERT_NE(setxattr(temp.Path("ram/file").c_str(), kDosAttribName, "0x2", 3, 0), 0)
+      << "this ramfs stores user attributes after all";
+  EXPECT_DOS(dos::kOk, files.SetAttributes("T:\\ram\\file", kAttrHidden | kAttrSystem));
+  EXPECT_EQ(Entry("T:\\ram\\file").attr, kAttrArchive);
+  EXPECT_DOS(dos::kOk, files.SetAttributes("T:\\ram\\file", kAttrReadOnly));
+  EXPECT_EQ(Entry("T:\\ram\\file").attr, kAttrReadOnly | kAttrArchive) << "read-only works";
+  const std::vector<SearchResult> listed = Search("T:\\ram\\*.*");
+  EXPECT_EQ(listed.size(), 4u);
+  EXPECT_TRUE(Entry("T:\\ram").isMountPoint);
+
+  // ramfs counts no blocks: the geometry says 0 clusters and nothing divides by them.
+  DriveTable table;
+  table.roots[DriveIndex('R')] = temp.Path("ram");
+  HostFileSystem ramDrive(table, "", temp.Path("ram"));
+  const DriveGeometry geometry = ramDrive.GetDriveGeometry(0);
+  EXPECT_NE(geometry.sectorsPerCluster, kInvalidGeometry);
+  EXPECT_EQ(geometry.totalClusters, 0u);
+  EXPECT_EQ(ramDrive.FreeBytes(0), 0);
+}
+
+TEST_F(HostDriveTest, AFullDiskEndsTheCopyWithAWriteFault) {
+  MOUNT_OR_SKIP(tmpfs, "small", "tmpfs", "size=1m");
+  temp.WriteFile("big", std::string(3 << 20, 'x'));
+  EXPECT_DOS(dos::kWriteFault,
+             files.CopyFileData("T:\\big", "T:\\small\\big", PartialTarget::kDelete));
+  EXPECT_FALSE(temp.Exists("small/big")) << "no partial file is left";
+  EXPECT_DOS(dos::kWriteFault,
+             files.CopyFileData("T:\\big", "T:\\small\\kept", PartialTarget::kKeep));
+  EXPECT_TRUE(temp.Exists("small/kept")) << "unless the caller wants it";
+
+  FileHandle file = kNoFile;
+  ASSERT_DOS(dos::kOk, files.Open("T:\\small\\direct", OpenMode::kCreate, file));
+  const std::string block(256 << 10, 'y');
+  std::size_t written = 0;
+  DosCode code = dos::kOk;
+  for (int i = 0; i < 8 && code == dos::kOk; ++i) {
+    code = files.Write(file, block.data(), block.size(), written);
+  }
+  EXPECT_DOS(dos::kWriteFault, code);
+  EXPECT_LT(written, block.size());
+  EXPECT_DOS(dos::kOk, files.Close(file));
+}
+
+TEST_F(HostDriveTest, AnotherFileSystemIsAMountPoint) {
+  MOUNT_OR_SKIP(tmpfs, "mnt", "tmpfs", "size=4m");
+  temp.WriteFile("file", "across");
+  temp.WriteFile("mnt/inside", "back");
+  const SearchResult mount = Entry("T:\\mnt");
+  EXPECT_TRUE(mount.isMountPoint);
+  EXPECT_EQ(mount.attr, kAttrDirectory);
+  bool listed = false;
+  for (const SearchResult& entry : Search("T:\\*.*")) {
+    if (entry.name == "mnt") listed = entry.isMountPoint;
+  }
+  EXPECT_TRUE(listed);
+  for (const SearchResult& entry : Search("T:\\mnt\\*.*")) {
+    EXPECT_FALSE(entry.isMountPoint) << entry.name;
+  }
+  EXPECT_DOS(dos::kAccessDenied, files.RemoveDirectory("T:\\mnt"));
+
+  EXPECT_DOS(dos::kNotSameDevice, files.Rename("T:\\file", "T:\\mnt\\file"));
+  EXPECT_TRUE(temp.Exists("file"));
+  // The copy across file systems takes the read/write path.
+  ASSERT_DOS(dos::kOk, files.CopyFileData("T:\\file", "T:\\mnt\\file", PartialTarget::kDelete));
+  EXPECT_EQ(temp.ReadFile("mnt/file"), "across");
+  ASSERT_DOS(dos::kOk, files.CopyFileData("T:\\mnt\\inside", "T:\\back", PartialTarget::kDelete));
+  EXPECT_EQ(temp.ReadFile("back"), "back");
+}
+
+}  // namespace
+}  // namespace fenrik

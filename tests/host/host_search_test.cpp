@@ -1,0 +1,195 @@
+// Directory search on a real temporary drive: order, wildcards, masks, name mapping, links.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "host/host_drive_fixture.h"
+
+namespace fenrik {
+namespace {
+
+TEST_F(HostDriveTest, SearchDeliversTheDirectoryOrderWithDotEntriesBelowTheRoot) {
+  temp.MakeDirectory("SUB");
+  for (const char* name : {"b.txt", "A.TXT", "README", "c.tar.gz", ".hidden", "Dir"}) {
+    temp.WriteFile(std::string("SUB/") + name);
+  }
+  std::vector<std::string> readdirOrder = {".", ".."};
+  for (const auto& entry : std::filesystem::directory_iterator(temp.Path("SUB"))) {
+    readdirOrder.push_back(entry.path().filename().string());
+  }
+  const std::vector<std::string> names = Names("T:\\SUB\\*.*");
+  // directory_iterator leaves out "." and ".."; readdir returns them first on these disks.
+  ASSERT_EQ(names.size(), readdirOrder.size());
+  std::vector<std::string> withoutDots(names.begin(), names.end());
+  withoutDots.erase(std::remove_if(withoutDots.begin(), withoutDots.end(),
+                                   [](const std::string& n) { return n == "." || n == ".."; }),
+                    withoutDots.end());
+  EXPECT_EQ(withoutDots, std::vector<std::string>(readdirOrder.begin() + 2, readdirOrder.end()));
+  EXPECT_NE(std::find(names.begin(), names.end(), ".."), names.end());
+
+  temp.WriteFile("top");
+  std::vector<std::string> root = Names("T:\\*.*");
+  std::sort(root.begin(), root.end());
+  EXPECT_EQ(root, (std::vector<std::string>{"SUB", "top"})) << "a drive's root has no . and ..";
+}
+
+TEST_F(HostDriveTest, WildcardsAndExactNames) {
+  for (const char* name : {"brief.txt", "Brief.TXT", "notiz.txt.bak", "a.c", "ab.c", "README"}) {
+    temp.WriteFile(name);
+  }
+  struct Row {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const Row rows[] = {
+      {"T:\\*.TXT", {"Brief.TXT", "brief.txt"}},
+      {"T:\\?.C", {"a.c"}},
+      {"T:\\README.*", {"README"}},
+      {"T:\\*", {"Brief.TXT", "README", "a.c", "ab.c", "brief.txt", "notiz.txt.bak"}},
+      {"T:\\brief.txt", {"brief.txt"}},  // an exact name finds exactly that entry
+      {"T:\\Brief.TXT", {"Brief.TXT"}},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> names = Names(row.pattern);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, row.names) << row.pattern;
+  }
+  SearchResult entry;
+  std::unique_ptr<DirectorySearch> search;
+  EXPECT_DOS(dos::kFileNotFound, files.FindFirst("T:\\BRIEF.TXT", kAttrAll, entry, search));
+  EXPECT_EQ(search, nullptr);
+  EXPECT_DOS(dos::kFileNotFound, files.FindFirst("T:\\*.none", kAttrAll, entry, search));
+  EXPECT_DOS(dos::kPathNotFound, files.FindFirst("T:\\missing\\*.*", kAttrAll, entry, search));
+  EXPECT_DOS(dos::kPathNotFound, files.FindFirst("T:\\missing\\x", kAttrAll, entry, search));
+  EXPECT_DOS(dos::kPathNotFound, files.FindFirst("Q:\\*.*", kAttrAll, entry, search));
+}
+
+TEST_F(HostDriveTest, AttributeMaskSelectsAsDosDoes) {
+  temp.WriteFile("plain");
+  temp.WriteFile(".dotted");
+  temp.MakeDirectory("dir");
+  temp.WriteFile("locked");
+  chmod(temp.Path("locked").c_str(), 0444);
+  temp.WriteFile("sys");
+  ASSERT_DOS(dos::kOk, files.SetAttributes("T:\\sys", kAttrSystem));
+  struct Row {
+    std::uint8_t mask;
+    std::vector<std::string> names;
+  };
+  const Row rows[] = {
+      {0, {"locked", "plain"}},
+      {kAttrHidden, {".dotted", "locked", "plain"}},
+      {kAttrDirectory, {"dir", "locked", "plain"}},
+      {kAttrSystem, {"locked", "plain", "sys"}},
+      {kAttrAll, {".dotted", "dir", "locked", "plain", "sys"}},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> names = Names("T:\\*.*", row.mask);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, row.names) << "mask " << int{row.mask};
+  }
+}
+
+TEST_F(HostDriveTest, EntriesCarryAttributesDateAndSize) {
+  temp.WriteFile("file.txt", "12345");
+  temp.MakeDirectory("dir");
+  temp.WriteFile(".profile");
+  const SearchResult file = Entry("T:\\file.txt");
+  EXPECT_EQ(file.attr, kAttrArchive) << "no stored attributes: a file has archive set";
+  EXPECT_EQ(file.size, 5);
+  EXPECT_FALSE(file.isLink);
+  EXPECT_FALSE(file.isMountPoint);
+  const SearchResult dir = Entry("T:\\dir");
+  EXPECT_EQ(dir.attr, kAttrDirectory) << "and a directory has it clear";
+  EXPECT_EQ(dir.size, 0);
+  EXPECT_EQ(Entry("T:\\.profile").attr, kAttrHidden | kAttrArchive);
+  const std::vector<SearchResult> inDir = Search("T:\\dir\\*.*");
+  ASSERT_EQ(inDir.size(), 2u);
+  EXPECT_EQ(inDir[0].attr & kAttrHidden, 0) << "\".\" and \"..\" are not hidden";
+}
+
+TEST_F(HostDriveTest, ReservedCharactersRoundTripAndAreOperatedOnExactly) {
+  const std::string host = "a\\b:c*d";
+  temp.WriteFile(host, "exact");
+  temp.WriteFile("d", "other");
+  temp.WriteFile("a", "other");
+  const std::vector<std::string> names = Names("T:\\*.*");
+  const std::string dosName = "a\xEF\x81\x9C" "b\xEF\x80\xBA" "c\xEF\x80\xAA" "d";
+  ASSERT_NE(std::find(names.begin(), names.end(), dosName), names.end());
+  const std::string path = "T:\\" + dosName;
+  EXPECT_EQ(Entry(path).size, 5);
+
+  FileHandle file = kNoFile;
+  ASSERT_DOS(dos::kOk, files.Open(path, OpenMode::kRead, file));
+  char buffer[16];
+  std::size_t read = 0;
+  EXPECT_DOS(dos::kOk, files.Read(file, buffer, sizeof buffer, read));
+  EXPECT_EQ(std::string(buffer, read), "exact");
+  EXPECT_DOS(dos::kOk, files.Close(file));
+
+  ASSERT_DOS(dos::kOk, files.Rename(path, dosName + "?"));  // mapped '?', not a wildcard
+  EXPECT_EQ(temp.ReadFile(host + "?"), "exact");
+  ASSERT_DOS(dos::kOk, files.DeleteFile(path + "\xEF\x80\xBF"));
+  EXPECT_FALSE(temp.Exists(host + "?"));
+  EXPECT_EQ(temp.ReadFile("d"), "other");
+  EXPECT_EQ(temp.ReadFile("a"), "other");
+
+  std::string dosPath;
+  ASSERT_TRUE(files.HostToDos(temp.Path(host), dosPath));
+  EXPECT_EQ(dosPath, path);
+}
+
+TEST_F(HostDriveTest, LinksShowTheirTargetAndAreFlagged) {
+  temp.MakeDirectory("target/inner");
+  temp.WriteFile("file", "1234");
+  ASSERT_EQ(symlink("target", temp.Path("dirlink").c_str()), 0);
+  ASSERT_EQ(symlink("file", temp.Path("filelink").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", temp.Path("dangling").c_str()), 0);
+  const SearchResult dirLink = Entry("T:\\dirlink");
+  EXPECT_EQ(dirLink.attr, kAttrDirectory);
+  EXPECT_TRUE(dirLink.isLink);
+  EXPECT_FALSE(dirLink.isMountPoint);
+  const SearchResult fileLink = Entry("T:\\filelink");
+  EXPECT_EQ(fileLink.size, 4);
+  EXPECT_TRUE(fileLink.isLink);
+  const SearchResult dangling = Entry("T:\\dangling");
+  EXPECT_TRUE(dangling.isLink);
+  EXPECT_EQ(dangling.attr & kAttrDirectory, 0);
+  EXPECT_EQ(Names("T:\\dirlink\\*.*").size(), 3u) << "a link to a directory can be entered";
+
+  // Removing a link never touches what it points to.
+  EXPECT_DOS(dos::kOk, files.DeleteFile("T:\\filelink"));
+  EXPECT_EQ(temp.ReadFile("file"), "1234");
+  EXPECT_DOS(dos::kOk, files.RemoveDirectory("T:\\dirlink"));
+  EXPECT_TRUE(temp.Exists("target/inner"));
+  EXPECT_FALSE(temp.Exists("dirlink"));
+
+  EXPECT_DOS(dos::kOk, files.CopyLink("T:\\dangling", "T:\\copy"));
+  char text[32] = {};
+  ASSERT_EQ(readlink(temp.Path("copy").c_str(), text, sizeof text - 1), 7);
+  EXPECT_STREQ(text, "nowhere");
+  EXPECT_DOS(dos::kAccessDenied, files.CopyLink("T:\\dangling", "T:\\copy"));
+  EXPECT_DOS(dos::kAccessDenied, files.CopyLink("T:\\file", "T:\\copy2"));
+  EXPECT_DOS(dos::kFileNotFound, files.CopyLink("T:\\none", "T:\\copy3"));
+}
+
+TEST_F(HostDriveTest, VolumeLabelSearch) {
+  temp.WriteFile("file");
+  SearchResult entry;
+  std::unique_ptr<DirectorySearch> search;
+  EXPECT_DOS(dos::kFileNotFound, files.FindFirst("T:\\*.*", kAttrVolumeLabel, entry, search));
+  ASSERT_DOS(dos::kOk, files.SetVolumeLabel(20, "DATEN.123"));
+  ASSERT_DOS(dos::kOk, files.FindFirst("T:\\*.*", kAttrVolumeLabel, entry, search));
+  EXPECT_EQ(entry.name, "DATEN.123");
+  EXPECT_EQ(entry.attr, kAttrVolumeLabel);
+  EXPECT_DOS(dos::kNoMoreFiles, search->FindNext(entry));
+  for (const SearchResult& listed : Search("T:\\*.*")) {
+    EXPECT_EQ(listed.attr & kAttrVolumeLabel, 0) << listed.name;
+  }
+}
+
+}  // namespace
+}  // namespace fenrik
