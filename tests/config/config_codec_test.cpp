@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "config/config_codec.h"
 
@@ -87,6 +88,91 @@ TEST(ConfigCodec, DefaultFileHasTheDocumentedLayout) {
   const ConfigReadResult read = DecodeConfigFile(expected);
   EXPECT_EQ(read.state.status, ConfigStatus::Accepted);
   EXPECT_EQ(read.file, DefaultRecord());
+}
+
+// Distinct values in every element, so that two fields read in the wrong order show.
+TEST(ConfigCodec, ReadsEachElementFromItsPlace) {
+  FileBytes bytes;
+  bytes.String("Fenrik").String("s1").String("s2").Byte(1);
+  bytes.Byte(1).String("Name");
+  for (int i = 0; i < 10; ++i) {
+    bytes.String("C" + std::to_string(i)).String("D" + std::to_string(i));
+  }
+  bytes.String("cap").String("prompt").String("and").String("test").String("cmd").String("ext");
+  bytes.Byte(18);
+  for (int i = 1; i <= 15; ++i) {
+    bytes.Byte(i);
+  }
+  for (int i = 1; i < 30; ++i) {
+    bytes.Bytes(12, 0).Byte(0).Bytes(15, 0);
+  }
+  bytes.Bytes(7, 0).Byte(0).Byte(1);
+  for (int pane = 0; pane < 2; ++pane) {
+    bytes.Byte(1).Byte(2).Byte(3).Byte(4).Byte(5).Byte(6).String(pane == 0 ? "L" : "R");
+    bytes.Byte(7).Byte(8).Byte(9).Byte(10).Byte(11).Byte(12).Byte(13).Byte(14).Byte(15).Byte(16);
+    bytes.Little(0x0102, 2).Little(0x0304, 2).Little(0x05060708, 4).Little(0x090A0B0C, 4);
+    bytes.String("*.TXT");
+    bytes.bytes += std::string("ZA\0\0\0\0\0", 7);
+  }
+  bytes.Little(0xFFF4, 2).Little(2, 2).Little(3, 2).Little(4, 2).Little(700, 2);
+  for (int i = 1; i <= 8; ++i) {
+    bytes.Byte(i);
+  }
+  bytes.bytes += std::string("Arial", 5);
+  bytes.Bytes(27 + 6 * 50, 0);
+  for (int i = 1; i <= 7; ++i) {
+    bytes.Little(static_cast<std::uint32_t>(i), 4);
+  }
+
+  const ConfigReadResult read = DecodeConfigFile(bytes.bytes);
+  ASSERT_EQ(read.state.status, ConfigStatus::Accepted) << ConfigStartStateText(read.state);
+  const ConfigFile& file = read.file;
+  EXPECT_EQ(file.skipped[0], "s1");
+  EXPECT_EQ(file.skipped[1], "s2");
+  EXPECT_EQ(file.activePane, 1);
+  const BankSlot& slot = file.banks.slots[0];
+  EXPECT_EQ(slot.name, "Name");
+  EXPECT_EQ(slot.bank->pathButtons[9].caption, "C9");
+  EXPECT_EQ(slot.bank->pathButtons[9].directory, "D9");
+  const ActionButton& button = slot.bank->actionButtons[0][0];
+  EXPECT_EQ(button.caption, "cap");
+  EXPECT_EQ(button.promptTitle, "prompt");
+  EXPECT_EQ(button.andText, "and");
+  EXPECT_EQ(button.testText, "test");
+  EXPECT_EQ(button.commandTemplate, "cmd");
+  EXPECT_EQ(button.extensions, "ext");
+  EXPECT_EQ(button.actionCode, 18);
+  EXPECT_EQ(button.passAllFiles, 1);
+  EXPECT_EQ(button.walkDirs, 6);
+  EXPECT_EQ(button.waitForEnd, 15);
+  const CopyParamSet& move = file.copyParams.sets[1];
+  EXPECT_EQ(std::vector<int>({move.keepDate, move.archiveKeep, move.archiveClear, move.askSame,
+                              move.skipSame, move.newerOnly}),
+            std::vector<int>({1, 2, 3, 4, 5, 6}));
+  const ConfigPane& right = file.panes[1];
+  EXPECT_EQ(right.path, "R");
+  EXPECT_EQ(right.sortKeys.dirsFirst, 7);
+  EXPECT_EQ(right.sortKeys.byDate, 12);
+  EXPECT_EQ(right.filterOn, 13);
+  EXPECT_EQ(right.filter.forFiles, 14);
+  EXPECT_EQ(right.filter.dateOn, 16);
+  EXPECT_EQ(right.filter.mustBeClear, 0x0102);
+  EXPECT_EQ(right.filter.mustBeSet, 0x0304);
+  EXPECT_EQ(right.filter.dateFrom, 0x05060708u);
+  EXPECT_EQ(right.filter.dateTo, 0x090A0B0Cu);
+  EXPECT_EQ(right.filter.pattern, "*.TXT");
+  EXPECT_EQ(right.displayOrder[0], 'Z');
+  const LogFont& font = file.fonts[0];
+  EXPECT_EQ(font.height, -12);
+  EXPECT_EQ(font.orientation, 4);
+  EXPECT_EQ(font.weight, 700);
+  EXPECT_EQ(font.italic, 1);
+  EXPECT_EQ(font.pitchAndFamily, 8);
+  EXPECT_EQ(font.faceName[0], 'A');
+  EXPECT_EQ(file.layout.buttonGapV, 1);
+  EXPECT_EQ(file.layout.infoExtraHeight, 7);
+  EXPECT_TRUE(file.trailing.empty());
+  EXPECT_EQ(EncodeConfigFile(file), bytes.bytes);
 }
 
 TEST(ConfigCodec, AcceptsVersionOneAndKeepsIt) {
