@@ -88,7 +88,7 @@ struct ButtonBank {
 
 struct BankSlot {
   std::optional<ButtonBank> bank;
-  std::string name;
+  std::string name;  // belongs to the bank: the file holds no name for an empty slot
 
   bool operator==(const BankSlot&) const = default;
 };
