@@ -1,0 +1,82 @@
+#include "app/program.h"
+
+#include <utility>
+
+#include "app/config_apply.h"
+#include "app/window_events.h"
+#include "dialogs/dialog_templates.h"
+
+namespace fenrik {
+
+Program::Program(ProgramServices givenServices)
+    : services(std::move(givenServices)),
+      windows(services.windows),
+      files(services.files),
+      panes(services.windows, services.files),
+      dialogs(services.windows),
+      events(std::make_unique<MainWindowEvents>(*this)) {
+  dialogs.findTemplate = FindDialogTemplate;
+  dialogs.activePaneList = [this] {
+    return shell.controls.lists[static_cast<std::size_t>(shell.activePane)];
+  };
+}
+
+Program::~Program() = default;
+
+ButtonBank* CurrentBank(Program& program) {
+  const int bank = program.buttons.currentBank;
+  if (bank < 0 || bank >= kBankSlots) {
+    return nullptr;
+  }
+  auto& slot = program.buttons.banks.slots[static_cast<std::size_t>(bank)].bank;
+  return slot ? &*slot : nullptr;
+}
+
+void ShowPathButtonCaption(Program& program, int button) {
+  const ButtonBank* bank = CurrentBank(program);
+  const std::string caption =
+      bank ? bank->pathButtons[static_cast<std::size_t>(button)].caption : std::string();
+  for (const auto& row : program.shell.controls.pathButtons) {
+    program.windows.setText(row[static_cast<std::size_t>(button)], caption);
+  }
+}
+
+void ShowButtonCaptions(Program& program) {
+  for (int i = 0; i < kPathButtons; ++i) {
+    ShowPathButtonCaption(program, i);
+  }
+  const ButtonBank* bank = CurrentBank(program);
+  for (int r = 0; r < kActionRows; ++r) {
+    for (int c = 0; c < kActionColumns; ++c) {
+      const auto row = static_cast<std::size_t>(r);
+      const auto column = static_cast<std::size_t>(c);
+      program.windows.setText(program.shell.controls.actionButtons[row][column],
+                              bank ? bank->actionButtons[row][column].caption : std::string());
+    }
+  }
+}
+
+void ConfigSaveHook(Program& program) {
+  ConfigStorage* storage = program.shell.configStorage.get();
+  if (storage == nullptr) {
+    return;
+  }
+  // Refused (a file that was not accepted at start) stays silent: it is the user's file and
+  // the reason was known when the program started. A failed write loses the changes, so the
+  // user hears of it.
+  if (storage->Save(CollectConfiguration(program)) == ConfigSaveResult::Failed) {
+    program.windows.messageBox(program.shell.mainWindow,
+                               "Die Konfiguration konnte nicht gespeichert werden:\r\n" +
+                                   program.shell.configPath,
+                               "Fenrik Fehlermeldung", MessageButtons::Ok, MessageIcon::Stop);
+  }
+}
+
+void DeleteFonts(Program& program) {
+  for (FontSlot& slot : program.shell.fonts) {
+    program.windows.destroyFont(slot.font);
+    slot.font = kSystemFont;
+  }
+}
+
+}  // namespace fenrik

@@ -1,0 +1,94 @@
+// Start-up and the run of the program.
+#include <array>
+#include <string>
+
+#include "app/config_apply.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "dialogs/message_dialogs.h"
+#include "panes/pane_state.h"
+#include "panes/panes_context.h"
+#include "util/path.h"
+
+namespace fenrik {
+namespace {
+
+constexpr const char* kConfigFileName = "Fenrik.CFG";
+constexpr const char* kDefaultPath = "C:\\";
+
+ConfigReadResult ReadConfiguration(Program& program) {
+  ShellState& shell = program.shell;
+  shell.configPath = PathJoin(program.files.CurrentDirectory(), kConfigFileName);
+  std::string hostPath;
+  if (program.files.DosToHost(shell.configPath, hostPath) != dos::kOk ||
+      !program.services.configStorage) {
+    return {};  // no file that could be read, and none to save to
+  }
+  shell.configStorage = program.services.configStorage(hostPath);
+  return shell.configStorage ? shell.configStorage->Load() : ConfigReadResult{};
+}
+
+// Without a usable file the window shows one bank with the button that starts configuring.
+void ApplyDefaults(Program& program) {
+  ButtonState& buttons = program.buttons;
+  buttons.banks = BankTable{};
+  buttons.currentBank = 0;
+  BankSlot& slot = buttons.banks.slots[0];
+  slot.name = "FEN-Bank";
+  ActionButton& config = slot.bank.emplace().actionButtons[0][0];
+  config.caption = "Config";
+  config.actionCode = 1;
+  for (int p = 0; p < kPanes; ++p) {
+    SetPathText(program.panes, p, kDefaultPath);
+  }
+  SetActivePane(program, 0);
+}
+
+void InitialLoad(Program& program) {
+  const std::uint32_t now = program.services.now ? program.services.now() : 0;
+  for (PaneState& pane : program.panes.panes) {
+    InitPane(pane, now);
+  }
+  program.buttons.configMode = false;
+  std::array<std::string, kPanes> paths;
+  const bool accepted = ApplyConfiguration(program, ReadConfiguration(program), paths);
+  LayoutMainWindow(program, true);
+  if (accepted) {
+    for (int p = 0; p < kPanes; ++p) {
+      SetPathText(program.panes, p, paths[static_cast<std::size_t>(p)]);
+    }
+    SetActivePane(program, program.shell.activePane);
+  } else {
+    ApplyDefaults(program);
+  }
+  ShowButtonCaptions(program);
+  for (int p = 0; p < kPanes; ++p) {
+    const PaneState& pane = program.panes.panes[static_cast<std::size_t>(p)];
+    program.windows.setText(pane.filterButton, pane.filterOn ? "F+" : "F-");
+  }
+  ReloadPane(program.panes, 0, false, false);
+  ReloadPane(program.panes, 1, false, false);
+}
+
+}  // namespace
+
+void StartProgram(Program& program) {
+  program.buttons = ButtonState{};
+  if (!CreateMainWindow(program)) {
+    return;
+  }
+  InitialLoad(program);
+}
+
+int RunProgram(Program& program) {
+  StartProgram(program);
+  if (program.shell.mainWindow == kNoHandle) {
+    return 1;  // no window: nothing to run
+  }
+  InfoDialog(program.dialogs);
+  program.windows.runMessageLoop();
+  DeleteFonts(program);
+  return 0;
+}
+
+}  // namespace fenrik

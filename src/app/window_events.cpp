@@ -1,0 +1,122 @@
+#include "app/window_events.h"
+
+#include "app/action_dispatch.h"
+#include "app/main_window.h"
+#include "app/path_buttons.h"
+#include "app/program.h"
+#include "panes/marking.h"
+#include "panes/panes_context.h"
+
+namespace fenrik {
+
+void MainWindowEvents::onCommand(Handle control, Notification notification,
+                                 const InputState& input) {
+  // A walk lets events through so that its progress window works; anything routed here could
+  // change the list under the walk or start a second one.
+  if (program_.panes.walkRunning) {
+    return;
+  }
+  switch (notification) {
+    case Notification::EnKillFocus:
+      PathFieldLeft(control);
+      break;
+    case Notification::BnClicked:
+      ButtonClicked(control, input);
+      break;
+    case Notification::LbnDblClk:
+      if (const int pane = PaneOfList(control); pane >= 0) ListDoubleClicked(pane, input);
+      break;
+    case Notification::LbnSelChange:
+      if (const int pane = PaneOfList(control); pane >= 0) ListSelectionChanged(pane);
+      break;
+  }
+}
+
+void MainWindowEvents::onSize(int, int) {
+  Relayout(program_);  // does nothing until the window's handle is known
+}
+
+void MainWindowEvents::onClose() {
+  if (program_.panes.walkRunning) {
+    return;  // the walk works on the window's lists; "Abbruch" ends it first
+  }
+  ConfigSaveHook(program_);
+  program_.windows.destroyWindow(program_.shell.mainWindow);
+}
+
+void MainWindowEvents::onDestroy() {
+  program_.shell.mainWindow = kNoHandle;
+  program_.windows.postQuit(0);
+}
+
+void MainWindowEvents::PathFieldLeft(Handle control) {
+  const auto& fields = program_.shell.controls.pathFields;
+  for (int p = 0; p < kPanes; ++p) {
+    if (control == fields[static_cast<std::size_t>(p)]) {
+      SetActivePane(program_, p);
+      ReloadPane(program_.panes, program_.shell.activePane, false, false);
+      return;
+    }
+  }
+}
+
+void MainWindowEvents::ButtonClicked(Handle control, const InputState& input) {
+  const auto& top = program_.shell.controls.topRow;
+  PanesContext& panes = program_.panes;
+  auto is = [&](TopRowButton button) { return control == top[button]; };
+  if (is(kLeftParent) || is(kRightParent)) {
+    SetActivePane(program_, is(kLeftParent) ? 0 : 1);
+    ReloadPane(panes, program_.shell.activePane, true, false);
+  } else if (is(kLeftFilter) || is(kRightFilter)) {
+    const int pane = is(kLeftFilter) ? 0 : 1;
+    SetFilterOn(panes, pane, !panes.panes[static_cast<std::size_t>(pane)].filterOn);
+    ReloadPane(panes, pane, false, false);
+  } else if (is(kSwapPanes)) {
+    SwapPanes(panes, 0, 1);
+  } else if (is(kCopyToLeft)) {
+    CopyPaneList(panes, 0, 1);
+  } else if (is(kCopyToRight)) {
+    CopyPaneList(panes, 1, 0);
+  } else if (is(kLeftActive) || is(kRightActive)) {
+    SetActivePane(program_, is(kLeftActive) ? 0 : 1);
+  } else if (control != kNoHandle && !PathButtonClicked(program_, control, input)) {
+    RunActionButton(program_, control, input, [this] { ConfigSaveHook(program_); });
+  }
+}
+
+void MainWindowEvents::ListDoubleClicked(int pane, const InputState& input) {
+  SetActivePane(program_, pane);
+  if (!SelectedIsDir(program_.panes, pane)) {
+    LaunchSelectedEntry(program_);
+  } else if (input.rightButton) {
+    OpenSelectedInOtherPane(program_);
+  } else {
+    ReloadPane(program_.panes, pane, false, true);
+  }
+}
+
+void MainWindowEvents::ListSelectionChanged(int pane) {
+  SetActivePane(program_, pane);
+  UpdateStatus(program_.panes, pane, 0, 0, true);
+}
+
+int MainWindowEvents::PaneOfList(Handle handle) const {
+  const auto& lists = program_.shell.controls.lists;
+  for (int p = 0; p < kPanes; ++p) {
+    if (handle != kNoHandle && handle == lists[static_cast<std::size_t>(p)]) return p;
+  }
+  return -1;
+}
+
+void OpenSelectedInOtherPane(Program& program) {
+  const int active = program.shell.activePane;
+  const std::string path = SelectedPath(program.panes, active);
+  if (path.empty()) {
+    return;
+  }
+  const int other = 1 - active;
+  SetPathText(program.panes, other, path);
+  ReloadPane(program.panes, other, false, false);
+}
+
+}  // namespace fenrik

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "app/main_layout.h"
+#include "app/main_window.h"
+#include "config/config_codec.h"
+#include "program_fixture.h"
+
+#include "platform/host/config_storage.h"
+
+namespace fenrik {
+namespace {
+
+TEST_F(ProgramTest, WithoutConfigurationShowsTheDefaultBank) {
+  temp_.MakeDirectory("PROJEKT");
+  Start();
+
+  EXPECT_EQ(program().shell.configPath, "C:\\Fenrik.CFG");
+  const BankSlot& slot = program().buttons.banks.slots[0];
+  ASSERT_TRUE(slot.bank.has_value());
+  EXPECT_EQ(slot.name, "FEN-Bank");
+  EXPECT_EQ(slot.bank->actionButtons[0][0].actionCode, 1);
+  for (int bank = 1; bank < kBankSlots; ++bank) {
+    EXPECT_FALSE(program().buttons.banks.slots[bank].bank.has_value()) << bank;
+  }
+  EXPECT_EQ(program().buttons.currentBank, 0);
+  for (int r = 0; r < kActionRows; ++r) {
+    for (int c = 0; c < kActionColumns; ++c) {
+      EXPECT_EQ(Text(controls().actionButtons[r][c]), r == 0 && c == 0 ? "Config" : "")
+          << r << "," << c;
+    }
+  }
+  for (int i = 0; i < kPathButtons; ++i) {
+    EXPECT_EQ(Text(PathButtonWindow(0, i)), "");
+    EXPECT_EQ(Text(PathButtonWindow(1, i)), "");
+  }
+  EXPECT_EQ(PathText(0), "C:\\");
+  EXPECT_EQ(PathText(1), "C:\\");
+  EXPECT_EQ(program().shell.activePane, 0);
+  EXPECT_TRUE(Pushed(controls().topRow[kLeftActive]));
+  EXPECT_FALSE(Pushed(controls().topRow[kRightActive]));
+  EXPECT_EQ(program().shell.metrics, LayoutMetrics{});
+  for (const FontSlot& font : program().shell.fonts) {
+    EXPECT_EQ(font.font, kSystemFont);
+  }
+  EXPECT_GE(LineOf(0, "PROJEKT"), 0);
+  EXPECT_GE(LineOf(1, "PROJEKT"), 0);
+  EXPECT_FALSE(program().buttons.configMode);
+}
+
+// The default window, 600 x 400 with the scripted frame, has the client area 592 x 373.
+TEST_F(ProgramTest, ControlsAreCreatedInTabOrderWithTheirStyles) {
+  Start();
+  const std::vector<Handle>& order = windows_.controlOrder();
+  const MainWindowControls& c = controls();
+  std::vector<Handle> expected(c.topRow.begin(), c.topRow.end());
+  expected.insert(expected.end(), c.pathFields.begin(), c.pathFields.end());
+  expected.insert(expected.end(), c.lists.begin(), c.lists.end());
+  for (const auto& row : c.pathButtons) expected.insert(expected.end(), row.begin(), row.end());
+  for (const auto& row : c.actionButtons) expected.insert(expected.end(), row.begin(), row.end());
+  expected.insert(expected.end(), c.infoFields.begin(), c.infoFields.end());
+  EXPECT_EQ(order, expected);
+
+  struct Case {
+    const char* name;
+    Handle handle;
+    ControlClass kind;
+    std::uint32_t style;
+    PixelRect rect;
+  };
+  const std::uint32_t list = kControlBorder | kControlVScroll | kControlHScroll |
+                             kControlGroupStart | kControlNotify | kControlNoIntegralHeight |
+                             kControlExtendedSelection;
+  const Case cases[] = {
+      {"left Parent", c.topRow[kLeftParent], ControlClass::Button, kControlGroupStart,
+       {5, 5, 99, 21}},
+      {"left filter", c.topRow[kLeftFilter], ControlClass::Button, kControlNone, {109, 5, 28, 21}},
+      {"right Parent", c.topRow[kRightParent], ControlClass::Button, kControlNone,
+       {487, 5, 99, 21}},
+      {"right path field", c.pathFields[1], ControlClass::Edit,
+       kControlBorder | kControlGroupStart | kControlAutoHScroll, {298, 31, 288, 24}},
+      {"left list", c.lists[0], ControlClass::ListBox, list, {5, 60, 288, 192}},
+      {"left path button 0", c.pathButtons[0][0], ControlClass::Button, kControlGroupStart,
+       {5, 257, 28, 21}},
+      {"left path button 9", c.pathButtons[0][9], ControlClass::Button, kControlNone,
+       {267, 257, 28, 21}},
+      {"right path button 0", c.pathButtons[1][0], ControlClass::Button, kControlGroupStart,
+       {296, 257, 28, 21}},
+      {"right path button 9", c.pathButtons[1][9], ControlClass::Button, kControlNone,
+       {558, 257, 28, 21}},
+      {"action 1,0", c.actionButtons[1][0], ControlClass::Button, kControlGroupStart,
+       {5, 301, 57, 21}},
+      {"action 2,9", c.actionButtons[2][9], ControlClass::Button, kControlNone,
+       {529, 323, 57, 21}},
+      {"right info", c.infoFields[1], ControlClass::Static,
+       kControlBorder | kControlGroupStart | kControlNoTabStop | kControlCentered,
+       {298, 349, 288, 19}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const ScriptedControl& control = Control(row.handle);
+    EXPECT_EQ(control.kind, row.kind);
+    EXPECT_EQ(control.style, row.style);
+    EXPECT_EQ(control.rect, row.rect);
+  }
+  const char* const captions[] = {"Parent", "F-", "Aktiv", "<---", "<--->",
+                                  "--->",   "Aktiv", "F-", "Parent"};
+  for (int i = 0; i < kTopRowButtons; ++i) EXPECT_EQ(Text(c.topRow[i]), captions[i]) << i;
+  EXPECT_EQ(Control(c.pathFields[0]).limit, 255u);
+  EXPECT_EQ(windows_.minimumTrackingSize().width, 400);
+  EXPECT_EQ(windows_.minimumTrackingSize().height, 260);
+  EXPECT_EQ(program().panes.panes[0].list, c.lists[0]);
+  EXPECT_EQ(program().panes.panes[1].infoField, c.infoFields[1]);
+}
+
+TEST_F(ProgramTest, ConfigurationSetsBankPathsPaneFontsAndLayout) {
+  temp_.MakeDirectory("LINKS/TIEF");
+  temp_.MakeDirectory("RECHTS");
+  ConfigFile record = MinimalConfig();
+  ButtonBank& bank = record.banks.slots[3].bank.emplace();
+  record.banks.slots[3].name = "Drei";
+  bank.pathButtons[2] = {"Quelle", "C:\\LINKS"};
+  bank.actionButtons[1][4].caption = "Kopiere";
+  record.currentBank = 3;
+  record.activePane = 1;
+  record.panes[0].path = "C:\\LINKS";
+  record.panes[1].path = "C:\\RECHTS";
+  record.panes[1].filterOn = 1;
+  record.fonts[kFontTopRow].height = -20;
+  record.fonts[kFontLeftList].height = -20;
+  record.layout.groupGapH = 0;
+  WriteConfig(record);
+  windows_.setFontMetricsForHeight(-20, {30, 11});
+  Start();
+
+  EXPECT_EQ(program().buttons.currentBank, 3);
+  EXPECT_EQ(Text(PathButtonWindow(0, 2)), "Quelle");
+  EXPECT_EQ(Text(PathButtonWindow(1, 2)), "Quelle");
+  EXPECT_EQ(Text(controls().actionButtons[1][4]), "Kopiere");
+  EXPECT_EQ(Text(controls().actionButtons[0][0]), "");
+  EXPECT_EQ(PathText(0), "C:\\LINKS");
+  EXPECT_EQ(PathText(1), "C:\\RECHTS");
+  EXPECT_GE(LineOf(0, "TIEF"), 0);
+  EXPECT_EQ(program().shell.activePane, 1);
+  EXPECT_FALSE(Pushed(controls().topRow[kLeftActive]));
+  EXPECT_TRUE(Pushed(controls().topRow[kRightActive]));
+  EXPECT_EQ(Text(controls().topRow[kLeftFilter]), "F-");
+  EXPECT_EQ(Text(controls().topRow[kRightFilter]), "F+");
+  EXPECT_TRUE(program().panes.panes[1].filterOn);
+  EXPECT_EQ(program().panes.panes[0].charWidth, 11);
+  EXPECT_EQ(program().panes.panes[1].charWidth, 7);
+  EXPECT_EQ(Control(controls().topRow[kLeftParent]).rect.height, 35);
+  EXPECT_EQ(Control(controls().topRow[kLeftParent]).rect.x, 0);
+  EXPECT_NE(Control(controls().lists[0]).font, kSystemFont);
+  EXPECT_EQ(Control(controls().lists[1]).font, kSystemFont);
+}
+
+TEST_F(ProgramTest, RejectedConfigurationGivesTheDefaults) {
+  std::string bytes = EncodeConfigFile(MinimalConfig());
+  bytes[1] = 'f';  // "fenrik": the identification counts case
+  temp_.WriteFile("Fenrik.CFG", bytes);
+  Start();
+  EXPECT_EQ(program().buttons.banks.slots[0].name, "FEN-Bank");
+  EXPECT_EQ(PathText(1), "C:\\");
+  EXPECT_EQ(program().shell.configStorage->StartState().status, ConfigStatus::Rejected);
+}
+
+TEST_F(ProgramTest, ConfigurationPathFollowsTheStartDirectory) {
+  temp_.MakeDirectory("WORK");
+  files_ = std::make_unique<HostFileSystem>(temp_.AsDrive('C'), "", temp_.Path("WORK"));
+  temp_.WriteFile("WORK/Fenrik.CFG", EncodeConfigFile(MinimalConfig()));
+  ProgramServices services{windows_, *files_,
+                           [](const std::string& hostPath) {
+                             return std::make_unique<HostConfigStorage>(hostPath);
+                           },
+                           {}};
+  Program started(std::move(services));
+  StartProgram(started);
+  EXPECT_EQ(started.shell.configPath, "C:\\WORK\\Fenrik.CFG");
+  EXPECT_EQ(started.buttons.banks.slots[0].name, "Eins");
+}
+
+}  // namespace
+}  // namespace fenrik

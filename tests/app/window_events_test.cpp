@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "app/main_layout.h"
+#include "app/main_window.h"
+#include "config/config_codec.h"
+#include "program_fixture.h"
+
+namespace fenrik {
+namespace {
+
+class WindowEventsTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    temp_.MakeDirectory("ALPHA/INNEN");
+    temp_.WriteFile("ALPHA/brief.txt", "x");
+    temp_.MakeDirectory("BETA");
+    temp_.WriteFile("notiz.txt", "x");
+  }
+  Handle Top(TopRowButton button) { return controls().topRow[button]; }
+};
+
+TEST_F(WindowEventsTest, ResizeMovesControlsAndKeepsTypedPathText) {
+  Start();
+  windows_.typeInto(controls().pathFields[0], "C:\\GETIPPT\\NOCH NICHT GELESEN");
+  windows_.resizeMainWindow(792, 473);
+  EXPECT_EQ(PathText(0), "C:\\GETIPPT\\NOCH NICHT GELESEN");
+  EXPECT_EQ(PathText(1), "C:\\");
+  const MainLayout expected =
+      ComputeMainLayout(792, 473, LayoutMetrics{}, {16, 16, 16, 16, 16, 16, 16});
+  EXPECT_EQ(Control(Top(kRightParent)).rect, expected.topRow[kRightParent]);
+  EXPECT_EQ(Control(controls().lists[0]).rect, (PixelRect{5, 60, 388, 292}));
+  EXPECT_EQ(Control(controls().infoFields[1]).rect, expected.infoFields[1]);
+  EXPECT_GE(LineOf(1, "ALPHA"), 0);  // filled again
+  EXPECT_TRUE(Pushed(Top(kLeftActive)));
+}
+
+TEST_F(WindowEventsTest, SizeEventBeforeTheWindowIsKnownIsIgnored) {
+  // The scripted window delivers a size event from within its creation; starting must not
+  // place controls before the window handle is stored (they would be made twice).
+  Start();
+  EXPECT_EQ(windows_.controlOrder().size(), 9u + 2 + 2 + 20 + 30 + 2);
+}
+
+TEST_F(WindowEventsTest, LeavingAPathFieldReloadsAndActivatesItsPane) {
+  Start();
+  windows_.typeInto(controls().pathFields[1], "C:\\ALPHA");
+  windows_.leaveField(controls().pathFields[1]);
+  EXPECT_EQ(program().shell.activePane, 1);
+  EXPECT_TRUE(Pushed(Top(kRightActive)));
+  EXPECT_GE(LineOf(1, "brief"), 0);
+  EXPECT_GE(LineOf(0, "notiz"), 0);  // the left pane is untouched
+}
+
+TEST_F(WindowEventsTest, DoubleClickOnADirectoryOpensIt) {
+  Start();
+  windows_.doubleClickLine(controls().lists[0], LineOf(0, "ALPHA"));
+  EXPECT_EQ(PathText(0), "C:\\ALPHA");
+  EXPECT_GE(LineOf(0, "INNEN"), 0);
+  EXPECT_EQ(PathText(1), "C:\\");
+}
+
+TEST_F(WindowEventsTest, DoubleClickWithRightButtonOpensTheDirectoryInTheOtherPane) {
+  Start();
+  InputState right;
+  right.rightButton = true;
+  windows_.doubleClickLine(controls().lists[1], LineOf(1, "ALPHA"), right);
+  EXPECT_EQ(PathText(0), "C:\\ALPHA");
+  EXPECT_GE(LineOf(0, "brief"), 0);
+  EXPECT_EQ(PathText(1), "C:\\");
+  EXPECT_GE(LineOf(1, "notiz"), 0);
+  EXPECT_EQ(program().shell.activePane, 1);
+}
+
+TEST_F(WindowEventsTest, DoubleClickOnAFileActivatesItsPaneAndReadsNothing) {
+  Start();
+  const std::vector<std::string> before = Lines(1);
+  windows_.doubleClickLine(controls().lists[1], LineOf(1, "notiz"));
+  EXPECT_EQ(program().shell.activePane, 1);
+  EXPECT_TRUE(Pushed(Top(kRightActive)));
+  EXPECT_FALSE(Pushed(Top(kLeftActive)));
+  EXPECT_EQ(PathText(1), "C:\\");
+  EXPECT_EQ(Lines(1), before);
+}
+
+TEST_F(WindowEventsTest, TopRowButtons) {
+  Start();
+  windows_.typeInto(controls().pathFields[0], "C:\\ALPHA");
+  windows_.leaveField(controls().pathFields[0]);
+
+  windows_.clickButton(Top(kRightActive));
+  EXPECT_EQ(program().shell.activePane, 1);
+
+  windows_.clickButton(Top(kCopyToRight));
+  EXPECT_EQ(PathText(1), "C:\\ALPHA");
+  EXPECT_GE(LineOf(1, "brief"), 0);
+
+  windows_.clickButton(Top(kLeftParent));
+  EXPECT_EQ(program().shell.activePane, 0);
+  EXPECT_EQ(PathText(0), "C:\\");
+
+  windows_.clickButton(Top(kSwapPanes));
+  EXPECT_EQ(PathText(0), "C:\\ALPHA");
+  EXPECT_EQ(PathText(1), "C:\\");
+
+  windows_.clickButton(Top(kRightFilter));
+  EXPECT_EQ(Text(Top(kRightFilter)), "F+");
+  EXPECT_TRUE(program().panes.panes[1].filterOn);
+  EXPECT_EQ(program().shell.activePane, 0);
+  windows_.clickButton(Top(kRightFilter));
+  EXPECT_EQ(Text(Top(kRightFilter)), "F-");
+
+  windows_.clickButton(Top(kCopyToLeft));
+  EXPECT_EQ(PathText(0), "C:\\");
+}
+
+TEST_F(WindowEventsTest, CommandsAreIgnoredWhileAWalkRuns) {
+  Start();
+  program().panes.walkRunning = true;
+  windows_.clickButton(Top(kRightActive));
+  windows_.doubleClickLine(controls().lists[0], LineOf(0, "ALPHA"));
+  windows_.closeMainWindow();
+  EXPECT_EQ(program().shell.activePane, 0);
+  EXPECT_EQ(PathText(0), "C:\\");
+  EXPECT_NE(windows_.mainWindow(), kNoHandle);
+}
+
+TEST_F(WindowEventsTest, CloseSavesOnceEndsTheLoopAndReleasesFonts) {
+  ConfigFile record = MinimalConfig();
+  record.fonts[kFontActionButtons].height = -13;
+  record.skipped[0] = "frei";
+  WriteConfig(record);
+  memoryStorage_ = std::make_unique<MemoryConfigStorage>();
+  memoryStorage_->bytes = temp_.ReadFile("Fenrik.CFG");
+  windows_.atPump(1, [this] { windows_.closeMainWindow(); });
+  files_ = std::make_unique<HostFileSystem>(temp_.AsDrive('C'), "", temp_.path());
+  ProgramServices services{windows_, *files_,
+                           [this](const std::string&) {
+                             memory_ = memoryStorage_.get();
+                             return std::unique_ptr<ConfigStorage>(std::move(memoryStorage_));
+                           },
+                           {}};
+  program_ = std::make_unique<Program>(std::move(services));
+
+  EXPECT_EQ(RunProgram(*program_), 0);
+  ASSERT_NE(memory_, nullptr);
+  EXPECT_EQ(memory_->replaceCount, 1);
+  EXPECT_EQ(windows_.quitCode(), 0);
+  EXPECT_EQ(windows_.mainWindow(), kNoHandle);
+  EXPECT_EQ(windows_.liveFonts(), 0);
+  ASSERT_NE(windows_.lastDialog("Info"), nullptr);
+  EXPECT_EQ(windows_.dialogs().size(), 1u);
+  const ConfigReadResult saved = DecodeConfigFile(*memory_->bytes);
+  ASSERT_EQ(saved.state.status, ConfigStatus::Accepted);
+  EXPECT_EQ(saved.file.skipped[0], "frei");
+  EXPECT_EQ(saved.file.banks.slots[0].name, "Eins");
+  EXPECT_EQ(saved.file.fonts[kFontActionButtons].height, -13);
+}
+
+TEST_F(WindowEventsTest, CloseWritesTheFileWhenThereWasNone) {
+  Start();
+  windows_.typeInto(controls().pathFields[1], "C:\\BETA");
+  windows_.leaveField(controls().pathFields[1]);
+  windows_.closeMainWindow();
+  ASSERT_TRUE(temp_.Exists("Fenrik.CFG"));
+  const ConfigReadResult saved = DecodeConfigFile(temp_.ReadFile("Fenrik.CFG"));
+  ASSERT_EQ(saved.state.status, ConfigStatus::Accepted);
+  EXPECT_EQ(saved.file.banks.slots[0].name, "FEN-Bank");
+  EXPECT_EQ(saved.file.banks.slots[0].bank->actionButtons[0][0].caption, "Config");
+  EXPECT_EQ(saved.file.panes[1].path, "C:\\BETA");
+  EXPECT_EQ(saved.file.activePane, 1);
+}
+
+TEST_F(WindowEventsTest, CloseNeverOverwritesAFileRejectedAtStart) {
+  const std::string foreign = "Fremd\x01\x02 kein Fenrik";
+  temp_.WriteFile("Fenrik.CFG", foreign);
+  Start();
+  windows_.closeMainWindow();
+  EXPECT_EQ(temp_.ReadFile("Fenrik.CFG"), foreign);
+  EXPECT_TRUE(windows_.messageBoxes().empty());
+}
+
+TEST_F(WindowEventsTest, FailedSaveIsReported) {
+  memoryStorage_ = std::make_unique<MemoryConfigStorage>();
+  memoryStorage_->failWrites = true;
+  Start();
+  windows_.closeMainWindow();
+  ASSERT_EQ(windows_.messageBoxes().size(), 1u);
+  EXPECT_EQ(windows_.messageBoxes()[0].caption, "Fenrik Fehlermeldung");
+  EXPECT_EQ(windows_.messageBoxes()[0].icon, MessageIcon::Stop);
+}
+
+}  // namespace
+}  // namespace fenrik
