@@ -1,0 +1,26 @@
+// Fenrik.INI on arbitrary bytes: the reader never fails, and writing the labels back never
+// changes what the file says, whatever else it holds.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/drive_table.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const fenrik::DriveTable table = fenrik::ParseDriveTable(text);
+  for (const std::string& root : table.roots) {
+    if (!root.empty() && root.front() != '/') std::abort();
+  }
+  if (fenrik::ParseDriveTable(fenrik::WriteDriveLabels(text, table)) != table) std::abort();
+
+  // A changed label (taken from the input itself) is read back as written, and the drives
+  // stay as they were.
+  fenrik::DriveTable changed = table;
+  const std::size_t letter = size == 0 ? 0 : data[0] % 26;
+  changed.labels[letter] = fenrik::NormalizeVolumeLabel(text.substr(0, 16));
+  if (fenrik::ParseDriveTable(fenrik::WriteDriveLabels(text, changed)) != changed) std::abort();
+  return 0;
+}
