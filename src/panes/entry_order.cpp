@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <numeric>
 
 namespace fenrik {
 namespace {
@@ -15,6 +14,15 @@ int CompareBytes(std::string_view a, std::string_view b) {
     return common < 0 ? -1 : 1;  // memcmp compares as unsigned char
   }
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// Names hold no NUL byte, so a shorter name padded with zeros still sorts first.
+std::uint64_t Prefix(std::string_view text) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  }
+  return prefix;
 }
 
 template <typename T>
@@ -63,13 +71,49 @@ std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const S
   if (proper.dirsFirst && proper.filesFirst) {
     proper.dirsFirst = proper.filesFirst = false;
   }
-  // Sorting indices and moving every entry once afterwards is cheaper than swapping whole
-  // entries inside the sort.
-  std::vector<std::uint32_t> order(entries.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return CompareEntries(entries[a], entries[b], proper) < 0;
+  // The keys sit side by side in one array, so the sort never chases an entry; each entry
+  // moves once afterwards.
+  struct Key {
+    std::uint32_t kind;  // 0 sorts first
+    std::uint32_t index;
+    std::uint64_t prefix;  // the base name's first 8 bytes, big-endian: most names differ there
+    std::string_view base;
+    std::string_view extension;
+    std::int64_t size;
+    std::uint32_t time;
+  };
+  std::vector<Key> sortKeys;
+  sortKeys.reserve(entries.size());
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    const DirEntry& entry = entries[i];
+    const std::uint32_t kind = proper.dirsFirst ? !entry.IsDir() : proper.filesFirst ? entry.IsDir() : 0;
+    sortKeys.push_back({kind, i, Prefix(entry.BaseName()), entry.BaseName(), entry.Extension(),
+                        entry.size, entry.time});
+  }
+  std::sort(sortKeys.begin(), sortKeys.end(), [&](const Key& a, const Key& b) {
+    if (a.kind != b.kind) {
+      return a.kind < b.kind;
+    }
+    if (proper.byName && a.prefix != b.prefix) {
+      return a.prefix < b.prefix;
+    }
+    int result = proper.byName ? CompareBytes(a.base, b.base) : 0;
+    if (result == 0 && proper.byExt) {
+      result = CompareBytes(a.extension, b.extension);
+    }
+    if (result == 0 && proper.bySize) {
+      result = CompareValues(a.size, b.size);
+    }
+    if (result == 0 && proper.byDate) {
+      result = CompareDosTimes(a.time, b.time);
+    }
+    return result < 0;
   });
+  std::vector<std::uint32_t> order;
+  order.reserve(entries.size());
+  for (const Key& key : sortKeys) {
+    order.push_back(key.index);
+  }
   std::vector<DirEntry> sorted;
   sorted.reserve(entries.size());
   for (const std::uint32_t index : order) {

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -12,14 +11,8 @@
 
 namespace fenrik {
 
-PaneFixture::PaneFixture() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "fenrik-panes-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "no temporary directory";
-  }
-  root_ = pattern;
-  DriveTable table;
-  table.roots[2] = root_.string();
+PaneFixture::PaneFixture() : root_(temp_.path()) {
+  DriveTable table = temp_.AsDrive('C');
   files_ = std::make_unique<HostFileSystem>(table, "", root_.string());
   context_ = std::make_unique<PanesContext>(windows_, *files_);
   context_->mainWindow = windows_.createMainWindow("Fenrik", {0, 0, 800, 600}, events_);
@@ -37,18 +30,6 @@ PaneFixture::PaneFixture() {
         windows_.createControl(context_->mainWindow, ControlClass::Button, "F-", 0, {x, 470, 30, 20});
     state.charWidth = 7;
   }
-}
-
-PaneFixture::~PaneFixture() {
-  // Read-only directories would stop remove_all; give the owner write permission back.
-  std::error_code error;
-  for (auto it = std::filesystem::recursive_directory_iterator(root_, error);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    if (!it->is_symlink()) {
-      chmod(it->path().c_str(), 0755);
-    }
-  }
-  std::filesystem::remove_all(root_, error);
 }
 
 void PaneFixture::MakeFile(const std::string& relative, std::size_t size) {

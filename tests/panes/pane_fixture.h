@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "panes/panes_context.h"
+#include "support/common_temp_dir.h"
 #include "support/scripted_window_system.h"
 
 namespace fenrik {
@@ -25,7 +26,6 @@ class NoEvents final : public WindowEvents {
 class PaneFixture : public ::testing::Test {
  protected:
   PaneFixture();
-  ~PaneFixture() override;
 
   // Files and directories below the drive's root; paths with '/'.
   void MakeFile(const std::string& relative, std::size_t size = 0);
@@ -45,6 +45,7 @@ class PaneFixture : public ::testing::Test {
   std::string Status(int pane) const;
   std::string PathText(int pane) const;
 
+  TempDir temp_;
   std::filesystem::path root_;
   std::unique_ptr<FileSystem> files_;
   ScriptedWindowSystem windows_;
