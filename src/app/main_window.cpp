@@ -147,10 +147,14 @@ void Relayout(Program& program) {
   for (int p = 0; p < kPanes; ++p) {
     SetPathText(program.panes, p, texts[static_cast<std::size_t>(p)]);
   }
-  FillList(program.panes, 1);
-  FillList(program.panes, 0);
-  UpdateStatus(program.panes, 1, 0, 0, true);
-  UpdateStatus(program.panes, 0, 0, 0, true);
+  // Filling a list clears its marks, which a running walk is working through; the command
+  // that runs the walk fills the lists again when it is done.
+  if (!program.panes.walkRunning) {
+    FillList(program.panes, 1);
+    FillList(program.panes, 0);
+    UpdateStatus(program.panes, 1, 0, 0, true);
+    UpdateStatus(program.panes, 0, 0, 0, true);
+  }
   SetActivePane(program, program.shell.activePane);
   program.windows.invalidate(program.shell.mainWindow);
 }

@@ -21,8 +21,9 @@ bool CreateMainWindow(Program& program);
 // widths and window handles. Nothing when the main window does not exist.
 void LayoutMainWindow(Program& program, bool create);
 
-// The reaction to a new window size: moves the controls, keeps the path fields' texts, fills
-// both lists again and repaints. Nothing when the main window does not exist.
+// The reaction to a new window size, font or spacing: moves the controls, keeps the path
+// fields' texts, fills both lists again (not while a walk runs: that would clear the marks it
+// works through) and repaints. Nothing when the main window does not exist.
 void Relayout(Program& program);
 
 // Makes pane the active pane and shows it on the two "Aktiv" buttons. Nothing is reloaded and

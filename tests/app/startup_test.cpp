@@ -181,3 +181,36 @@ TEST_F(ProgramTest, ConfigurationPathFollowsTheStartDirectory) {
 
 }  // namespace
 }  // namespace fenrik
+
+namespace fenrik {
+namespace {
+
+std::string Element(std::string_view text) {
+  std::string out(2, '\0');
+  out[0] = static_cast<char>(text.size());
+  return out.append(text);
+}
+
+TEST_F(ProgramTest, NewerFormatGivesItsFontsButTheDefaultBankAndIsKept) {
+  std::string bytes = Element("Fenrik") + Element("") + Element("") + '\x02';
+  std::string font(50, '\0');
+  font[0] = static_cast<char>(-20);  // height -20, little-endian
+  font[1] = static_cast<char>(0xFF);
+  bytes += font;                     // slot 0: the top row
+  bytes += std::string(6 * 50, '\0');
+  for (int value : {1, 1, 5, 9, 5, 8, 3}) {  // groupGapH 9
+    bytes += std::string{'\0', '\0', static_cast<char>(value), '\0'};
+  }
+  temp_.WriteFile("Fenrik.CFG", bytes);
+  windows_.setFontMetricsForHeight(-20, {30, 11});
+  Start();
+  EXPECT_EQ(program().buttons.banks.slots[0].name, "FEN-Bank");
+  EXPECT_EQ(program().shell.metrics.groupGapH, 9 * kFixedOne);
+  EXPECT_NE(program().shell.fonts[kFontTopRow].font, kSystemFont);
+  EXPECT_EQ(Control(controls().topRow[kLeftParent]).rect, (PixelRect{9, 5, 82, 35}));
+  windows_.closeMainWindow();
+  EXPECT_EQ(temp_.ReadFile("Fenrik.CFG"), bytes);
+}
+
+}  // namespace
+}  // namespace fenrik

@@ -191,3 +191,44 @@ TEST_F(WindowEventsTest, FailedSaveIsReported) {
 
 }  // namespace
 }  // namespace fenrik
+
+namespace fenrik {
+namespace {
+
+TEST_F(WindowEventsTest, NewListFontTakesEffectOnRelayout) {
+  Start();
+  LogFont wide;
+  wide.height = -20;
+  windows_.setFontMetricsForHeight(-20, {24, 12});
+  FontSlot& slot = program().shell.fonts[kFontRightList];
+  slot.description = wide;
+  slot.font = windows_.createFont(wide);
+  windows_.resizeMainWindow(592, 373);
+  EXPECT_EQ(program().panes.panes[1].charWidth, 12);
+  EXPECT_EQ(program().panes.panes[0].charWidth, 7);
+  EXPECT_EQ(Control(controls().lists[1]).font, slot.font);
+}
+
+TEST_F(WindowEventsTest, ResizeDuringAWalkKeepsTheMarks) {
+  Start();
+  windows_.selectLines(controls().lists[0], {LineOf(0, "ALPHA"), LineOf(0, "notiz")});
+  program().panes.walkRunning = true;
+  windows_.resizeMainWindow(700, 500);
+  EXPECT_EQ(windows_.selectedLines(controls().lists[0]).size(), 2u);
+  EXPECT_EQ(Control(controls().lists[0]).rect.height, 192 + 127);
+}
+
+TEST_F(WindowEventsTest, TwoProgramsShareNothing) {
+  Start();
+  ScriptedWindowSystem otherWindows;
+  Program other(ProgramServices{otherWindows, *files_, {}, {}});
+  StartProgram(other);
+  otherWindows.clickButton(other.shell.controls.topRow[kRightActive]);
+  other.buttons.banks.slots[0].name = "Andere";
+  EXPECT_EQ(other.shell.activePane, 1);
+  EXPECT_EQ(program().shell.activePane, 0);
+  EXPECT_EQ(program().buttons.banks.slots[0].name, "FEN-Bank");
+}
+
+}  // namespace
+}  // namespace fenrik
