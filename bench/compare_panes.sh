@@ -21,12 +21,14 @@ csv=$(FENRIK_PANES_DIR="$dir" "$build/bench/panes_bench" --benchmark_format=csv 
 time_of() { echo "$csv" | awk -F, -v name="\"$1\"" '$1 == name { print $3 }'; }
 ours=$(time_of ReloadWithoutScreen/min_time:2.000/real_time)
 floor=$(time_of ReaddirFstatatSort/min_time:2.000/real_time)
+xattr=$(time_of ReaddirFstatatGetxattrSort/min_time:2.000/real_time)
 ls=$(time_of LsLong/min_time:2.000/real_time)
 half=$(time_of WalkRemovingEveryEntry/50000)
 full=$(time_of WalkRemovingEveryEntry/100000)
-awk -v ours="$ours" -v floor="$floor" -v ls="$ls" -v half="$half" -v full="$full" 'BEGIN {
+awk -v ours="$ours" -v floor="$floor" -v xattr="$xattr" -v ls="$ls" -v half="$half" -v full="$full" 'BEGIN {
   printf "100,000 entries: pane reload %.1f ms, readdir+fstatat+sort %.1f ms, ls -l %.1f ms\n", ours, floor, ls
   printf "pane reload / readdir+fstatat+sort: %.2fx (goal <= 1.3x)\n", ours / floor
+  printf "pane reload / the same plus one getxattr per entry (the DOS attributes): %.2fx\n", ours / xattr
   printf "pane reload / ls -l:                %.2fx (goal < 0.5x)\n", ours / ls
   printf "walk removing 100,000 / 50,000 marked entries: %.1f ms / %.1f ms = %.2fx (linear: about 2x)\n", full, half, full / half
 }'

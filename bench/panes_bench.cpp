@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,7 +82,9 @@ struct Plain {
   time_t time;
 };
 
-void ReaddirFstatatSort(benchmark::State& state) {
+// withAttributes: also read the extended attribute that holds the DOS attributes, as the
+// host file system must for every entry.
+void PlainListing(benchmark::State& state, bool withAttributes) {
   for (auto _ : state) {
     std::vector<Plain> entries;
     DIR* dir = opendir(Directory().c_str());
@@ -91,6 +94,11 @@ void ReaddirFstatatSort(benchmark::State& state) {
         continue;
       }
       struct stat info;
+      if (withAttributes) {
+        char value[64];
+        const std::string path = Directory() + "/" + found->d_name;
+        benchmark::DoNotOptimize(getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value));
+      }
       if (fstatat(fd, found->d_name, &info, 0) == 0) {
         entries.push_back({found->d_name, S_ISDIR(info.st_mode), info.st_size, info.st_mtime});
       }
@@ -102,6 +110,9 @@ void ReaddirFstatatSort(benchmark::State& state) {
     benchmark::DoNotOptimize(entries.data());
   }
 }
+
+void ReaddirFstatatSort(benchmark::State& state) { PlainListing(state, false); }
+void ReaddirFstatatGetxattrSort(benchmark::State& state) { PlainListing(state, true); }
 
 void LsLong(benchmark::State& state) {
   const std::string command = "ls -l '" + Directory() + "' > /dev/null";
@@ -219,6 +230,7 @@ void WalkRemovingEveryEntry(benchmark::State& state) {
 BENCHMARK(WalkRemovingEveryEntry)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReloadWithoutScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(ReaddirFstatatSort)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(ReaddirFstatatGetxattrSort)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(LsLong)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 BENCHMARK_MAIN();
