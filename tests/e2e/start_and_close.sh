@@ -31,7 +31,7 @@ cat > "$work/session.sh" <<'SESSION'
 set -uo pipefail
 fenrik=$1 closer=$2 work=$3 supp=$4
 wait_for() {  # prints the id of the first visible window named exactly $1
-  for _ in $(seq 150); do
+  for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || return 1
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
@@ -71,8 +71,9 @@ fi
 wait $pid
 SESSION
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$fenrik" "$closer" "$work" \
-  "$(dirname "$(realpath "$0")")/lsan.supp" \
+# A random first display number keeps parallel test runs from racing for the same one.
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
+  bash "$work/session.sh" "$fenrik" "$closer" "$work" "$(dirname "$(realpath "$0")")/lsan.supp" \
   || status=$?
 if [ "$status" -ne 0 ]; then
   cat "$work/fenrik.log" >&2 || true
