@@ -1,0 +1,130 @@
+#include "platform/qt/qt_boxes.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/qt/qt_font_mapping.h"
+#include "platform/qt/qt_icon.h"
+#include "platform/qt/qt_text.h"
+
+namespace fenrik {
+
+MessageResult ShowMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
+                             MessageButtons buttons, MessageIcon icon) {
+  QMessageBox box(owner);
+  box.setObjectName(QStringLiteral("FenrikMessageBox"));
+  box.setWindowTitle(ToQString(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(NewlinesFromCrLf(text));
+  box.setIcon(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon);
+  if (owner == nullptr) box.setWindowIcon(FenrikIcon());
+
+  struct Choice {
+    const char* text;
+    QMessageBox::ButtonRole role;
+    MessageResult result;
+  };
+  std::vector<Choice> choices;
+  switch (buttons) {
+    case MessageButtons::Ok:
+      choices = {{"OK", QMessageBox::AcceptRole, MessageResult::Ok}};
+      break;
+    case MessageButtons::RetryCancel:
+      choices = {{"Wiederholen", QMessageBox::AcceptRole, MessageResult::Retry},
+                 {"Abbrechen", QMessageBox::RejectRole, MessageResult::Cancel}};
+      break;
+    case MessageButtons::YesNo:
+      choices = {{"Ja", QMessageBox::YesRole, MessageResult::Yes},
+                 {"Nein", QMessageBox::NoRole, MessageResult::No}};
+      break;
+  }
+  std::vector<QPushButton*> made;
+  for (const Choice& choice : choices) {
+    made.push_back(box.addButton(QString::fromUtf8(choice.text), choice.role));
+  }
+  // The first button is the default; Escape and the close box take the last (OK alone, Cancel
+  // or No), the answer that changes nothing.
+  box.setDefaultButton(made.front());
+  box.setEscapeButton(made.back());
+  box.exec();
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    if (box.clickedButton() == made[i]) return choices[i].result;
+  }
+  return choices.back().result;
+}
+
+QString FileDialogFilter(const FileFilter& filter) {
+  QStringList patterns;
+  for (QString pattern : ToQString(filter.patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    pattern = pattern.trimmed();
+    if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
+    if (!pattern.isEmpty()) patterns.push_back(pattern);
+  }
+  if (patterns.isEmpty()) patterns.push_back(QStringLiteral("*"));
+  return ToQString(filter.description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+         QLatin1Char(')');
+}
+
+std::optional<std::string> ShowOpenFileDialog(QWidget* owner, std::string_view title,
+                                              const std::vector<FileFilter>& filters,
+                                              std::string_view initialName,
+                                              std::size_t maxChars) {
+  QFileDialog dialog(owner, ToQString(title));
+  dialog.setObjectName(QStringLiteral("FenrikFileDialog"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  // Type lists are matched without regard to case, as names on the old drives were.
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  QStringList nameFilters;
+  for (const FileFilter& filter : filters) nameFilters.push_back(FileDialogFilter(filter));
+  if (!nameFilters.isEmpty()) {
+    dialog.setNameFilters(nameFilters);
+    dialog.selectNameFilter(nameFilters.front());
+  }
+  const QString initial = ToQString(initialName);
+  if (!initial.isEmpty()) {
+    const QFileInfo start(initial);
+    if (start.isDir()) {
+      dialog.setDirectory(start.absoluteFilePath());
+    } else {
+      if (initial.contains(QLatin1Char('/'))) dialog.setDirectory(start.absolutePath());
+      dialog.selectFile(start.fileName());
+    }
+  }
+  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    const QString chosen = QDir::cleanPath(dialog.selectedFiles().front());
+    if (CodePointCount(chosen) <= maxChars) return ToUtf8(chosen);
+    ShowMessageBox(&dialog,
+                   "Der Pfad ist zu lang (höchstens " + std::to_string(maxChars) +
+                       " Zeichen):\r\n" + ToUtf8(chosen),
+                   "Fehler", MessageButtons::Ok, MessageIcon::Stop);
+  }
+  return std::nullopt;
+}
+
+bool ShowFontDialog(QWidget* owner, LogFont& font, const QFont& systemFont) {
+  QFontDialog dialog(IsUnset(font) ? systemFont : FontFromLogFont(font, systemFont), owner);
+  dialog.setObjectName(QStringLiteral("FenrikFontDialog"));
+  dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFontDialog::ScalableFonts, true);
+  dialog.setOption(QFontDialog::NonScalableFonts, true);
+  // Effects (underline, strike-out) are not offered; the box that holds them goes.
+  for (QGroupBox* box : dialog.findChildren<QGroupBox*>()) {
+    if (!box->findChildren<QCheckBox*>().isEmpty()) box->hide();
+  }
+  if (dialog.exec() != QDialog::Accepted) return false;
+  QFont chosen = dialog.selectedFont();
+  chosen.setUnderline(font.underline != 0);
+  chosen.setStrikeOut(font.strikeOut != 0);
+  font = LogFontFromFont(chosen, font);
+  return true;
+}
+
+}  // namespace fenrik

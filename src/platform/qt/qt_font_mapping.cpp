@@ -1,0 +1,88 @@
+#include "platform/qt/qt_font_mapping.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/qt/qt_text.h"
+#include "util/text.h"
+
+namespace fenrik {
+namespace {
+
+constexpr std::uint8_t kPitchMask = 0x03;
+constexpr std::uint8_t kFixedPitch = 1;
+constexpr std::uint8_t kVariablePitch = 2;
+
+QString FaceName(const LogFont& description) {
+  std::string bytes;
+  for (const std::uint8_t byte : description.faceName) {
+    if (byte == 0) break;
+    bytes.push_back(static_cast<char>(byte));
+  }
+  return ToQString(Cp1252ToUtf8(bytes));
+}
+
+void SetFaceName(LogFont& description, const QString& family) {
+  const std::string bytes = Utf8ToCp1252(ToUtf8(family));
+  description.faceName.fill(0);
+  const std::size_t length = std::min(bytes.size(), description.faceName.size() - 1);
+  for (std::size_t i = 0; i < length; ++i) {
+    description.faceName[i] = static_cast<std::uint8_t>(bytes[i]);
+  }
+}
+
+// The pixel size whose cell height (QFontMetrics::height) comes closest to cellHeight without
+// passing it, so a layout computed from the height never gets a taller line than it asked for.
+int PixelSizeForCellHeight(QFont font, int cellHeight) {
+  int best = 1;
+  for (int size = 1; size <= cellHeight; ++size) {
+    font.setPixelSize(size);
+    const int height = QFontMetrics(font).height();
+    if (height > cellHeight) break;
+    best = size;
+  }
+  return best;
+}
+
+}  // namespace
+
+QFont FontFromLogFont(const LogFont& description, const QFont& systemFont) {
+  QFont font = systemFont;
+  const QString face = FaceName(description);
+  if (!face.isEmpty()) font.setFamily(face);
+  const std::uint8_t pitch = description.pitchAndFamily & kPitchMask;
+  font.setFixedPitch(pitch == kFixedPitch);
+  if (pitch == kFixedPitch) font.setStyleHint(QFont::TypeWriter);
+  const int weight = description.weight <= 0 ? 400 : std::min<int>(description.weight, 1000);
+  font.setWeight(static_cast<QFont::Weight>(weight));
+  font.setItalic(description.italic != 0);
+  font.setUnderline(description.underline != 0);
+  font.setStrikeOut(description.strikeOut != 0);
+  if (description.height < 0) {
+    font.setPixelSize(-description.height);
+  } else if (description.height > 0) {
+    font.setPixelSize(PixelSizeForCellHeight(font, description.height));
+  }
+  return font;
+}
+
+LogFont LogFontFromFont(const QFont& font, const LogFont& base) {
+  LogFont description = base;
+  const QFontInfo info(font);
+  SetFaceName(description, font.family());
+  const int pixels = font.pixelSize() > 0 ? font.pixelSize() : info.pixelSize();
+  description.height = static_cast<std::int16_t>(-std::clamp(pixels, 1, 32767));
+  description.weight = static_cast<std::int16_t>(font.weight());
+  description.italic = font.italic() ? 1 : 0;
+  description.underline = font.underline() ? 1 : 0;
+  description.strikeOut = font.strikeOut() ? 1 : 0;
+  const bool fixed = font.fixedPitch() || info.fixedPitch();
+  description.pitchAndFamily = static_cast<std::uint8_t>(
+      (base.pitchAndFamily & ~kPitchMask) | (fixed ? kFixedPitch : kVariablePitch));
+  return description;
+}
+
+}  // namespace fenrik

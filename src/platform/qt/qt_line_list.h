@@ -1,0 +1,78 @@
+// The list control: a QListView over a flat vector of lines.
+//
+// Line k is row k. A fill is one model reset; uniform row sizes come from a delegate that
+// answers without looking at the text, so the view never measures 100,000 lines. The row
+// width is the horizontal extent, which is how the view learns its horizontal scroll range.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/window_system.h"
+
+namespace fenrik {
+
+class LineModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  void replaceLines(std::vector<std::string> lines);
+  void setLine(int line, std::string text);
+  int lineCount() const { return static_cast<int>(lines_.size()); }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+class LineDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void setExtent(int pixels) { extent_ = pixels; }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  int extent_ = 0;
+};
+
+class LineListView : public QListView {
+ public:
+  // notify receives LbnSelChange for the user's selection changes and LbnDblClk for a double
+  // click or Enter; it is not called while the program itself changes the list.
+  LineListView(QWidget* parent, std::function<void(Notification)> notify);
+
+  LineModel& lines() { return *model_; }
+  const LineModel& lines() const { return *model_; }
+
+  void replaceLines(std::vector<std::string> lines);
+  bool isLineSelected(int line) const;
+  void setLineSelected(int line, bool selected);
+  std::vector<int> selectedLines() const;
+  int currentLine() const;
+  void setCurrentLine(int line);
+  void setHorizontalExtent(int pixels);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // Runs change with the notifications held back: the program's own changes are silent.
+  void quietly(const std::function<void()>& change);
+  void relayoutRows();
+
+  // Children of the view, so they outlive it while it is torn down.
+  LineModel* model_;
+  LineDelegate* delegate_;
+  std::function<void(Notification)> notify_;
+  bool quiet_ = false;
+};
+
+}  // namespace fenrik

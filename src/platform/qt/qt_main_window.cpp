@@ -1,0 +1,75 @@
+#include "platform/qt/qt_main_window.h"
+
+#include <QCloseEvent>
+#include <QResizeEvent>
+#include <QWindow>
+#include <utility>
+
+namespace fenrik {
+
+MainWindowWidget::MainWindowWidget(std::function<void(int, int)> resized,
+                                   std::function<void()> closeAsked)
+    : resized_(std::move(resized)), closeAsked_(std::move(closeAsked)) {
+  setObjectName(QStringLiteral("FenrikWin"));
+  setAutoFillBackground(true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, Qt::white);
+  setPalette(colours);
+}
+
+QMargins MainWindowWidget::frameMargins() const {
+  const QWindow* window = windowHandle();
+  return window != nullptr ? window->frameMargins() : QMargins();
+}
+
+void MainWindowWidget::placeFrame(const PixelRect& rect) {
+  frameRect_ = rect;
+  framePending_ = true;
+  fitToFrame();
+}
+
+void MainWindowWidget::setMinimumFrameSize(QSize size) {
+  minimumFrame_ = size;
+  fitToFrame();
+}
+
+void MainWindowWidget::fitToFrame() {
+  const QMargins margins = frameMargins();
+  const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+  if (minimumFrame_.isValid()) {
+    const QSize minimum = (minimumFrame_ - frame).expandedTo(QSize(0, 0));
+    if (minimum != minimumSize()) setMinimumSize(minimum);
+  }
+  if (!framePending_) return;
+  // Before the window manager has framed the window its margins are unknown (zero); the
+  // client size is then the whole rectangle until the frame arrives.
+  if (!margins.isNull() || !isVisible()) {
+    if (!margins.isNull()) framePending_ = false;
+    resize(std::max(frameRect_.width - frame.width(), 1),
+           std::max(frameRect_.height - frame.height(), 1));
+    move(frameRect_.x, frameRect_.y);
+  }
+}
+
+bool MainWindowWidget::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Show || type == QEvent::Move || type == QEvent::PlatformSurface ||
+      type == QEvent::WindowStateChange) {
+    fitToFrame();
+  }
+  return handled;
+}
+
+void MainWindowWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!silenced_) resized_(event->size().width(), event->size().height());
+}
+
+void MainWindowWidget::closeEvent(QCloseEvent* event) {
+  // The window stays until the core destroys it.
+  event->ignore();
+  if (!silenced_) closeAsked_();
+}
+
+}  // namespace fenrik

@@ -1,0 +1,392 @@
+#include "platform/qt/qt_template_dialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/qt/qt_icon.h"
+#include "platform/qt/qt_navigation.h"
+#include "platform/qt/qt_text.h"
+
+namespace fenrik {
+namespace {
+
+// MulDiv's rounding, which is how dialog units always became pixels.
+int Scale(int units, int base, int divisor) { return (units * base + divisor / 2) / divisor; }
+
+constexpr int kIconSize = 32;
+
+// Check boxes and radio buttons answer a click anywhere in their rectangle, not only on the
+// mark and the text: the rectangle is what the template gave them.
+template <typename Button>
+class WholeRectButton : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  bool hitButton(const QPoint& position) const override {
+    return this->rect().contains(position);
+  }
+};
+
+Qt::Alignment StaticAlignment(DialogItemKind kind) {
+  switch (kind) {
+    case DialogItemKind::StaticCenter:
+      return Qt::AlignHCenter | Qt::AlignTop;
+    case DialogItemKind::StaticRight:
+      return Qt::AlignRight | Qt::AlignTop;
+    default:
+      return Qt::AlignLeft | Qt::AlignTop;
+  }
+}
+
+bool IsStatic(DialogItemKind kind) {
+  return kind == DialogItemKind::StaticLeft || kind == DialogItemKind::StaticCenter ||
+         kind == DialogItemKind::StaticRight;
+}
+
+}  // namespace
+
+QRect DialogUnitsToPixels(const DialogRect& units, const TextMetrics& metrics) {
+  return {Scale(units.x, metrics.averageCharWidth, 4), Scale(units.y, metrics.height, 8),
+          Scale(units.width, metrics.averageCharWidth, 4), Scale(units.height, metrics.height, 8)};
+}
+
+TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner, QPoint position,
+                               Handle handle, DialogProcedure& procedure, bool modal)
+    : QDialog(owner), handle_(handle), procedure_(&procedure), modal_(modal) {
+  setObjectName(ToQString(dialog.name));
+  setWindowTitle(ToQString(dialog.caption));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setSizeGripEnabled(false);
+  const QFontMetrics fontMetrics(font());
+  const TextMetrics metrics{fontMetrics.height(), fontMetrics.averageCharWidth()};
+  const QRect client = DialogUnitsToPixels(dialog.rect, metrics);
+  setFixedSize(client.size());
+  move(position);
+
+  int group = 0;
+  for (const DialogItemTemplate& item : dialog.items) {
+    if (item.style & kStyleGroupStart) group = static_cast<int>(items_.size());
+    buildItem(item, metrics, group);
+  }
+  // Outlines lie under the items they surround, whatever their place in the template.
+  for (const Item& item : items_) {
+    if (item.kind == DialogItemKind::GroupBox || item.kind == DialogItemKind::Frame) {
+      item.widget->lower();
+    }
+  }
+  auto* navigator = new KeyNavigator(this, [this] {
+    std::vector<NavigationEntry> entries;
+    for (const Item& item : items_) {
+      entries.push_back({item.widget, (item.style & kStyleGroupStart) != 0,
+                         (item.style & kStyleTabStop) != 0});
+    }
+    return entries;
+  });
+  for (const Item& item : items_) item.widget->installEventFilter(navigator);
+}
+
+void TemplateDialog::buildItem(const DialogItemTemplate& item, const TextMetrics& metrics,
+                               int group) {
+  const QRect rect = DialogUnitsToPixels(item.rect, metrics);
+  const QString text = ToQString(item.text);
+  Item entry{item.id, item.kind, item.style, nullptr, group};
+  const int index = static_cast<int>(items_.size());
+  switch (item.kind) {
+    case DialogItemKind::PushButton: {
+      auto* button = new QPushButton(text, this);
+      // Enter on a focused button chooses it; elsewhere Enter goes to the default button.
+      button->setAutoDefault(true);
+      button->setDefault((item.style & kStyleDefault) != 0);
+      connect(button, &QPushButton::clicked, this, [this, id = item.id] { command(id); });
+      entry.widget = button;
+      break;
+    }
+    case DialogItemKind::CheckBox: {
+      auto* box = new WholeRectButton<QCheckBox>(text, this);
+      connect(box, &QCheckBox::clicked, this, [this, id = item.id] { command(id); });
+      entry.widget = box;
+      break;
+    }
+    case DialogItemKind::RadioButton: {
+      auto* radio = new WholeRectButton<QRadioButton>(text, this);
+      radio->setAutoExclusive(false);
+      connect(radio, &QRadioButton::clicked, this,
+              [this, index] { radioClicked(items_[static_cast<std::size_t>(index)]); });
+      entry.widget = radio;
+      break;
+    }
+    case DialogItemKind::Edit: {
+      auto* edit = new QLineEdit(text, this);
+      entry.widget = edit;
+      break;
+    }
+    case DialogItemKind::StaticLeft:
+    case DialogItemKind::StaticCenter:
+    case DialogItemKind::StaticRight: {
+      auto* label = new QLabel(this);
+      label->setTextFormat(Qt::PlainText);
+      label->setText(NewlinesFromCrLf(item.text));
+      label->setAlignment(StaticAlignment(item.kind));
+      label->setWordWrap(true);
+      if (item.style & kStyleBorder) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+      entry.widget = label;
+      break;
+    }
+    case DialogItemKind::DropDownList: {
+      auto* combo = new QComboBox(this);
+      combo->setEditable(false);
+      combo->setInsertPolicy(QComboBox::NoInsert);
+      entry.widget = combo;
+      break;
+    }
+    case DialogItemKind::GroupBox: {
+      auto* box = new QGroupBox(text, this);
+      box->setFocusPolicy(Qt::NoFocus);
+      entry.widget = box;
+      break;
+    }
+    case DialogItemKind::Icon: {
+      auto* icon = new QLabel(this);
+      icon->setPixmap(FenrikIconPixmap(kIconSize));
+      entry.widget = icon;
+      break;
+    }
+    case DialogItemKind::Bar: {
+      auto* bar = new QFrame(this);
+      bar->setAutoFillBackground(true);
+      QPalette colours = bar->palette();
+      colours.setColor(QPalette::Window, colours.color(QPalette::Highlight));
+      bar->setPalette(colours);
+      entry.widget = bar;
+      break;
+    }
+    case DialogItemKind::Frame: {
+      auto* frame = new QFrame(this);
+      frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+      QPalette colours = frame->palette();
+      colours.setColor(QPalette::WindowText, Qt::black);
+      frame->setPalette(colours);
+      entry.widget = frame;
+      break;
+    }
+  }
+  QRect placed = rect;
+  if (item.kind == DialogItemKind::Icon) {
+    placed.setSize({kIconSize, kIconSize});  // an icon item takes the icon's own size
+  } else if (item.kind == DialogItemKind::DropDownList) {
+    // The template's height counts the opened list; the closed box is as high as it needs.
+    placed.setHeight(entry.widget->sizeHint().height());
+  }
+  entry.widget->setGeometry(placed);
+  if (item.style & kStyleDisabled) entry.widget->setEnabled(false);
+  if (item.style & kStyleHidden) entry.widget->setVisible(false);
+  items_.push_back(entry);
+}
+
+void TemplateDialog::initialise() {
+  std::vector<NavigationSlot> stops;
+  for (const Item& item : items_) {
+    const bool focusable = !(item.style & (kStyleDisabled | kStyleHidden)) &&
+                           item.widget->focusPolicy() != Qt::NoFocus;
+    stops.push_back({(item.style & kStyleGroupStart) != 0, (item.style & kStyleTabStop) != 0,
+                     focusable});
+  }
+  const int first = NextTabStop(stops, -1, true);
+  if (first >= 0) {
+    QWidget* widget = items_[static_cast<std::size_t>(first)].widget;
+    widget->setFocus(Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+  }
+  if (procedure_ != nullptr) procedure_->onInit(*this);
+}
+
+const TemplateDialog::Item* TemplateDialog::find(int id) const {
+  for (const Item& item : items_) {
+    if (item.id == id) return &item;
+  }
+  return nullptr;
+}
+
+QWidget* TemplateDialog::itemWidget(int id) const {
+  const Item* item = find(id);
+  return item != nullptr ? item->widget : nullptr;
+}
+
+QComboBox* TemplateDialog::dropDown(int id) const {
+  return qobject_cast<QComboBox*>(itemWidget(id));
+}
+
+void TemplateDialog::command(int id) {
+  if (procedure_ == nullptr) return;
+  procedure_->onCommand(*this, id);
+  if (modal_ && endResult_) done(*endResult_);
+}
+
+void TemplateDialog::radioClicked(const Item& clicked) {
+  // A click always leaves the clicked button on, and it alone in its group.
+  for (const Item& item : items_) {
+    if (item.kind != DialogItemKind::RadioButton || item.group != clicked.group) continue;
+    static_cast<QRadioButton*>(item.widget)->setChecked(item.widget == clicked.widget);
+  }
+  command(clicked.id);
+}
+
+void TemplateDialog::reject() { command(kIdCancel); }
+
+void TemplateDialog::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  command(kIdCancel);
+}
+
+void TemplateDialog::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  // A focused push button has taken its own Enter already; the rest goes to the default
+  // button, or to OK in a dialog without one.
+  event->accept();
+  for (const Item& item : items_) {
+    if (item.kind == DialogItemKind::PushButton && (item.style & kStyleDefault)) {
+      if (item.widget->isEnabled() && item.widget->isVisible()) command(item.id);
+      return;
+    }
+  }
+  command(kIdOk);
+}
+
+// ---- DialogItems ----
+
+std::string TemplateDialog::itemText(int id, std::size_t maxChars) const {
+  const Item* item = find(id);
+  if (item == nullptr) return {};
+  QString text;
+  if (auto* button = qobject_cast<QAbstractButton*>(item->widget)) {
+    text = button->text();
+  } else if (auto* edit = qobject_cast<QLineEdit*>(item->widget)) {
+    text = edit->text();
+  } else if (auto* label = qobject_cast<QLabel*>(item->widget); label && IsStatic(item->kind)) {
+    text = label->text();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  } else if (auto* box = qobject_cast<QGroupBox*>(item->widget)) {
+    text = box->title();
+  } else if (auto* combo = qobject_cast<QComboBox*>(item->widget)) {
+    text = combo->currentText();
+  }
+  return CutToChars(text, maxChars);
+}
+
+void TemplateDialog::setItemText(int id, std::string_view text) {
+  const Item* item = find(id);
+  if (item == nullptr) return;
+  if (auto* button = qobject_cast<QAbstractButton*>(item->widget)) {
+    button->setText(ToQString(text));
+  } else if (auto* edit = qobject_cast<QLineEdit*>(item->widget)) {
+    edit->setText(ToQString(text));
+  } else if (auto* label = qobject_cast<QLabel*>(item->widget); label && IsStatic(item->kind)) {
+    label->setText(NewlinesFromCrLf(text));
+  } else if (auto* box = qobject_cast<QGroupBox*>(item->widget)) {
+    box->setTitle(ToQString(text));
+  }
+}
+
+void TemplateDialog::limitItemText(int id, std::size_t maxChars) {
+  auto* edit = qobject_cast<QLineEdit*>(itemWidget(id));
+  if (edit == nullptr) return;
+  if (auto* limit = dynamic_cast<CharLimitValidator*>(const_cast<QValidator*>(edit->validator()))) {
+    limit->setLimit(maxChars);
+  } else {
+    edit->setValidator(new CharLimitValidator(edit, maxChars));
+  }
+}
+
+void TemplateDialog::checkItem(int id, bool checked) {
+  const Item* item = find(id);
+  if (item == nullptr) return;
+  if (auto* button = qobject_cast<QAbstractButton*>(item->widget); button && button->isCheckable()) {
+    button->setChecked(checked);
+  }
+}
+
+bool TemplateDialog::isItemChecked(int id) const {
+  auto* button = qobject_cast<QAbstractButton*>(itemWidget(id));
+  return button != nullptr && button->isCheckable() && button->isChecked();
+}
+
+void TemplateDialog::resetDropDown(int id) {
+  if (QComboBox* combo = dropDown(id)) combo->clear();
+}
+
+void TemplateDialog::addDropDownEntry(int id, std::string_view text, std::int32_t data) {
+  QComboBox* combo = dropDown(id);
+  if (combo == nullptr) return;
+  const QString entry = ToQString(text);
+  int position = combo->count();
+  if (find(id)->style & kStyleSorted) {
+    position = 0;
+    while (position < combo->count() &&
+           QString::compare(combo->itemText(position), entry, Qt::CaseInsensitive) <= 0) {
+      ++position;
+    }
+  }
+  // QComboBox selects the first entry added to an empty list; a list box never did.
+  const int before = combo->currentIndex();
+  combo->insertItem(position, entry, QVariant(static_cast<int>(data)));
+  if (before < 0) combo->setCurrentIndex(-1);
+}
+
+void TemplateDialog::selectDropDownByData(int id, std::int32_t data) {
+  if (QComboBox* combo = dropDown(id)) {
+    combo->setCurrentIndex(combo->findData(QVariant(static_cast<int>(data))));
+  }
+}
+
+std::int32_t TemplateDialog::selectedDropDownData(int id) const {
+  const QComboBox* combo = dropDown(id);
+  if (combo == nullptr || combo->currentIndex() < 0) return -1;
+  return combo->currentData().toInt();
+}
+
+void TemplateDialog::focusAndSelectAll(int id) {
+  QWidget* widget = itemWidget(id);
+  if (widget == nullptr) return;
+  widget->setFocus(Qt::OtherFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+}
+
+void TemplateDialog::showItem(int id, bool visible) {
+  if (QWidget* widget = itemWidget(id)) widget->setVisible(visible);
+}
+
+void TemplateDialog::resizeItem(int id, int width, int height) {
+  QWidget* widget = itemWidget(id);
+  if (widget == nullptr) return;
+  const QRect before = widget->geometry();
+  widget->resize(std::max(width, 0), std::max(height, 0));
+  if (isVisible()) repaint(before.united(widget->geometry()));
+}
+
+PixelRect TemplateDialog::itemRect(int id) const {
+  const QWidget* widget = itemWidget(id);
+  if (widget == nullptr) return {};
+  const QPoint topLeft = widget->mapToGlobal(QPoint(0, 0));
+  return {topLeft.x(), topLeft.y(), widget->width(), widget->height()};
+}
+
+void TemplateDialog::moveDialog(int x, int y) { move(x, y); }
+
+void TemplateDialog::endDialog(int result) {
+  if (modal_) endResult_ = result;
+}
+
+}  // namespace fenrik

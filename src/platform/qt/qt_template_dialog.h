@@ -1,0 +1,84 @@
+// One generic dialog: a QDialog built from a template, driven by a DialogProcedure.
+//
+// Dialog units become pixels with the dialog font's metrics (x: a quarter of the average
+// character width, y: an eighth of the height, rounded as MulDiv did). Items are plain children
+// at absolute positions in template order, which is also the keyboard order. Radio buttons of
+// a group (a group start up to the next group start) exclude each other on the user's click;
+// setting one by program leaves the others alone.
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+#include <optional>
+#include <vector>
+
+#include "platform/dialog_template.h"
+#include "platform/window_system.h"
+
+class QComboBox;
+
+namespace fenrik {
+
+QRect DialogUnitsToPixels(const DialogRect& units, const TextMetrics& metrics);
+
+class TemplateDialog : public QDialog, public DialogItems {
+ public:
+  // position: the screen point of the dialog's top-left corner (frame included).
+  TemplateDialog(const DialogTemplate& dialog, QWidget* owner, QPoint position, Handle handle,
+                 DialogProcedure& procedure, bool modal);
+
+  // Gives the first tab stop the focus, calls onInit; then the caller shows the dialog.
+  void initialise();
+  // The procedure is not called any more (a modeless dialog being closed).
+  void detachProcedure() { procedure_ = nullptr; }
+  // The result given to endDialog, once the procedure has ended the dialog.
+  std::optional<int> endResult() const { return endResult_; }
+
+  // DialogItems
+  Handle dialogHandle() const override { return handle_; }
+  std::string itemText(int id, std::size_t maxChars) const override;
+  void setItemText(int id, std::string_view text) override;
+  void limitItemText(int id, std::size_t maxChars) override;
+  void checkItem(int id, bool checked) override;
+  bool isItemChecked(int id) const override;
+  void resetDropDown(int id) override;
+  void addDropDownEntry(int id, std::string_view text, std::int32_t data) override;
+  void selectDropDownByData(int id, std::int32_t data) override;
+  std::int32_t selectedDropDownData(int id) const override;
+  void focusAndSelectAll(int id) override;
+  void showItem(int id, bool visible) override;
+  void resizeItem(int id, int width, int height) override;
+  PixelRect itemRect(int id) const override;
+  void moveDialog(int x, int y) override;
+  void endDialog(int result) override;
+
+  QWidget* itemWidget(int id) const;
+
+ protected:
+  void reject() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct Item {
+    int id = 0;
+    DialogItemKind kind = DialogItemKind::StaticLeft;
+    std::uint32_t style = kStyleNone;
+    QWidget* widget = nullptr;
+    int group = 0;  // index of the item that starts its keyboard / radio group
+  };
+
+  void buildItem(const DialogItemTemplate& item, const TextMetrics& metrics, int group);
+  const Item* find(int id) const;
+  QComboBox* dropDown(int id) const;
+  void radioClicked(const Item& item);
+  void command(int id);
+
+  std::vector<Item> items_;
+  Handle handle_;
+  DialogProcedure* procedure_;
+  bool modal_;
+  std::optional<int> endResult_;
+};
+
+}  // namespace fenrik

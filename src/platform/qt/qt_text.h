@@ -1,0 +1,41 @@
+// Texts between the core (UTF-8 std::string, limits in code points) and Qt (UTF-16 QString).
+#pragma once
+
+#include <QString>
+#include <QValidator>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class QLineEdit;
+
+namespace fenrik {
+
+QString ToQString(std::string_view utf8);
+std::string ToUtf8(const QString& text);
+
+// The number of code points in text (a surrogate pair counts once).
+std::size_t CodePointCount(const QString& text);
+
+// The first maxChars code points of text as UTF-8; a pair is never split.
+std::string CutToChars(const QString& text, std::size_t maxChars);
+
+// "\r\n" (and a lone "\r") become "\n": message texts come with Windows line breaks.
+QString NewlinesFromCrLf(std::string_view utf8);
+
+// Keeps the user from typing more than a limit of code points into a line edit, while text the
+// program sets stays whole: QLineEdit::setMaxLength would cut it. An over-long text can still be
+// shortened, since only input that makes the text longer than the last accepted one is refused.
+// (The edit already holds the new text when it asks, so the accepted length is kept here.)
+class CharLimitValidator : public QValidator {
+ public:
+  CharLimitValidator(QLineEdit* edit, std::size_t limit);
+  void setLimit(std::size_t limit) { limit_ = limit; }
+  State validate(QString& input, int& position) const override;
+
+ private:
+  std::size_t limit_;
+  std::size_t acceptedLength_;
+};
+
+}  // namespace fenrik

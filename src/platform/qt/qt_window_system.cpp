@@ -1,0 +1,535 @@
+#include "platform/qt/qt_window_system.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/qt/qt_boxes.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_font_mapping.h"
+#include "platform/qt/qt_icon.h"
+#include "platform/qt/qt_input_tracker.h"
+#include "platform/qt/qt_line_list.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_navigation.h"
+#include "platform/qt/qt_template_dialog.h"
+#include "platform/qt/qt_text.h"
+
+// Sections: construction and the handle table; main window; controls; lists; dialogs; boxes;
+// fonts and cursor; the message loop.
+
+namespace fenrik {
+namespace {
+
+const char* const kHandleProperty = "fenrikHandle";
+
+QRect ToQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+PixelRect ScreenRectOf(const QWidget* widget) {
+  if (widget->isWindow()) {
+    const QRect frame = widget->frameGeometry();
+    return {frame.x(), frame.y(), frame.width(), frame.height()};
+  }
+  const QPoint topLeft = widget->mapToGlobal(QPoint(0, 0));
+  return {topLeft.x(), topLeft.y(), widget->width(), widget->height()};
+}
+
+}  // namespace
+
+// ---- Construction and the handle table ----
+
+QtWindowSystem::QtWindowSystem() : input_(std::make_unique<InputTracker>()) {
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtWindowSystem::~QtWindowSystem() {
+  events_ = nullptr;  // tearing down the widgets reports nothing (an edit loses its focus)
+  if (waitCursor_) QGuiApplication::restoreOverrideCursor();
+  for (auto& [handle, window] : windows_) {
+    if (auto* dialog = dynamic_cast<TemplateDialog*>(window.widget.data())) {
+      dialog->detachProcedure();
+    }
+  }
+  if (mainWidget_) mainWidget_->silence();
+  delete mainWidget_.data();
+  for (auto& [handle, window] : windows_) {
+    if (window.kind == WindowKind::Modeless && window.widget) delete window.widget.data();
+  }
+}
+
+QWidget* QtWindowSystem::widget(Handle handle) const {
+  const Window* window = find(handle);
+  return window != nullptr ? window->widget.data() : nullptr;
+}
+
+const QtWindowSystem::Window* QtWindowSystem::find(Handle handle) const {
+  const auto found = windows_.find(handle);
+  if (found == windows_.end() || found->second.widget.isNull()) return nullptr;
+  return &found->second;
+}
+
+QWidget* QtWindowSystem::controlWidget(Handle handle, ControlClass kind) const {
+  const Window* window = find(handle);
+  if (window == nullptr || window->kind != WindowKind::Control || window->controlClass != kind) {
+    return nullptr;
+  }
+  return window->widget.data();
+}
+
+LineListView* QtWindowSystem::list(Handle handle) const {
+  return static_cast<LineListView*>(controlWidget(handle, ControlClass::ListBox));
+}
+
+QWidget* QtWindowSystem::ownerWidget(Handle owner) const {
+  QWidget* widget = this->widget(owner);
+  return widget != nullptr ? widget->window() : nullptr;
+}
+
+void QtWindowSystem::discard(Handle handle) {
+  const auto found = windows_.find(handle);
+  if (found == windows_.end()) return;
+  QPointer<QWidget> widget = found->second.widget;
+  windows_.erase(found);
+  controlOrder_.erase(std::remove(controlOrder_.begin(), controlOrder_.end(), handle),
+                      controlOrder_.end());
+  if (widget) {
+    widget->hide();
+    widget->deleteLater();
+  }
+}
+
+void QtWindowSystem::notify(Handle control, Notification notification, bool rightButton) {
+  if (events_ == nullptr || find(control) == nullptr) return;
+  InputState input = input_->capture();
+  input.rightButton = input.rightButton || rightButton;
+  events_->onCommand(control, notification, input);
+}
+
+// ---- Main window ----
+
+Handle QtWindowSystem::createMainWindow(std::string_view caption, PixelRect rect,
+                                        WindowEvents& events) {
+  if (mainWidget_) return kNoHandle;  // there is one main window
+  const Handle handle = next_++;
+  events_ = &events;
+  auto* window = new MainWindowWidget(
+      [this](int width, int height) {
+        if (events_ != nullptr) events_->onSize(width, height);
+      },
+      [this] {
+        if (events_ != nullptr) events_->onClose();
+      });
+  window->setWindowTitle(ToQString(caption));
+  window->setWindowIcon(FenrikIcon());
+  window->setProperty(kHandleProperty, handle);
+  navigator_ = new KeyNavigator(window, [this] {
+    std::vector<NavigationEntry> entries;
+    for (const Handle control : controlOrder_) {
+      const Window* entry = find(control);
+      if (entry == nullptr) continue;
+      const bool groupStart = (entry->style & kControlGroupStart) != 0;
+      entries.push_back({entry->widget.data(), groupStart,
+                         groupStart && !(entry->style & kControlNoTabStop)});
+    }
+    return entries;
+  });
+  mainWidget_ = window;
+  main_ = handle;
+  windows_[handle] = Window{WindowKind::Main, ControlClass::Static, 0, window};
+  window->placeFrame(rect);
+  window->show();
+  window->activateWindow();
+  return handle;
+}
+
+PixelRect QtWindowSystem::clientRect(Handle window) const {
+  const QWidget* widget = this->widget(window);
+  if (widget == nullptr) return {};
+  return {0, 0, widget->width(), widget->height()};
+}
+
+PixelRect QtWindowSystem::screenRect(Handle window) const {
+  const QWidget* widget = this->widget(window);
+  return widget != nullptr ? ScreenRectOf(widget) : PixelRect{};
+}
+
+void QtWindowSystem::setMinimumTrackingSize(Handle window, int width, int height) {
+  if (window != main_ || !mainWidget_) return;
+  mainWidget_->setMinimumFrameSize(QSize(width, height));
+}
+
+void QtWindowSystem::destroyWindow(Handle window) {
+  const Window* entry = find(window);
+  if (entry == nullptr) return;
+  if (entry->kind == WindowKind::Control) {
+    discard(window);
+    return;
+  }
+  if (entry->kind != WindowKind::Main) return;  // dialogs end through their own calls
+  WindowEvents* events = events_;
+  events->onDestroy();
+  events_ = nullptr;
+  if (mainWidget_) mainWidget_->silence();
+  std::vector<Handle> owned;
+  for (const auto& [handle, other] : windows_) {
+    if (handle == main_) continue;
+    if (other.kind == WindowKind::Control) owned.push_back(handle);
+    if (other.kind == WindowKind::Modeless) {
+      if (auto* dialog = dynamic_cast<TemplateDialog*>(other.widget.data())) {
+        dialog->detachProcedure();
+      }
+      owned.push_back(handle);
+    }
+  }
+  for (const Handle handle : owned) discard(handle);
+  discard(main_);
+  main_ = kNoHandle;
+  navigator_ = nullptr;
+}
+
+// ---- Controls ----
+
+QWidget* QtWindowSystem::makeControl(Handle handle, ControlClass kind, std::uint32_t style,
+                                     QWidget* parent) {
+  switch (kind) {
+    case ControlClass::Button:
+      return new ControlButton(parent, [this, handle](bool rightButton) {
+        notify(handle, Notification::BnClicked, rightButton);
+      });
+    case ControlClass::Edit: {
+      auto* edit = new ControlEdit(parent, [this, handle] {
+        notify(handle, Notification::EnKillFocus, false);
+      });
+      edit->setFrame((style & kControlBorder) != 0);
+      return edit;
+    }
+    case ControlClass::ListBox: {
+      auto* view = new LineListView(parent, [this, handle, style](Notification notification) {
+        if (style & kControlNotify) notify(handle, notification, false);
+      });
+      if (!(style & kControlBorder)) view->setFrameShape(QFrame::NoFrame);
+      view->setVerticalScrollBarPolicy((style & kControlVScroll) ? Qt::ScrollBarAsNeeded
+                                                                 : Qt::ScrollBarAlwaysOff);
+      view->setHorizontalScrollBarPolicy((style & kControlHScroll) ? Qt::ScrollBarAsNeeded
+                                                                   : Qt::ScrollBarAlwaysOff);
+      view->setSelectionMode((style & kControlExtendedSelection)
+                                 ? QAbstractItemView::ExtendedSelection
+                                 : QAbstractItemView::SingleSelection);
+      return view;
+    }
+    case ControlClass::Static: {
+      auto* label = new QLabel(parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setFocusPolicy(Qt::NoFocus);
+      label->setAlignment(((style & kControlCentered) ? Qt::AlignHCenter : Qt::AlignLeft) |
+                          Qt::AlignTop);
+      if (style & kControlBorder) {
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setLineWidth(1);
+      }
+      return label;
+    }
+  }
+  return nullptr;
+}
+
+Handle QtWindowSystem::createControl(Handle parent, ControlClass kind, std::string_view caption,
+                                     std::uint32_t style, PixelRect rect) {
+  if (parent != main_ || !mainWidget_) return kNoHandle;
+  const Handle handle = next_++;
+  QWidget* control = makeControl(handle, kind, style, mainWidget_);
+  if (control == nullptr) return kNoHandle;
+  control->setProperty(kHandleProperty, handle);
+  control->setFont(QApplication::font());
+  control->setGeometry(ToQRect(rect));
+  windows_[handle] = Window{WindowKind::Control, kind, style, control};
+  controlOrder_.push_back(handle);
+  setText(handle, caption);
+  control->installEventFilter(navigator_);
+  control->show();
+  return handle;
+}
+
+void QtWindowSystem::moveControl(Handle control, PixelRect rect) {
+  const Window* entry = find(control);
+  if (entry != nullptr && entry->kind == WindowKind::Control) {
+    entry->widget->setGeometry(ToQRect(rect));
+  }
+}
+
+void QtWindowSystem::setFont(Handle control, FontHandle font) {
+  const Window* entry = find(control);
+  if (entry != nullptr && entry->kind == WindowKind::Control) entry->widget->setFont(fontOf(font));
+}
+
+std::string QtWindowSystem::getText(Handle control, std::size_t maxChars) const {
+  const Window* entry = find(control);
+  if (entry == nullptr || entry->kind != WindowKind::Control) return {};
+  QWidget* widget = entry->widget.data();
+  switch (entry->controlClass) {
+    case ControlClass::Button:
+      return CutToChars(static_cast<QPushButton*>(widget)->text(), maxChars);
+    case ControlClass::Edit:
+      return CutToChars(static_cast<QLineEdit*>(widget)->text(), maxChars);
+    case ControlClass::Static:
+      return CutToChars(static_cast<QLabel*>(widget)->text(), maxChars);
+    case ControlClass::ListBox:
+      return {};
+  }
+  return {};
+}
+
+void QtWindowSystem::setText(Handle control, std::string_view text) {
+  const Window* entry = find(control);
+  if (entry == nullptr || entry->kind != WindowKind::Control) return;
+  QWidget* widget = entry->widget.data();
+  switch (entry->controlClass) {
+    case ControlClass::Button:
+      static_cast<QPushButton*>(widget)->setText(ToQString(text));
+      break;
+    case ControlClass::Edit:
+      static_cast<QLineEdit*>(widget)->setText(ToQString(text));
+      break;
+    case ControlClass::Static:
+      static_cast<QLabel*>(widget)->setText(ToQString(text));
+      break;
+    case ControlClass::ListBox:
+      break;
+  }
+}
+
+void QtWindowSystem::limitText(Handle edit, std::size_t maxChars) {
+  auto* line = static_cast<QLineEdit*>(controlWidget(edit, ControlClass::Edit));
+  if (line == nullptr) return;
+  if (auto* limit = dynamic_cast<CharLimitValidator*>(const_cast<QValidator*>(line->validator()))) {
+    limit->setLimit(maxChars);
+  } else {
+    line->setValidator(new CharLimitValidator(line, maxChars));
+  }
+}
+
+void QtWindowSystem::setPushed(Handle button, bool pushed) {
+  if (auto* widget = static_cast<QPushButton*>(controlWidget(button, ControlClass::Button))) {
+    widget->setDown(pushed);
+  }
+}
+
+void QtWindowSystem::invalidate(Handle window) {
+  if (QWidget* widget = this->widget(window)) widget->update();
+}
+
+void QtWindowSystem::setFocus(Handle control) {
+  if (QWidget* widget = this->widget(control)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+Handle QtWindowSystem::focus() const {
+  for (const QWidget* widget = QApplication::focusWidget(); widget != nullptr;
+       widget = widget->parentWidget()) {
+    const QVariant handle = widget->property(kHandleProperty);
+    if (handle.isValid()) {
+      const Handle value = handle.value<Handle>();
+      return find(value) != nullptr ? value : kNoHandle;
+    }
+  }
+  return kNoHandle;
+}
+
+// ---- Lists ----
+
+void QtWindowSystem::setListLines(Handle list, std::vector<std::string> lines) {
+  if (LineListView* view = this->list(list)) view->replaceLines(std::move(lines));
+}
+
+int QtWindowSystem::lineCount(Handle list) const {
+  const LineListView* view = this->list(list);
+  return view != nullptr ? view->lines().lineCount() : 0;
+}
+
+void QtWindowSystem::setLineText(Handle list, int line, std::string_view text) {
+  if (LineListView* view = this->list(list)) view->lines().setLine(line, std::string(text));
+}
+
+bool QtWindowSystem::isLineSelected(Handle list, int line) const {
+  const LineListView* view = this->list(list);
+  return view != nullptr && view->isLineSelected(line);
+}
+
+void QtWindowSystem::setLineSelected(Handle list, int line, bool selected) {
+  if (LineListView* view = this->list(list)) view->setLineSelected(line, selected);
+}
+
+std::vector<int> QtWindowSystem::selectedLines(Handle list) const {
+  const LineListView* view = this->list(list);
+  return view != nullptr ? view->selectedLines() : std::vector<int>{};
+}
+
+int QtWindowSystem::currentLine(Handle list) const {
+  const LineListView* view = this->list(list);
+  return view != nullptr ? view->currentLine() : -1;
+}
+
+void QtWindowSystem::setCurrentLine(Handle list, int line) {
+  if (LineListView* view = this->list(list)) view->setCurrentLine(line);
+}
+
+void QtWindowSystem::setHorizontalExtent(Handle list, int pixels) {
+  if (LineListView* view = this->list(list)) view->setHorizontalExtent(pixels);
+}
+
+// ---- Dialogs ----
+
+TemplateDialog* QtWindowSystem::makeDialog(const DialogTemplate& dialog, Handle owner,
+                                           Handle handle, DialogProcedure& procedure,
+                                           bool modal) {
+  QWidget* parent = ownerWidget(owner);
+  const TextMetrics metrics = textMetrics(kSystemFont);
+  const QRect offset = DialogUnitsToPixels(dialog.rect, metrics);
+  QPoint origin;
+  if (parent != nullptr) origin = parent->mapToGlobal(QPoint(0, 0));
+  auto* made = new TemplateDialog(dialog, parent, origin + offset.topLeft(), handle, procedure,
+                                  modal);
+  made->setProperty(kHandleProperty, handle);
+  windows_[handle] =
+      Window{modal ? WindowKind::Modal : WindowKind::Modeless, ControlClass::Static, 0, made};
+  return made;
+}
+
+int QtWindowSystem::runModal(const DialogTemplate* dialog, Handle owner,
+                             DialogProcedure& procedure) {
+  if (dialog == nullptr) return -1;
+  const Handle handle = next_++;
+  QPointer<TemplateDialog> made = makeDialog(*dialog, owner, handle, procedure, true);
+  made->setWindowModality(made->parentWidget() != nullptr ? Qt::WindowModal
+                                                          : Qt::ApplicationModal);
+  made->initialise();
+  int result = -1;
+  if (made && made->endResult()) {
+    result = *made->endResult();
+  } else if (made) {
+    result = made->exec();
+    if (made && made->endResult()) result = *made->endResult();
+  }
+  windows_.erase(handle);
+  delete made.data();
+  return result;
+}
+
+Handle QtWindowSystem::openModeless(const DialogTemplate* dialog, Handle owner,
+                                    DialogProcedure& procedure) {
+  if (dialog == nullptr) return kNoHandle;
+  const Handle handle = next_++;
+  TemplateDialog* made = makeDialog(*dialog, owner, handle, procedure, false);
+  made->initialise();
+  made->show();
+  made->repaint();
+  return handle;
+}
+
+DialogItems* QtWindowSystem::modelessItems(Handle dialog) {
+  const Window* entry = find(dialog);
+  if (entry == nullptr || entry->kind != WindowKind::Modeless) return nullptr;
+  return static_cast<TemplateDialog*>(entry->widget.data());
+}
+
+void QtWindowSystem::closeModeless(Handle dialog) {
+  const Window* entry = find(dialog);
+  if (entry == nullptr || entry->kind != WindowKind::Modeless) return;
+  static_cast<TemplateDialog*>(entry->widget.data())->detachProcedure();
+  discard(dialog);
+}
+
+// ---- Boxes ----
+
+MessageResult QtWindowSystem::messageBox(Handle owner, std::string_view text,
+                                         std::string_view caption, MessageButtons buttons,
+                                         MessageIcon icon) {
+  return ShowMessageBox(ownerWidget(owner), text, caption, buttons, icon);
+}
+
+std::optional<std::string> QtWindowSystem::openFileDialog(Handle owner, std::string_view title,
+                                                          const std::vector<FileFilter>& filters,
+                                                          std::string_view initialName,
+                                                          std::size_t maxChars) {
+  return ShowOpenFileDialog(ownerWidget(owner), title, filters, initialName, maxChars);
+}
+
+bool QtWindowSystem::chooseFont(Handle owner, LogFont& font) {
+  return ShowFontDialog(ownerWidget(owner), font, QApplication::font());
+}
+
+// ---- Fonts and cursor ----
+
+QFont QtWindowSystem::fontOf(FontHandle font) const {
+  const auto found = fonts_.find(font);
+  return found != fonts_.end() ? found->second : QApplication::font();
+}
+
+FontHandle QtWindowSystem::createFont(const LogFont& font) {
+  if (IsUnset(font)) return kSystemFont;
+  const FontHandle handle = nextFont_++;
+  fonts_[handle] = FontFromLogFont(font, QApplication::font());
+  return handle;
+}
+
+void QtWindowSystem::destroyFont(FontHandle font) { fonts_.erase(font); }
+
+TextMetrics QtWindowSystem::textMetrics(FontHandle font) const {
+  const QFontMetrics metrics(fontOf(font));
+  return {metrics.height(), metrics.averageCharWidth()};
+}
+
+void QtWindowSystem::setCursor(CursorShape shape) {
+  const bool wait = shape == CursorShape::Wait;
+  if (wait == waitCursor_) return;
+  waitCursor_ = wait;
+  if (wait) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
+
+// ---- The message loop ----
+
+int QtWindowSystem::runMessageLoop() {
+  if (pendingQuit_) {
+    const int code = *pendingQuit_;
+    pendingQuit_.reset();
+    return code;
+  }
+  QEventLoop loop;
+  loops_.push_back(&loop);
+  const int code = loop.exec();
+  loops_.pop_back();
+  return code;
+}
+
+void QtWindowSystem::postQuit(int code) {
+  if (loops_.empty()) {
+    pendingQuit_ = code;
+  } else {
+    loops_.back()->exit(code);
+  }
+}
+
+void QtWindowSystem::pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtWindowSystem::waitAndPump() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtWindowSystem::pumpExcludingInput(int timeoutMs) {
+  // The timer only bounds the wait: its expiry is an event, so processEvents returns by then.
+  QTimer limit;
+  limit.setSingleShot(true);
+  limit.start(std::max(timeoutMs, 0));
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                  QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace fenrik

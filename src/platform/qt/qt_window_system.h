@@ -1,0 +1,125 @@
+// The window-system service on Qt 6 Widgets.
+//
+// Construct it once a QApplication exists, on the user-interface thread, and keep it until the
+// program ends. It installs an application-wide event filter (held keys) and turns off
+// quitting on the last window closed: the program ends through postQuit only.
+//
+// Handles name entries of one table (main window, controls, dialogs) and are never reused.
+// Widgets the core destroys are hidden at once and deleted at the next pass of the event loop,
+// so a control may destroy itself, or the main window, from within its own notification.
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/window_system.h"
+
+class QEventLoop;
+
+namespace fenrik {
+
+class InputTracker;
+class KeyNavigator;
+class MainWindowWidget;
+class TemplateDialog;
+
+class QtWindowSystem : public WindowSystem {
+ public:
+  QtWindowSystem();
+  ~QtWindowSystem() override;
+  QtWindowSystem(const QtWindowSystem&) = delete;
+  QtWindowSystem& operator=(const QtWindowSystem&) = delete;
+
+  // The widget behind a live handle, or nullptr: for tests and screenshots.
+  QWidget* widget(Handle handle) const;
+
+  // -- WindowSystem --
+  Handle createMainWindow(std::string_view caption, PixelRect rect,
+                          WindowEvents& events) override;
+  PixelRect clientRect(Handle window) const override;
+  PixelRect screenRect(Handle window) const override;
+  void setMinimumTrackingSize(Handle window, int width, int height) override;
+  void destroyWindow(Handle window) override;
+  Handle createControl(Handle parent, ControlClass kind, std::string_view caption,
+                       std::uint32_t style, PixelRect rect) override;
+  void moveControl(Handle control, PixelRect rect) override;
+  void setFont(Handle control, FontHandle font) override;
+  std::string getText(Handle control, std::size_t maxChars) const override;
+  void setText(Handle control, std::string_view text) override;
+  void limitText(Handle edit, std::size_t maxChars) override;
+  void setPushed(Handle button, bool pushed) override;
+  void invalidate(Handle window) override;
+  void setFocus(Handle control) override;
+  Handle focus() const override;
+  void setListLines(Handle list, std::vector<std::string> lines) override;
+  int lineCount(Handle list) const override;
+  void setLineText(Handle list, int line, std::string_view text) override;
+  bool isLineSelected(Handle list, int line) const override;
+  void setLineSelected(Handle list, int line, bool selected) override;
+  std::vector<int> selectedLines(Handle list) const override;
+  int currentLine(Handle list) const override;
+  void setCurrentLine(Handle list, int line) override;
+  void setHorizontalExtent(Handle list, int pixels) override;
+  int runModal(const DialogTemplate* dialog, Handle owner, DialogProcedure& procedure) override;
+  Handle openModeless(const DialogTemplate* dialog, Handle owner,
+                      DialogProcedure& procedure) override;
+  DialogItems* modelessItems(Handle dialog) override;
+  void closeModeless(Handle dialog) override;
+  MessageResult messageBox(Handle owner, std::string_view text, std::string_view caption,
+                           MessageButtons buttons, MessageIcon icon) override;
+  std::optional<std::string> openFileDialog(Handle owner, std::string_view title,
+                                            const std::vector<FileFilter>& filters,
+                                            std::string_view initialName,
+                                            std::size_t maxChars) override;
+  bool chooseFont(Handle owner, LogFont& font) override;
+  FontHandle createFont(const LogFont& font) override;
+  void destroyFont(FontHandle font) override;
+  TextMetrics textMetrics(FontHandle font) const override;
+  void setCursor(CursorShape shape) override;
+  int runMessageLoop() override;
+  void postQuit(int code) override;
+  void pump() override;
+  void waitAndPump() override;
+  void pumpExcludingInput(int timeoutMs) override;
+
+ private:
+  enum class WindowKind : std::uint8_t { Main, Control, Modal, Modeless };
+  struct Window {
+    WindowKind kind = WindowKind::Control;
+    ControlClass controlClass = ControlClass::Static;
+    std::uint32_t style = 0;
+    QPointer<QWidget> widget;
+  };
+
+  const Window* find(Handle handle) const;
+  QWidget* controlWidget(Handle handle, ControlClass kind) const;
+  class LineListView* list(Handle handle) const;
+  QWidget* ownerWidget(Handle owner) const;
+  QFont fontOf(FontHandle font) const;
+  QWidget* makeControl(Handle handle, ControlClass kind, std::uint32_t style, QWidget* parent);
+  void notify(Handle control, Notification notification, bool rightButton);
+  TemplateDialog* makeDialog(const DialogTemplate& dialog, Handle owner, Handle handle,
+                             DialogProcedure& procedure, bool modal);
+  void discard(Handle handle);
+
+  std::unique_ptr<InputTracker> input_;
+  std::map<Handle, Window> windows_;
+  Handle next_ = 1;
+  Handle main_ = kNoHandle;
+  WindowEvents* events_ = nullptr;
+  QPointer<MainWindowWidget> mainWidget_;
+  KeyNavigator* navigator_ = nullptr;  // child of the main window
+  std::vector<Handle> controlOrder_;
+  std::map<FontHandle, QFont> fonts_;
+  FontHandle nextFont_ = 1;
+  bool waitCursor_ = false;
+  std::vector<QEventLoop*> loops_;
+  std::optional<int> pendingQuit_;
+};
+
+}  // namespace fenrik

@@ -1,0 +1,119 @@
+// Font descriptions to Qt fonts and back, and the metrics the layout measures.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <cstring>
+
+#include "platform/qt/qt_font_mapping.h"
+#include "platform/qt/qt_window_system.h"
+
+namespace fenrik {
+namespace {
+
+LogFont Description(std::int16_t height, std::int16_t weight, const char* face,
+                    std::uint8_t pitch, std::uint8_t italic = 0, std::uint8_t underline = 0,
+                    std::uint8_t strikeOut = 0) {
+  LogFont font;
+  font.height = height;
+  font.weight = weight;
+  font.italic = italic;
+  font.underline = underline;
+  font.strikeOut = strikeOut;
+  font.pitchAndFamily = pitch;
+  std::memcpy(font.faceName.data(), face, std::strlen(face));
+  return font;
+}
+
+TEST(FontMapping, CharacterHeightDescriptionsRoundTrip) {
+  struct Case {
+    const char* name;
+    LogFont description;
+  };
+  const Case cases[] = {
+      {"plain sans", Description(-13, 400, "DejaVu Sans", 2)},
+      {"bold mono", Description(-16, 700, "DejaVu Sans Mono", 0x31)},
+      {"light italic serif", Description(-20, 300, "DejaVu Serif", 0x12, 1)},
+      {"black underlined struck", Description(-11, 900, "DejaVu Sans", 2, 0, 1, 1)},
+      {"face beyond ASCII", Description(-12, 400, "Schrift \xC4\xD6\xDC", 2)},
+  };
+  const QFont system = QApplication::font();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QFont font = FontFromLogFont(c.description, system);
+    EXPECT_EQ(font.pixelSize(), -c.description.height);
+    EXPECT_EQ(LogFontFromFont(font, c.description), c.description);
+  }
+}
+
+TEST(FontMapping, FontsCarryEveryAttribute) {
+  const QFont system = QApplication::font();
+  const QFont font = FontFromLogFont(Description(-15, 700, "DejaVu Sans Mono", 1, 1, 1, 1), system);
+  EXPECT_EQ(font.family(), "DejaVu Sans Mono");
+  EXPECT_EQ(font.weight(), QFont::Bold);
+  EXPECT_TRUE(font.italic());
+  EXPECT_TRUE(font.underline());
+  EXPECT_TRUE(font.strikeOut());
+  EXPECT_TRUE(QFontInfo(font).fixedPitch());
+  const QFont face = FontFromLogFont(Description(-15, 0, "Schrift \xC4", 2), system);
+  EXPECT_EQ(face.family(), QString::fromUtf8("Schrift Ä")) << "face names are CP1252";
+  EXPECT_EQ(face.weight(), QFont::Normal) << "weight 0 is normal";
+}
+
+TEST(FontMapping, HeightsFollowTheirSign) {
+  const QFont system = QApplication::font();
+  for (const int cell : {12, 16, 20, 31}) {
+    SCOPED_TRACE(cell);
+    const QFont font = FontFromLogFont(Description(static_cast<std::int16_t>(cell), 400,
+                                                   "DejaVu Sans", 2),
+                                       system);
+    const int height = QFontMetrics(font).height();
+    EXPECT_LE(height, cell) << "a positive height is the whole cell";
+    EXPECT_GE(height, cell - 3);
+  }
+  const QFont byDefault = FontFromLogFont(Description(0, 400, "DejaVu Sans", 2), system);
+  EXPECT_EQ(QFontInfo(byDefault).pixelSize(), QFontInfo(system).pixelSize());
+}
+
+TEST(FontMapping, ChosenFontsReplaceOnlyWhatTheDialogChooses) {
+  LogFont base = Description(-13, 400, "DejaVu Sans", 0x22);
+  base.width = 7;
+  base.charSet = 0;
+  base.quality = 2;
+  base.faceName[30] = 0x55;  // bytes after the terminator
+  QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+  chosen.setPixelSize(18);
+  chosen.setWeight(QFont::Bold);
+  const LogFont result = LogFontFromFont(chosen, base);
+  EXPECT_EQ(result.height, -18);
+  EXPECT_EQ(result.weight, 700);
+  EXPECT_EQ(result.pitchAndFamily, 0x21) << "family bits stay, the pitch is the font's";
+  EXPECT_EQ(result.width, 7);
+  EXPECT_EQ(result.quality, 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(result.faceName.data())),
+            "DejaVu Sans Mono");
+  EXPECT_EQ(result.faceName[30], 0) << "a new face clears the old bytes";
+}
+
+TEST(FontMapping, WindowSystemFontsAndMetrics) {
+  QtWindowSystem ws;
+  EXPECT_EQ(ws.createFont(LogFont{}), kSystemFont) << "an unset description";
+  const FontHandle big = ws.createFont(Description(-24, 400, "DejaVu Sans", 2));
+  const FontHandle small = ws.createFont(Description(-10, 400, "DejaVu Sans", 2));
+  EXPECT_NE(big, kSystemFont);
+  EXPECT_NE(big, small);
+  const TextMetrics bigMetrics = ws.textMetrics(big);
+  const TextMetrics smallMetrics = ws.textMetrics(small);
+  EXPECT_GT(bigMetrics.height, smallMetrics.height);
+  EXPECT_GT(bigMetrics.averageCharWidth, smallMetrics.averageCharWidth);
+  const QFontMetrics system(QApplication::font());
+  EXPECT_EQ(ws.textMetrics(kSystemFont).height, system.height());
+  EXPECT_EQ(ws.textMetrics(kSystemFont).averageCharWidth, system.averageCharWidth());
+  ws.destroyFont(big);
+  EXPECT_EQ(ws.textMetrics(big).height, system.height()) << "a destroyed font is gone";
+  ws.destroyFont(kSystemFont);
+}
+
+}  // namespace
+}  // namespace fenrik

@@ -1,0 +1,170 @@
+// The list control: fills, marks, the caret, notifications by user input only, and the
+// horizontal extent.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <QTest>
+#include <cstdio>
+
+#include "platform/qt/qt_window_system.h"
+#include "qt/qt_test_support.h"
+
+namespace fenrik {
+namespace {
+
+using testing_qt::RecordingEvents;
+
+constexpr std::uint32_t kListStyle = kControlBorder | kControlVScroll | kControlHScroll |
+                                     kControlGroupStart | kControlNotify |
+                                     kControlNoIntegralHeight | kControlExtendedSelection;
+
+std::vector<std::string> Lines(int count) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) lines.push_back("DATEI" + std::to_string(i) + ".TXT");
+  return lines;
+}
+
+class ListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main = ws.createMainWindow("Liste", {10, 10, 600, 400}, events);
+    QApplication::setActiveWindow(ws.widget(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ws.widget(main)));
+    list = ws.createControl(main, ControlClass::ListBox, "", kListStyle, {5, 5, 300, 200});
+    view = dynamic_cast<QListView*>(ws.widget(list));
+    ASSERT_NE(view, nullptr);
+  }
+
+  // Where line sits in the viewport, once the view has laid its rows out.
+  QPoint lineCentre(int line) {
+    QCoreApplication::processEvents();
+    return view->visualRect(view->model()->index(line, 0)).center();
+  }
+
+  std::size_t userNotifications(Notification notification) const {
+    return events.from(list, notification).size();
+  }
+
+  RecordingEvents events;  // outlives the window, as the app's sink does
+  QtWindowSystem ws;
+  Handle main = kNoHandle;
+  Handle list = kNoHandle;
+  QListView* view = nullptr;
+};
+
+TEST_F(ListTest, FillShowsLineKAsEntryKAndClearsSelectionAndCaret) {
+  ws.setListLines(list, Lines(5));
+  EXPECT_EQ(ws.lineCount(list), 5);
+  EXPECT_EQ(view->model()->index(3, 0).data().toString(), "DATEI3.TXT");
+  ws.setLineSelected(list, 1, true);
+  ws.setCurrentLine(list, 1);
+  ws.setListLines(list, {"ÄNDERN.TXT", "B"});
+  EXPECT_EQ(ws.lineCount(list), 2);
+  EXPECT_EQ(view->model()->index(0, 0).data().toString(), QString::fromUtf8("ÄNDERN.TXT"));
+  EXPECT_TRUE(ws.selectedLines(list).empty());
+  EXPECT_EQ(ws.currentLine(list), -1);
+  EXPECT_TRUE(events.commands.empty()) << "a fill is silent";
+}
+
+TEST_F(ListTest, ProgramMarksAreSilentAndReadBack) {
+  ws.setListLines(list, Lines(10));
+  ws.setLineSelected(list, 7, true);
+  ws.setLineSelected(list, 2, true);
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{2, 7}));
+  EXPECT_TRUE(ws.isLineSelected(list, 7));
+  EXPECT_FALSE(ws.isLineSelected(list, 3));
+  EXPECT_FALSE(ws.isLineSelected(list, 10)) << "out of range";
+  ws.setLineSelected(list, 7, false);
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{2}));
+  ws.setLineSelected(list, -1, true);
+  EXPECT_EQ(ws.selectedLines(list).size(), 10u);
+  ws.setLineSelected(list, -1, false);
+  EXPECT_TRUE(ws.selectedLines(list).empty());
+
+  ws.setLineSelected(list, 4, true);
+  ws.setLineText(list, 4, "NEU.TXT");
+  EXPECT_EQ(view->model()->index(4, 0).data().toString(), "NEU.TXT");
+  EXPECT_TRUE(ws.isLineSelected(list, 4)) << "a new text keeps the mark";
+  ws.setLineText(list, 99, "nothing");
+
+  ws.setCurrentLine(list, 6);
+  EXPECT_EQ(ws.currentLine(list), 6);
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{4})) << "the caret leaves marks alone";
+  ws.setCurrentLine(list, -1);
+  EXPECT_EQ(ws.currentLine(list), -1);
+  EXPECT_TRUE(events.commands.empty());
+}
+
+TEST_F(ListTest, UserSelectionReportsSelChangeWithTheInputState) {
+  ws.setListLines(list, Lines(10));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, lineCentre(2));
+  ASSERT_EQ(userNotifications(Notification::LbnSelChange), 1u);
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{2}));
+  EXPECT_EQ(ws.currentLine(list), 2);
+
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, lineCentre(5));
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{2, 5})) << "extended selection";
+  const auto changes = events.from(list, Notification::LbnSelChange);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_TRUE(changes.back().input.ctrl);
+
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, lineCentre(7));
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{2, 5, 6, 7}));
+}
+
+TEST_F(ListTest, DoubleClickAndEnterReportDblClk) {
+  ws.setListLines(list, Lines(10));
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, lineCentre(3));
+  EXPECT_EQ(userNotifications(Notification::LbnDblClk), 1u);
+  EXPECT_EQ(ws.currentLine(list), 3);
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(userNotifications(Notification::LbnDblClk), 2u);
+  EXPECT_EQ(events.commands.back().control, list);
+}
+
+TEST_F(ListTest, HorizontalExtentIsTheScrollRange) {
+  ws.setListLines(list, Lines(3));
+  ws.setHorizontalExtent(list, 2000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), 2000 - view->viewport()->width());
+  ws.setHorizontalExtent(list, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(ListTest, HundredThousandLinesFillQuickly) {
+  std::vector<std::string> lines = Lines(100000);
+  QElapsedTimer clock;
+  clock.start();
+  ws.setListLines(list, std::move(lines));
+  QCoreApplication::processEvents();  // the view lays its rows out here
+  view->repaint();
+  const qint64 elapsed = clock.elapsed();
+  std::printf("[ fill 100000 lines: %lld ms ]\n", static_cast<long long>(elapsed));
+  EXPECT_EQ(ws.lineCount(list), 100000);
+  EXPECT_LT(elapsed, 5000) << "a gross fault, not a speed goal";
+  ws.setCurrentLine(list, 99999);
+  EXPECT_EQ(ws.currentLine(list), 99999);
+  ws.setLineSelected(list, -1, true);
+  EXPECT_EQ(ws.selectedLines(list).size(), 100000u);
+}
+
+TEST_F(ListTest, StaleOrWrongHandlesAnswerNothing) {
+  const Handle button =
+      ws.createControl(main, ControlClass::Button, "A", kControlNone, {400, 5, 50, 20});
+  for (const Handle handle : {button, Handle{9999}, kNoHandle}) {
+    ws.setListLines(handle, Lines(3));
+    EXPECT_EQ(ws.lineCount(handle), 0);
+    EXPECT_FALSE(ws.isLineSelected(handle, 0));
+    EXPECT_EQ(ws.currentLine(handle), -1);
+    EXPECT_TRUE(ws.selectedLines(handle).empty());
+  }
+}
+
+}  // namespace
+}  // namespace fenrik

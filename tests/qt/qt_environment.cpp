@@ -1,0 +1,30 @@
+// Every Qt test runs against real widgets on the offscreen platform, inside one QApplication
+// that a global test environment makes before the first test and removes after the last.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+namespace {
+
+class QtEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application_ = new QApplication(argc_, argv_);
+  }
+  void TearDown() override {
+    delete application_;
+    application_ = nullptr;
+  }
+
+ private:
+  int argc_ = 1;
+  char name_[9] = "qt_tests";
+  char* argv_[2] = {name_, nullptr};
+  QApplication* application_ = nullptr;
+};
+
+[[maybe_unused]] testing::Environment* const kEnvironment =
+    testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace

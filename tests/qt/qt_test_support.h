@@ -1,0 +1,58 @@
+// Shared pieces of the Qt backend tests: a recording events sink and small waits.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/window_system.h"
+
+namespace fenrik::testing_qt {
+
+struct CommandRecord {
+  Handle control = kNoHandle;
+  Notification notification = Notification::BnClicked;
+  InputState input;
+};
+
+class RecordingEvents : public WindowEvents {
+ public:
+  void onCommand(Handle control, Notification notification, const InputState& input) override {
+    commands.push_back({control, notification, input});
+  }
+  void onSize(int width, int height) override { sizes.push_back({width, height}); }
+  void onClose() override { ++closes; }
+  void onDestroy() override { ++destroys; }
+
+  // Only what control reported with notification.
+  std::vector<CommandRecord> from(Handle control, Notification notification) const {
+    std::vector<CommandRecord> found;
+    for (const CommandRecord& record : commands) {
+      if (record.control == control && record.notification == notification) {
+        found.push_back(record);
+      }
+    }
+    return found;
+  }
+
+  std::vector<CommandRecord> commands;
+  std::vector<std::pair<int, int>> sizes;
+  int closes = 0;
+  int destroys = 0;
+};
+
+// Handles events until done() holds or timeoutMs passed; returns done().
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 2000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < timeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return done();
+}
+
+inline QRect RectOf(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+}  // namespace fenrik::testing_qt

@@ -1,0 +1,411 @@
+// Dialogs built from templates: geometry in dialog units, the items, the keys that end them,
+// radio groups, drop-down lists, modeless dialogs, message boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/qt/qt_boxes.h"
+#include "platform/qt/qt_template_dialog.h"
+#include "platform/qt/qt_window_system.h"
+#include "qt/qt_test_support.h"
+
+namespace fenrik {
+namespace {
+
+using testing_qt::PumpUntil;
+using testing_qt::RecordingEvents;
+using Kind = DialogItemKind;
+
+constexpr int kEdit = 100;
+constexpr int kCheck = 101;
+constexpr int kRadioA = 102;
+constexpr int kRadioB = 103;
+constexpr int kRadioC = 104;
+constexpr int kDropDown = 105;
+constexpr int kLabel = 106;
+constexpr int kOther = 107;
+
+DialogTemplate Sample() {
+  DialogTemplate t{"Probe", "Fenrik Probe", {18, 18, 160, 120}, {}};
+  t.items = {
+      {kLabel, Kind::StaticLeft, "Name:", {7, 9, 30, 8}, kStyleNone},
+      {kEdit, Kind::Edit, "", {40, 7, 110, 12}, kStyleGroupStart | kStyleTabStop},
+      {kCheck, Kind::CheckBox, "Versteckte", {7, 24, 80, 10}, kStyleGroupStart | kStyleTabStop},
+      {kRadioA, Kind::RadioButton, "Name", {7, 38, 60, 10}, kStyleGroupStart | kStyleTabStop},
+      {kRadioB, Kind::RadioButton, "Typ", {7, 50, 60, 10}, kStyleNone},
+      {kRadioC, Kind::RadioButton, "Allein", {80, 38, 60, 10}, kStyleGroupStart | kStyleTabStop},
+      {kDropDown, Kind::DropDownList, "", {80, 50, 70, 40},
+       kStyleGroupStart | kStyleTabStop | kStyleSorted},
+      {-1, Kind::GroupBox, "Ordnung", {3, 32, 150, 32}, kStyleNone},
+      {kOther, Kind::PushButton, "Mehr", {7, 80, 40, 14}, kStyleGroupStart | kStyleTabStop},
+      {kIdCancel, Kind::PushButton, "Abbruch", {53, 101, 50, 14}, kStyleGroupStart | kStyleTabStop},
+      {kIdOk, Kind::PushButton, "OK", {106, 101, 50, 14},
+       kStyleGroupStart | kStyleTabStop | kStyleDefault},
+  };
+  return t;
+}
+
+// Ends on OK and Cancel like every dialog of the program; runs a hook in onInit and keeps
+// what it saw.
+class RecordingProcedure : public DialogProcedure {
+ public:
+  void onInit(DialogItems& items) override {
+    handle = items.dialogHandle();
+    if (init) init(items);
+  }
+  void onCommand(DialogItems& items, int id) override {
+    commands.push_back(id);
+    if (command) command(items, id);
+    if (id == kIdOk || id == kIdCancel) items.endDialog(id);
+  }
+  std::function<void(DialogItems&)> init;
+  std::function<void(DialogItems&, int)> command;
+  std::vector<int> commands;
+  Handle handle = kNoHandle;
+};
+
+// Runs action on the modal dialog once it is on screen.
+void WhenModalShown(std::function<void(QWidget*)> action) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, action] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    action(modal);
+  });
+  poll->start(5);
+}
+
+QPushButton* ButtonNamed(QWidget* dialog, const QString& text) {
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    if (button->text() == text) return button;
+  }
+  return nullptr;
+}
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main = ws.createMainWindow("Fenrik", {10, 10, 600, 400}, events);
+    QApplication::setActiveWindow(ws.widget(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ws.widget(main)));
+  }
+  RecordingEvents events;  // outlives the window, as the app's sink does
+  QtWindowSystem ws;
+  Handle main = kNoHandle;
+  DialogTemplate sample = Sample();
+};
+
+TEST(DialogUnits, ConvertWithTheFontMetricsRounded) {
+  const TextMetrics metrics{16, 7};
+  EXPECT_EQ(DialogUnitsToPixels({18, 18, 160, 120}, metrics), QRect(32, 36, 280, 240));
+  EXPECT_EQ(DialogUnitsToPixels({1, 1, 3, 5}, metrics), QRect(2, 2, 5, 10));
+  EXPECT_EQ(DialogUnitsToPixels({0, 0, 0, 0}, metrics), QRect(0, 0, 0, 0));
+}
+
+TEST_F(DialogTest, ItemsSitAtConvertedPositionsAndOkEndsWithOne) {
+  const QFontMetrics font(QApplication::font());
+  const TextMetrics metrics{font.height(), font.averageCharWidth()};
+  RecordingProcedure procedure;
+  std::map<int, PixelRect> seen;
+  Handle focused = kNoHandle;
+  bool editFocusedAtInit = false;
+  procedure.init = [&](DialogItems& items) {
+    for (const DialogItemTemplate& item : sample.items) seen[item.id] = items.itemRect(item.id);
+    focused = items.dialogHandle();
+    editFocusedAtInit = qobject_cast<QLineEdit*>(ws.widget(focused)->focusWidget()) != nullptr;
+  };
+  QPoint dialogOrigin;
+  std::map<int, QRect> geometry;
+  WhenModalShown([&](QWidget* dialog) {
+    dialogOrigin = dialog->mapToGlobal(QPoint(0, 0));
+    for (const DialogItemTemplate& item : sample.items) {
+      if (QWidget* widget = static_cast<TemplateDialog*>(dialog)->itemWidget(item.id)) {
+        geometry[item.id] = widget->geometry();
+      }
+    }
+    EXPECT_EQ(dialog->windowTitle(), "Fenrik Probe");
+    EXPECT_EQ(dialog->size(), DialogUnitsToPixels(sample.rect, metrics).size());
+    EXPECT_EQ(QApplication::focusWidget(),
+              static_cast<TemplateDialog*>(dialog)->itemWidget(kEdit))
+        << "the first tab stop has the focus";
+    QTest::mouseClick(ButtonNamed(dialog, "OK"), Qt::LeftButton);
+  });
+  EXPECT_EQ(ws.runModal(&sample, main, procedure), kIdOk);
+  EXPECT_EQ(procedure.commands, (std::vector<int>{kIdOk}));
+  EXPECT_NE(focused, kNoHandle);
+  EXPECT_EQ(ws.widget(focused), nullptr) << "the dialog is gone";
+
+  for (const DialogItemTemplate& item : sample.items) {
+    if (item.id < 0 || item.kind == Kind::DropDownList) continue;
+    SCOPED_TRACE(item.id);
+    EXPECT_EQ(geometry[item.id], DialogUnitsToPixels(item.rect, metrics));
+  }
+  const QRect dropDown = DialogUnitsToPixels({80, 50, 70, 40}, metrics);
+  EXPECT_EQ(geometry[kDropDown].topLeft(), dropDown.topLeft());
+  EXPECT_LT(geometry[kDropDown].height(), dropDown.height()) << "closed, without its list";
+  // The screen rectangles given in onInit are the same places, seen from the screen.
+  const QRect ok = DialogUnitsToPixels({106, 101, 50, 14}, metrics);
+  EXPECT_EQ(seen[kIdOk].width, ok.width());
+  EXPECT_EQ(seen[kIdOk].x - seen[kLabel].x, ok.x() - DialogUnitsToPixels({7, 9, 30, 8}, metrics).x());
+  EXPECT_TRUE(editFocusedAtInit) << "onInit finds the focus on the first tab stop";
+}
+
+TEST_F(DialogTest, KeysAndCloseBoxEndTheDialog) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget*)> act;
+    int result;
+  };
+  const Case cases[] = {
+      {"Escape", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, kIdCancel},
+      {"close box", [](QWidget* d) { d->close(); }, kIdCancel},
+      {"Enter in the edit is the default button",
+       [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, kIdOk},
+      {"Enter on a focused button is that button",
+       [](QWidget* d) {
+         QPushButton* cancel = ButtonNamed(d, "Abbruch");
+         cancel->setFocus();
+         QTest::keyClick(cancel, Qt::Key_Return);
+       },
+       kIdCancel},
+      {"Abbruch clicked", [](QWidget* d) { QTest::mouseClick(ButtonNamed(d, "Abbruch"), Qt::LeftButton); },
+       kIdCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingProcedure procedure;
+    WhenModalShown(c.act);
+    EXPECT_EQ(ws.runModal(&sample, main, procedure), c.result);
+    EXPECT_EQ(procedure.commands, (std::vector<int>{c.result}));
+  }
+}
+
+TEST_F(DialogTest, ProcedureDecidesWhetherCancelEnds) {
+  // This procedure refuses Escape and ends only on its own button.
+  struct Refusing : DialogProcedure {
+    void onInit(DialogItems&) override {}
+    void onCommand(DialogItems& items, int id) override {
+      commands.push_back(id);
+      if (id == kOther) items.endDialog(42);
+    }
+    std::vector<int> commands;
+  } refusing;
+  WhenModalShown([&](QWidget* dialog) {
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::mouseClick(ButtonNamed(dialog, "Mehr"), Qt::LeftButton);
+  });
+  EXPECT_EQ(ws.runModal(&sample, main, refusing), 42);
+  EXPECT_EQ(refusing.commands, (std::vector<int>{kIdCancel, kIdCancel, kOther}));
+}
+
+TEST_F(DialogTest, TabMovesAmongTabStopsArrowsWithinTheRadioGroup) {
+  RecordingProcedure procedure;
+  std::vector<QString> visited;
+  auto describe = [](QWidget* widget) -> QString {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+    if (qobject_cast<QLineEdit*>(widget)) return "edit";
+    if (qobject_cast<QComboBox*>(widget)) return "dropdown";
+    return "?";
+  };
+  WhenModalShown([&](QWidget* dialog) {
+    auto* d = static_cast<TemplateDialog*>(dialog);
+    for (int i = 0; i < 7; ++i) {
+      visited.push_back(describe(QApplication::focusWidget()));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Arrows inside the first radio group choose its buttons in turn.
+    d->itemWidget(kRadioA)->setFocus();
+    QTest::keyClick(d->itemWidget(kRadioA), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), d->itemWidget(kRadioB));
+    EXPECT_TRUE(d->isItemChecked(kRadioB));
+    EXPECT_FALSE(d->isItemChecked(kRadioA));
+    QTest::keyClick(d->itemWidget(kRadioB), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), d->itemWidget(kRadioA)) << "wraps in the group";
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  ws.runModal(&sample, main, procedure);
+  const std::vector<QString> expected = {"edit", "Versteckte", "Name", "Allein",
+                                         "dropdown", "Mehr", "Abbruch"};
+  EXPECT_EQ(visited, expected);
+  EXPECT_EQ(procedure.commands, (std::vector<int>{kRadioB, kRadioA, kIdCancel}));
+}
+
+TEST_F(DialogTest, ItemsReadAndWriteThroughTheProcedure) {
+  RecordingProcedure procedure;
+  procedure.init = [&](DialogItems& items) {
+    items.setItemText(kEdit, "Größe");
+    items.limitItemText(kEdit, 3);
+    items.setItemText(kLabel, "Zeile 1\r\nZeile 2");
+    items.checkItem(kCheck, true);
+    items.checkItem(kRadioA, true);
+    items.checkItem(kRadioB, true);  // by program, the other stays checked
+    items.resetDropDown(kDropDown);
+    items.addDropDownEntry(kDropDown, "Zeta", 1);
+    items.addDropDownEntry(kDropDown, "alpha", 2);
+    items.addDropDownEntry(kDropDown, "Mitte", 3);
+    items.focusAndSelectAll(kEdit);
+  };
+  WhenModalShown([&](QWidget* dialog) {
+    auto* d = static_cast<TemplateDialog*>(dialog);
+    EXPECT_EQ(d->itemText(kEdit, 255), "Größe") << "set text is not cut by the limit";
+    EXPECT_EQ(d->itemText(kEdit, 2), "Gr");
+    EXPECT_EQ(d->itemText(kLabel, 255), "Zeile 1\r\nZeile 2");
+    EXPECT_EQ(static_cast<QLabel*>(d->itemWidget(kLabel))->text(), "Zeile 1\nZeile 2");
+    EXPECT_TRUE(d->isItemChecked(kCheck));
+    EXPECT_TRUE(d->isItemChecked(kRadioA));
+    EXPECT_TRUE(d->isItemChecked(kRadioB));
+    EXPECT_FALSE(d->isItemChecked(kLabel));
+
+    // Typing stops at the limit; the edit had its text selected, so typing replaces it.
+    auto* edit = static_cast<QLineEdit*>(d->itemWidget(kEdit));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), QString::fromUtf8("Größe"));
+    QTest::keyClicks(edit, "abcdef");
+    EXPECT_EQ(d->itemText(kEdit, 255), "abc");
+
+    auto* combo = static_cast<QComboBox*>(d->itemWidget(kDropDown));
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), "alpha");
+    EXPECT_EQ(combo->itemText(1), "Mitte");
+    EXPECT_EQ(combo->itemText(2), "Zeta");
+    EXPECT_EQ(d->selectedDropDownData(kDropDown), -1) << "adding selects nothing";
+    d->selectDropDownByData(kDropDown, 3);
+    EXPECT_EQ(d->selectedDropDownData(kDropDown), 3);
+    EXPECT_EQ(d->itemText(kDropDown, 255), "Mitte");
+    d->selectDropDownByData(kDropDown, 77);
+    EXPECT_EQ(d->selectedDropDownData(kDropDown), -1);
+
+    // The user's click on a radio button clears the rest of its group only.
+    d->checkItem(kRadioC, true);
+    QTest::mouseClick(d->itemWidget(kRadioB), Qt::LeftButton);
+    EXPECT_TRUE(d->isItemChecked(kRadioB));
+    EXPECT_FALSE(d->isItemChecked(kRadioA));
+    EXPECT_TRUE(d->isItemChecked(kRadioC));
+    QTest::mouseClick(d->itemWidget(kRadioB), Qt::LeftButton);
+    EXPECT_TRUE(d->isItemChecked(kRadioB)) << "a second click leaves it on";
+    QTest::mouseClick(d->itemWidget(kCheck), Qt::LeftButton);
+    EXPECT_FALSE(d->isItemChecked(kCheck));
+
+    d->showItem(kOther, false);
+    EXPECT_FALSE(d->itemWidget(kOther)->isVisible());
+    const PixelRect before = d->itemRect(kOther);
+    d->resizeItem(kOther, 10, 5);
+    const PixelRect after = d->itemRect(kOther);
+    EXPECT_EQ(after, (PixelRect{before.x, before.y, 10, 5}));
+    d->moveDialog(50, 60);
+    EXPECT_EQ(dialog->frameGeometry().topLeft(), QPoint(50, 60));
+    d->endDialog(kIdOk);
+    QTest::mouseClick(ButtonNamed(dialog, "OK"), Qt::LeftButton);
+  });
+  EXPECT_EQ(ws.runModal(&sample, main, procedure), kIdOk);
+  EXPECT_EQ(procedure.commands, (std::vector<int>{kRadioB, kRadioB, kCheck, kIdOk}));
+}
+
+TEST_F(DialogTest, MissingTemplateAndEndInInit) {
+  RecordingProcedure procedure;
+  EXPECT_EQ(ws.runModal(nullptr, main, procedure), -1);
+  procedure.init = [](DialogItems& items) { items.endDialog(5); };
+  EXPECT_EQ(ws.runModal(&sample, main, procedure), 5) << "ended before it was shown";
+  EXPECT_EQ(ws.openModeless(nullptr, main, procedure), kNoHandle);
+}
+
+TEST_F(DialogTest, ModelessDialogIsShownAtOnceAndReportsItsClicks) {
+  RecordingProcedure procedure;
+  const Handle dialog = ws.openModeless(&sample, main, procedure);
+  ASSERT_NE(dialog, kNoHandle);
+  EXPECT_EQ(procedure.handle, dialog);
+  QWidget* widget = ws.widget(dialog);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_TRUE(widget->isVisible());
+  DialogItems* items = ws.modelessItems(dialog);
+  ASSERT_NE(items, nullptr);
+  items->setItemText(kLabel, "Kopiere");
+  items->endDialog(1);  // nothing for a modeless dialog
+
+  auto* more = static_cast<TemplateDialog*>(widget)->itemWidget(kOther);
+  QTest::mouseClick(more, Qt::LeftButton);
+  QTest::keyClick(widget, Qt::Key_Escape);
+  EXPECT_EQ(procedure.commands, (std::vector<int>{kOther, kIdCancel}));
+  EXPECT_TRUE(widget->isVisible()) << "a modeless dialog closes only by closeModeless";
+
+  ws.closeModeless(dialog);
+  EXPECT_EQ(ws.modelessItems(dialog), nullptr);
+  EXPECT_EQ(ws.widget(dialog), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DialogTest, MessageBoxesHaveGermanButtonsAndBreakLines) {
+  struct Case {
+    const char* name;
+    MessageButtons buttons;
+    const char* click;  // nullptr: Escape
+    std::vector<QString> texts;
+    MessageResult result;
+  };
+  const Case cases[] = {
+      {"OK", MessageButtons::Ok, "OK", {"OK"}, MessageResult::Ok},
+      {"OK by Escape", MessageButtons::Ok, nullptr, {"OK"}, MessageResult::Ok},
+      {"Retry", MessageButtons::RetryCancel, "Wiederholen", {"Wiederholen", "Abbrechen"},
+       MessageResult::Retry},
+      {"Cancel by Escape", MessageButtons::RetryCancel, nullptr, {"Wiederholen", "Abbrechen"},
+       MessageResult::Cancel},
+      {"Yes", MessageButtons::YesNo, "Ja", {"Ja", "Nein"}, MessageResult::Yes},
+      {"No", MessageButtons::YesNo, "Nein", {"Ja", "Nein"}, MessageResult::No},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WhenModalShown([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->windowTitle(), "Fehler");
+      EXPECT_EQ(box->text(), "Unzulässige Eingabe: 45\nMinimum: 1\nMaximum: 31");
+      EXPECT_EQ(box->icon(), QMessageBox::Critical);
+      std::vector<QString> texts;
+      for (QAbstractButton* button : box->buttons()) texts.push_back(button->text());
+      std::sort(texts.begin(), texts.end());
+      std::vector<QString> expected = c.texts;
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(texts, expected);
+      if (c.click != nullptr) {
+        QTest::mouseClick(ButtonNamed(box, QString::fromUtf8(c.click)), Qt::LeftButton);
+      } else {
+        QTest::keyClick(box, Qt::Key_Escape);
+      }
+    });
+    EXPECT_EQ(ws.messageBox(main, "Unzulässige Eingabe: 45\r\nMinimum: 1\r\nMaximum: 31",
+                            "Fehler", c.buttons, MessageIcon::Stop),
+              c.result);
+  }
+}
+
+TEST(FileDialogFilters, BecomeQtNameFilters) {
+  struct Case {
+    FileFilter filter;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{"Programme", "*.COM;*.EXE"}, "Programme (*.COM *.EXE)"},
+      {{"PIF-Dateien", "*.PIF"}, "PIF-Dateien (*.PIF)"},
+      {{"Alle Dateien", "*.*"}, "Alle Dateien (*)"},
+      {{"Leer", ""}, "Leer (*)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileDialogFilter(c.filter), c.expected);
+}
+
+}  // namespace
+}  // namespace fenrik
