@@ -3,8 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/xattr.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <map>
+
+#include "platform/host/dos_attrib.h"
 
 #include "host/host_drive_fixture.h"
 
@@ -34,6 +39,35 @@ TEST_F(HostDriveTest, SearchDeliversTheDirectoryOrderWithDotEntriesBelowTheRoot)
   std::vector<std::string> root = Names("T:\\*.*");
   std::sort(root.begin(), root.end());
   EXPECT_EQ(root, (std::vector<std::string>{"SUB", "top"})) << "a drive's root has no . and ..";
+}
+
+TEST_F(HostDriveTest, LargeDirectoriesKeepTheirOrderAndEveryEntrysData) {
+  // More entries than one batch of the search, so its batches and threads take part.
+  temp.MakeDirectory("many");
+  std::map<std::string, std::pair<int, std::uint8_t>> expected;  // size, attributes
+  for (int i = 0; i < 5000; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    const std::string path = temp.WriteFile("many/" + name, std::string(i % 7, 'x'));
+    std::uint8_t attr = kAttrArchive;
+    if (i % 97 == 0) {
+      ASSERT_EQ(setxattr(path.c_str(), kDosAttribName, "0x4", 3, 0), 0);
+      attr = kAttrSystem;
+    }
+    expected[name] = {i % 7, attr};
+  }
+  std::vector<std::string> readdirOrder;
+  for (const auto& entry : std::filesystem::directory_iterator(temp.Path("many"))) {
+    readdirOrder.push_back(entry.path().filename().string());
+  }
+  std::vector<std::string> listed;
+  for (const SearchResult& entry : Search("T:\\many\\*.*")) {
+    if (entry.name == "." || entry.name == "..") continue;
+    listed.push_back(entry.name);
+    const auto& [size, attr] = expected.at(entry.name);
+    EXPECT_EQ(entry.size, size) << entry.name;
+    EXPECT_EQ(entry.attr, attr) << entry.name;
+  }
+  EXPECT_EQ(listed, readdirOrder);
 }
 
 TEST_F(HostDriveTest, WildcardsAndExactNames) {

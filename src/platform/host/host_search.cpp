@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "platform/host/dos_names.h"
 #include "platform/host/entry_info.h"
@@ -33,6 +36,11 @@ class EndedSearch final : public DirectorySearch {
   DosCode FindNext(SearchResult&) override { return dos::kNoMoreFiles; }
 };
 
+// Directory entries are read in batches: readdir collects the names that match, then the
+// entries' data (statx and user.DOSATTRIB, two kernel path lookups each) is fetched for the
+// whole batch, on a few threads when the batch is large. The lookups are what a listing
+// costs; spread over threads a directory of 100,000 entries lists faster than a plain
+// single-threaded readdir + fstatat. Results still come in the directory's order.
 class HostSearch final : public DirectorySearch {
  public:
   HostSearch(DIR* directory, std::string directoryPath, std::string pattern,
@@ -52,29 +60,77 @@ class HostSearch final : public DirectorySearch {
   HostSearch& operator=(const HostSearch&) = delete;
 
   DosCode FindNext(SearchResult& result) override {
-    if (ended_) return dos::kNoMoreFiles;
     for (;;) {
+      while (next_ < batch_.size()) {
+        Pending& pending = batch_[next_++];
+        // An entry that vanished since readdir saw it is simply not there any more.
+        if (!pending.described || !MaskAdmits(mask_, pending.result.attr)) continue;
+        result = std::move(pending.result);
+        return dos::kOk;
+      }
+      if (ended_) return endCode_;
+      Refill();
+    }
+  }
+
+ private:
+  struct Pending {
+    std::string hostName;
+    bool dot = false;
+    bool described = false;
+    SearchResult result;
+  };
+
+  static constexpr std::size_t kBatch = 4096;
+  static constexpr std::size_t kParallelFrom = 512;  // below this a thread costs more than it saves
+  static constexpr unsigned kMaxThreads = 4;
+
+  void Refill() {
+    batch_.clear();
+    next_ = 0;
+    while (batch_.size() < kBatch) {
       errno = 0;
       const struct dirent* entry = readdir(directory_);
       if (entry == nullptr) {
         ended_ = true;
-        return errno == 0 ? dos::kNoMoreFiles : DosCodeFromErrno(errno);
+        endCode_ = errno == 0 ? dos::kNoMoreFiles : DosCodeFromErrno(errno);
+        break;
       }
       const bool dot = IsDotName(entry->d_name);
       if (dot && driveRoot_) continue;  // a DOS root has neither "." nor ".."
       std::string name = HostNameToDos(entry->d_name);
       if (!matchAll_ && !MatchDosWildcard(pattern_, name)) continue;
-      SearchResult found;
-      // An entry that vanished since readdir saw it is simply not there any more.
-      if (DescribeEntry(source_, entry->d_name, dot, device_, found) != 0) continue;
-      if (!MaskAdmits(mask_, found.attr)) continue;
-      found.name = std::move(name);
-      result = std::move(found);
-      return dos::kOk;
+      Pending& pending = batch_.emplace_back();
+      pending.hostName = entry->d_name;
+      pending.dot = dot;
+      pending.result.name = std::move(name);
+    }
+    DescribeBatch();
+  }
+
+  void DescribeRange(std::size_t from, std::size_t to, AttributeSource source) {
+    for (std::size_t i = from; i < to; ++i) {
+      Pending& pending = batch_[i];
+      pending.described = DescribeEntry(source, pending.hostName.c_str(), pending.dot, device_,
+                                        pending.result) == 0;
     }
   }
 
- private:
+  void DescribeBatch() {
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads =
+        batch_.size() < kParallelFrom ? 1 : std::min(kMaxThreads, hardware);
+    const std::size_t slice = (batch_.size() + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+      const std::size_t from = std::min(batch_.size(), t * slice);
+      const std::size_t to = std::min(batch_.size(), from + slice);
+      helpers.emplace_back([this, from, to] { DescribeRange(from, to, source_); });
+    }
+    DescribeRange(0, std::min(batch_.size(), slice), source_);
+    for (std::thread& helper : helpers) helper.join();
+  }
+
   DIR* directory_;
   AttributeSource source_;
   std::string pattern_;
@@ -82,7 +138,10 @@ class HostSearch final : public DirectorySearch {
   std::uint8_t mask_;
   bool driveRoot_;
   std::uint64_t device_ = 0;
+  std::vector<Pending> batch_;
+  std::size_t next_ = 0;
   bool ended_ = false;
+  DosCode endCode_ = dos::kNoMoreFiles;
 };
 
 DosCode DirectoryOpenCode(int error) {
