@@ -16,13 +16,15 @@
 // Each term compiles into a graph of numbered nodes. Node numbers are 32-bit, so a term of
 // any length can be numbered.
 //
-// Cost: compiling is linear in the pattern's length. Matching is O(nodes x characters) in the
-// worst case (an automaton simulation, never exponential) and allocates nothing.
+// Cost: compiling is linear in the pattern's length (plus a table of a few hundred bytes per
+// term). Matching is O(nodes x characters) in the worst case (an automaton simulation, never
+// exponential) and allocates nothing.
 //
 // A CompiledPattern holds the scratch memory of its matcher, so one CompiledPattern must not
 // be matched from two threads at once. Two different compiled patterns are independent.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +53,24 @@ struct PatternNode {
   PatternNodeNumber next2 = 0;
 };
 
+// The same graph as a set of bits, for a term with at most kPatternBitsMax character-testing
+// nodes (nearly every pattern a user types): bit i stands for the i-th such node, the top
+// used bit for the final node. Matching then costs a few instructions per character.
+inline constexpr std::size_t kPatternBitsMax = 63;
+
+struct PatternBits {
+  bool usable = false;
+  std::vector<PatternNodeNumber> testers;  // the node of each bit
+  std::vector<std::uint64_t> follow;       // per bit: what its node reaches after its character
+  std::uint64_t start = 0;                 // what node 1 reaches without consuming
+  std::uint64_t finalBit = 0;
+  std::uint64_t ascii[128] = {};  // per ASCII character: the bits whose node accepts it
+  // What every match must end with, last character first: the bit of the only node that can
+  // take that character, for as long as that node accepts only ASCII characters ("*.TXT":
+  // T, X, T, "."). A text that does not end so is refused without running the graph.
+  std::vector<std::uint64_t> suffix;
+};
+
 struct PatternTerm {
   std::string text;     // the term without its separator and without a leading "!"
   bool joinOr = true;   // joined to the results before it by OR (first term: always)
@@ -60,6 +80,7 @@ struct PatternTerm {
   // one extra link node each, which the reserve of the node array also covers.
   std::uint32_t capacity = 0;
   std::vector<PatternNode> nodes;  // node n is nodes[n - 1]; of an invalid term, a fragment
+  PatternBits bits;                // derived from nodes by CompilePattern
 };
 
 // What the matcher works in; sized by CompilePattern for the largest term.

@@ -1,7 +1,7 @@
 // CompilePattern: splitting into terms and building each term's node graph.
 #include <algorithm>
 
-#include "pattern/pattern.h"
+#include "pattern/pattern_engine.h"
 #include "pattern/pattern_tokens.h"
 
 namespace fenrik {
@@ -174,7 +174,6 @@ void SplitTerms(std::string_view pattern, std::vector<PatternTerm>& terms) {
 CompiledPattern CompilePattern(std::string_view pattern) {
   CompiledPattern compiled;
   SplitTerms(pattern, compiled.terms);
-  std::size_t largest = 0;
   for (PatternTerm& term : compiled.terms) {
     term.capacity = Capacity(term.text);
     term.nodes.reserve(term.capacity +
@@ -182,6 +181,15 @@ CompiledPattern CompilePattern(std::string_view pattern) {
     if (!TermBuilder(term).Build()) {
       compiled.invalid = true;
     }
+  }
+  if (compiled.invalid) {
+    return compiled;  // never matched: no tables needed
+  }
+  // The scratch serves the terms too large for the bit form; it is sized for every term, so
+  // that each can also be matched node by node.
+  std::size_t largest = 0;
+  for (PatternTerm& term : compiled.terms) {
+    pattern_detail::BuildPatternBits(term);
     largest = std::max(largest, term.nodes.size());
   }
   PatternScratch& scratch = compiled.scratch;

@@ -7,58 +7,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "pattern/pattern.h"
-#include "util/text.h"
+#include "pattern/pattern_engine.h"
 
 namespace fenrik {
 
 namespace {
 
-bool IsLower(char32_t c) {
-  return (c >= U'a' && c <= U'z') || c == U'ä' || c == U'ö' || c == U'ü' || c == U'ß';
-}
-
-bool IsUpper(char32_t c) {
-  return (c >= U'A' && c <= U'Z') || c == U'Ä' || c == U'Ö' || c == U'Ü';
-}
-
-// Upper case for a-z; the private-use stand-ins of the host characters become those
-// characters.
-char32_t Fold(char32_t c) {
-  if (c >= 0xF000 && c < 0xF080) {
-    switch (c - 0xF000) {
-      case '"':
-      case '*':
-      case ':':
-      case '<':
-      case '>':
-      case '?':
-      case '\\':
-      case '|':
-        return c - 0xF000;
-      default:
-        return c;
-    }
-  }
-  return AsciiUpper(c);
-}
-
-bool Accepts(const PatternNode& node, char32_t c) {
-  switch (node.kind) {
-    case kPatternLiteral:
-      return c == node.ch || Fold(c) == Fold(node.ch);
-    case kPatternAny:
-      return true;
-    case kPatternDigit:
-      return c >= U'0' && c <= U'9';
-    case kPatternLower:
-      return IsLower(c);
-    case kPatternUpper:
-      return IsUpper(c);
-    default:  // 'b' and 'B'
-      return IsLower(c) || IsUpper(c);
-  }
-}
+using pattern_detail::Accepts;
+using pattern_detail::NextCharacter;
 
 class TermRun {
  public:
@@ -76,8 +32,7 @@ class TermRun {
       if (currentCount == 0) {
         return false;
       }
-      const auto lead = static_cast<unsigned char>(text[position]);
-      const char32_t c = lead < 0x80 ? (++position, lead) : DecodeUtf8(text, position);
+      const char32_t c = NextCharacter(text, position);
       NewStep();
       std::size_t nextCount = 0;
       final = false;
@@ -150,7 +105,9 @@ bool MatchCompiled(const CompiledPattern& pattern, std::string_view text) {
     if (term.joinOr == result) {
       continue;  // OR after a match, AND after a failure: the result stands
     }
-    result = TermRun(term, pattern.scratch).Matches(text) != term.negate;
+    const bool matches = term.bits.usable ? pattern_detail::MatchPatternBits(term, text)
+                                          : TermRun(term, pattern.scratch).Matches(text);
+    result = matches != term.negate;
   }
   return result;
 }

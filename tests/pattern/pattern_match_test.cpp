@@ -14,10 +14,17 @@ struct MatchRow {
   bool matches;
 };
 
+// Checks each row with the bit form of the terms and with the node-by-node walk.
 void ExpectRows(const std::vector<MatchRow>& rows) {
   for (const MatchRow& row : rows) {
     EXPECT_EQ(Match(row.text, row.pattern), row.matches)
         << "pattern \"" << row.pattern << "\" text \"" << row.text << "\"";
+    CompiledPattern walked = CompilePattern(row.pattern);
+    for (PatternTerm& term : walked.terms) {
+      term.bits.usable = false;
+    }
+    EXPECT_EQ(MatchCompiled(walked, row.text), row.matches)
+        << "node walk: pattern \"" << row.pattern << "\" text \"" << row.text << "\"";
   }
 }
 
@@ -75,6 +82,13 @@ TEST(PatternMatch, Language) {
       {"A|", "A", true},
       {"(A|)B", "B", true},
       {"AB|CD", "AD", false},
+      {"*.TXT", "TXT", false},  // shorter than the end every match has
+      {"*.TXT", ".TXT", true},
+      {"*.TXT", "A.TXTX", false},
+      {"<AB>", "ABAB", true},
+      {"<AB>", "ABA", false},
+      {"*'0", "X9", true},
+      {"*'0", "X\xD9\xA3", false},  // U+0663, a digit of another script
   });
 }
 
@@ -172,6 +186,7 @@ TEST(PatternMatch, HostCharacterStandInsMatchTheirCharacters) {
       {"'x2A.TXT", starName, true},
       {"?.TXT", starName, true},
       {"'?.TXT", starName, false},
+      {"*'*", "A" + starName.substr(0, 3), true},  // a stand-in at the very end
   });
 }
 
@@ -220,25 +235,32 @@ TEST(PatternMatchCompiled, CompiledOnceMatchesManyAndPatternsStayIndependent) {
 }
 
 TEST(PatternMatchCompiled, TermsThatCannotChangeTheResultAreSkipped) {
-  // Every evaluated term advances the matcher's step count; a skipped one does not.
+  // A term too large for the bit form advances the matcher's step count when it is
+  // evaluated; a skipped one does not.
+  const std::string big = std::string(64, '?') + "*";
   struct Row {
-    const char* pattern;
-    const char* alone;  // the terms that must be evaluated
+    std::string pattern;
+    std::string alone;  // the terms that must be evaluated
     const char* text;
   };
   const Row rows[] = {
-      {"A*||(B|C)*", "A*", "AB"},  // OR after a match
-      {"B*&&*X", "B*", "AB"},      // AND after a failure
-      {"B*&&*X||A*", "B*||A*", "AB"},  // the skipped AND, then OR
+      {"A*||" + big, "A*", "AB"},                          // OR after a match
+      {"B*&&" + big, "B*", "AB"},                          // AND after a failure
+      {"B*&&" + big + "||" + big, "B*||" + big, "AB"},     // the skipped AND, then OR
+      {"A*&&!" + big, "A*&&!" + big, "AB"},                // AND after a match: evaluated
   };
   for (const Row& row : rows) {
     const CompiledPattern full = CompilePattern(row.pattern);
     const CompiledPattern alone = CompilePattern(row.alone);
+    ASSERT_FALSE(full.terms.back().bits.usable) << row.pattern;
     const std::uint32_t fullStart = full.scratch.step;
     const std::uint32_t aloneStart = alone.scratch.step;
     EXPECT_EQ(MatchCompiled(full, row.text), MatchCompiled(alone, row.text)) << row.pattern;
     EXPECT_EQ(full.scratch.step - fullStart, alone.scratch.step - aloneStart) << row.pattern;
   }
+  const CompiledPattern evaluated = CompilePattern("A*&&" + big);
+  MatchCompiled(evaluated, "AB");
+  EXPECT_GT(evaluated.scratch.step, 0u);
 }
 
 }  // namespace

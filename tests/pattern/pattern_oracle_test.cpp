@@ -84,14 +84,19 @@ TEST(PatternOracle, RandomPatternsDescribeTheirLanguage) {
     const Generated generated = generator.Alternatives(0);
     const CompiledPattern compiled = CompilePattern(generated.pattern);
     ASSERT_FALSE(compiled.invalid) << generated.pattern;
+    CompiledPattern walked = CompilePattern(generated.pattern);  // matched node by node
+    walked.terms[0].bits.usable = false;
     // The polynomial (breadth-first) executor: the backtracking one is exponential itself on
     // nested repetitions.
     const std::regex regex(generated.regex,
                            std::regex::ECMAScript | std::regex_constants::__polynomial);
     for (const char* text : texts) {
-      ASSERT_EQ(MatchCompiled(compiled, text), std::regex_match(text, regex))
+      const bool expected = std::regex_match(text, regex);
+      ASSERT_EQ(MatchCompiled(compiled, text), expected)
           << "pattern \"" << generated.pattern << "\" regex \"" << generated.regex
           << "\" text \"" << text << "\"";
+      ASSERT_EQ(MatchCompiled(walked, text), expected)
+          << "node walk: pattern \"" << generated.pattern << "\" text \"" << text << "\"";
     }
   }
 }

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Pattern matching beside glibc fnmatch: time per name for each case and the ratio
+# ours/fnmatch (below 1: we are faster).
+#   bench/compare_pattern.sh BUILD-DIR   (a Release build with bench/pattern_bench)
+set -euo pipefail
+build=${1:?usage: compare_pattern.sh BUILD-DIR}
+bench="$build/bench/pattern_bench"
+[ -x "$bench" ] || { echo "no $bench (build the target pattern_bench)" >&2; exit 1; }
+json=$(mktemp)
+trap 'rm -f "$json"' EXIT
+"$bench" --benchmark_format=json --benchmark_min_time=0.2 >"$json"
+python3 - "$json" <<'EOF'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+per_name = {}
+for run in runs:
+    side, case = run["name"].split("/", 1)
+    per_name.setdefault(case, {})[side] = 1e9 / run["items_per_second"]
+print(f"{'case':<24} {'ours ns/name':>13} {'fnmatch ns/name':>16} {'ours/fnmatch':>13}")
+for case, sides in per_name.items():
+    ours, theirs = sides["Ours"], sides["Fnmatch"]
+    print(f"{case:<24} {ours:>13.1f} {theirs:>16.1f} {ours / theirs:>13.2f}")
+EOF

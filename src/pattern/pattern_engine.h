@@ -1,0 +1,75 @@
+// What the two matchers share (internal to the pattern module): the character tests of the
+// nodes, and the bit form of a term.
+#pragma once
+
+#include <string_view>
+
+#include "pattern/pattern.h"
+#include "util/text.h"
+
+namespace fenrik::pattern_detail {
+
+inline bool IsLower(char32_t c) {
+  return (c >= U'a' && c <= U'z') || c == U'ä' || c == U'ö' || c == U'ü' || c == U'ß';
+}
+
+inline bool IsUpper(char32_t c) {
+  return (c >= U'A' && c <= U'Z') || c == U'Ä' || c == U'Ö' || c == U'Ü';
+}
+
+// Upper case for a-z; the private-use stand-ins of the host characters become those
+// characters.
+inline char32_t Fold(char32_t c) {
+  if (c >= 0xF000 && c < 0xF080) {
+    switch (c - 0xF000) {
+      case '"':
+      case '*':
+      case ':':
+      case '<':
+      case '>':
+      case '?':
+      case '\\':
+      case '|':
+        return c - 0xF000;
+      default:
+        return c;
+    }
+  }
+  return AsciiUpper(c);
+}
+
+// Whether a character-testing node accepts c.
+inline bool Accepts(const PatternNode& node, char32_t c) {
+  switch (node.kind) {
+    case kPatternLiteral:
+      return c == node.ch || Fold(c) == Fold(node.ch);
+    case kPatternAny:
+      return true;
+    case kPatternDigit:
+      return c >= U'0' && c <= U'9';
+    case kPatternLower:
+      return IsLower(c);
+    case kPatternUpper:
+      return IsUpper(c);
+    default:  // 'b' and 'B'
+      return IsLower(c) || IsUpper(c);
+  }
+}
+
+// The next character of text at position, which it advances.
+inline char32_t NextCharacter(std::string_view text, std::size_t& position) {
+  const auto lead = static_cast<unsigned char>(text[position]);
+  if (lead < 0x80) {
+    ++position;
+    return lead;
+  }
+  return DecodeUtf8(text, position);
+}
+
+// Fills term.bits when the term of a valid pattern is small enough.
+void BuildPatternBits(PatternTerm& term);
+
+// The term's match, by its bits (term.bits.usable).
+bool MatchPatternBits(const PatternTerm& term, std::string_view text);
+
+}  // namespace fenrik::pattern_detail
