@@ -75,12 +75,12 @@ class RecordingProcedure : public DialogProcedure {
   Handle handle = kNoHandle;
 };
 
-// Runs action on the modal dialog once it is on screen.
+// Runs action on the modal dialog once it is on screen and has the keyboard.
 void WhenModalShown(std::function<void(QWidget*)> action) {
   auto* poll = new QTimer;
   QObject::connect(poll, &QTimer::timeout, [poll, action] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible()) return;
+    if (modal == nullptr || !modal->isVisible() || !modal->isActiveWindow()) return;
     poll->stop();
     poll->deleteLater();
     action(modal);
