@@ -128,13 +128,17 @@ void LsLong(benchmark::State& state) {
 class ListOnly final : public fenrik::WindowSystem {
  public:
   using Handle = fenrik::Handle;
-  Handle createMainWindow(std::string_view, fenrik::PixelRect, fenrik::WindowEvents&) override { return 1; }
+  Handle createMainWindow(std::string_view, fenrik::PixelRect, fenrik::WindowEvents&) override {
+    return 1;
+  }
   fenrik::PixelRect clientRect(Handle) const override { return {}; }
   fenrik::PixelRect screenRect(Handle) const override { return {}; }
   void setMinimumTrackingSize(Handle, int, int) override {}
   void destroyWindow(Handle) override {}
   Handle createControl(Handle, fenrik::ControlClass, std::string_view, std::uint32_t,
-                       fenrik::PixelRect) override { return 2; }
+                       fenrik::PixelRect) override {
+    return 2;
+  }
   void moveControl(Handle, fenrik::PixelRect) override {}
   void setFont(Handle, fenrik::FontHandle) override {}
   std::string getText(Handle control, std::size_t) const override {
@@ -169,8 +173,12 @@ class ListOnly final : public fenrik::WindowSystem {
   int currentLine(Handle) const override { return -1; }
   void setCurrentLine(Handle, int) override {}
   void setHorizontalExtent(Handle, int) override {}
-  int runModal(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override { return -1; }
-  Handle openModeless(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override { return 0; }
+  int runModal(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
+    return -1;
+  }
+  Handle openModeless(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
+    return 0;
+  }
   fenrik::DialogItems* modelessItems(Handle) override { return nullptr; }
   void closeModeless(Handle) override {}
   fenrik::MessageResult messageBox(Handle, std::string_view, std::string_view,
@@ -179,7 +187,9 @@ class ListOnly final : public fenrik::WindowSystem {
   }
   std::optional<std::string> openFileDialog(Handle, std::string_view,
                                             const std::vector<fenrik::FileFilter>&,
-                                            std::string_view, std::size_t) override { return {}; }
+                                            std::string_view, std::size_t) override {
+    return {};
+  }
   bool chooseFont(Handle, fenrik::LogFont&) override { return false; }
   fenrik::FontHandle createFont(const fenrik::LogFont&) override { return 0; }
   void destroyFont(fenrik::FontHandle) override {}
@@ -217,10 +227,13 @@ void WalkRemovingEveryEntry(benchmark::State& state) {
     fenrik::FillList(context, 0);
     fenrik::SetAllMarks(context, 0, true);
     state.ResumeTiming();
-    fenrik::BatchWalk(context, 0, [&](const std::string&) -> std::uint8_t {
-      fenrik::RemoveCurrentEntry(pane);
-      return fenrik::WalkContinue;
-    }, options, "");
+    fenrik::BatchWalk(
+        context, 0,
+        [&](const std::string&) -> std::uint8_t {
+          fenrik::RemoveCurrentEntry(pane);
+          return fenrik::WalkContinue;
+        },
+        options, "");
     fenrik::FillList(context, 0);
   }
 }

@@ -100,8 +100,8 @@ void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindC
   // Copies: the operation may rename or remove the entry.
   const DirEntry entry = state.entries[line];
   ++(entry.IsDir() ? done.dirs : done.files);
-  walk.goOn = ShowProgress(walk.context, "", entry.name, done.dirs, total.dirs, done.files,
-                           total.files);
+  walk.goOn =
+      ShowProgress(walk.context, "", entry.name, done.dirs, total.dirs, done.files, total.files);
   const std::string path = walk.basePath + entry.name;
   if (walk.options.skipOtherPanePath && path == walk.otherPath) {
     return;
@@ -164,10 +164,17 @@ void BatchWalk(PanesContext& context, int pane, const EntryOperation& operation,
   const bool ownsProgress = !title.empty() && context.progress.window == kNoHandle;
   context.windows.setCursor(CursorShape::Wait);
   PaneState& state = context.panes[pane];
-  Walk walk{context, pane, operation, options, !title.empty(),
-            EntryFilter(state.filter, state.filterOn), PathJoin(GetPathText(context, pane), ""),
-            options.skipOtherPanePath ? GetPathText(context, 1 - pane) : std::string(), true,
-            false, std::string()};
+  Walk walk{context,
+            pane,
+            operation,
+            options,
+            !title.empty(),
+            EntryFilter(state.filter, state.filterOn),
+            PathJoin(GetPathText(context, pane), ""),
+            options.skipOtherPanePath ? GetPathText(context, 1 - pane) : std::string(),
+            true,
+            false,
+            std::string()};
   if (ownsProgress) {
     OpenProgress(context, title);
   }

@@ -26,7 +26,7 @@ struct WalkOptions {
   bool recurse = false;       // marked directories are walked, subtrees included
   bool unmarkDone = false;    // a top-level entry whose operation did not answer 2 is unmarked
   bool skipOtherPanePath = false;  // an entry whose path is the other pane's is left out
-  bool resortAfter = false;   // the list is sorted and filled again afterwards
+  bool resortAfter = false;        // the list is sorted and filled again afterwards
 };
 
 // Runs the walk over pane's marked lines. With a non-empty title the progress window shows and

@@ -20,7 +20,7 @@ struct DirEntry {
   std::size_t extPos = 0;
   std::uint8_t attr = 0;
   std::uint32_t time = 0;
-  std::int64_t size = 0;  // 0 for directories
+  std::int64_t size = 0;      // 0 for directories
   bool isLink = false;        // a symbolic link, listed with the attributes of its target
   bool isMountPoint = false;  // a directory on another file system than its parent
   // Set by RemoveCurrentEntry: the entry has left the list but keeps its slot until the

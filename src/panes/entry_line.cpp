@@ -57,17 +57,32 @@ void AppendAttributes(std::string& out, std::uint8_t attr) {
 
 void AppendColumn(std::string& out, const DirEntry& entry, char letter) {
   switch (letter) {
-    case 'N': AppendPadded(out, entry.BaseName(), 8); break;
-    case 'E': AppendPadded(out, entry.Extension(), 3); break;
-    case 'G': AppendSize(out, entry); break;
-    case 'D': AppendDate(out, entry.time); break;
-    case 'Z': AppendTime(out, entry.time); break;
-    case 'A': AppendAttributes(out, entry.attr); break;
-    default: break;
+    case 'N':
+      AppendPadded(out, entry.BaseName(), 8);
+      break;
+    case 'E':
+      AppendPadded(out, entry.Extension(), 3);
+      break;
+    case 'G':
+      AppendSize(out, entry);
+      break;
+    case 'D':
+      AppendDate(out, entry.time);
+      break;
+    case 'Z':
+      AppendTime(out, entry.time);
+      break;
+    case 'A':
+      AppendAttributes(out, entry.attr);
+      break;
+    default:
+      break;
   }
 }
 
-std::string Count(int value) { return FormatDecimal(value < 0 ? 0 : static_cast<unsigned>(value), 3); }
+std::string Count(int value) {
+  return FormatDecimal(value < 0 ? 0 : static_cast<unsigned>(value), 3);
+}
 
 }  // namespace
 

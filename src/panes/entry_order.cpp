@@ -86,7 +86,9 @@ std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const S
   sortKeys.reserve(entries.size());
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
     const DirEntry& entry = entries[i];
-    const std::uint32_t kind = proper.dirsFirst ? !entry.IsDir() : proper.filesFirst ? entry.IsDir() : 0;
+    const std::uint32_t kind = proper.dirsFirst    ? !entry.IsDir()
+                               : proper.filesFirst ? entry.IsDir()
+                                                   : 0;
     sortKeys.push_back({kind, i, Prefix(entry.BaseName()), entry.BaseName(), entry.Extension(),
                         entry.size, entry.time});
   }

@@ -14,7 +14,7 @@ struct FilterSpec {
   bool forFiles = true;
   bool forDirs = false;
   bool dateOn = false;
-  std::string pattern;  // empty = no name test
+  std::string pattern;                   // empty = no name test
   std::uint32_t dateFrom = kDosTimeMin;  // inclusive
   std::uint32_t dateTo = kDosTimeMin;    // inclusive; InitPane sets it to today's end
   std::uint16_t mustBeClear = 0;

@@ -73,9 +73,7 @@ DirEntry* EntryAtLine(PaneState& pane, int line) {
   return entry.removed ? nullptr : &entry;
 }
 
-std::size_t EntryCount(const PaneState& pane) {
-  return pane.entries.size() - pane.removedEntries;
-}
+std::size_t EntryCount(const PaneState& pane) { return pane.entries.size() - pane.removedEntries; }
 
 void SetCurrentName(PaneState& pane, std::string_view name) {
   if (pane.current != kNoEntry) {

@@ -94,12 +94,14 @@ bool ShowProgress(PanesContext& context, std::string_view relativePath, std::str
     return true;
   }
   items->setItemText(kProgressPath, relativePath);
-  items->setItemText(kProgressDirCount, "Verzeichnis " + FormatDecimal(dirsDone < 0 ? 0 : dirsDone) +
-                                            " von " + FormatDecimal(dirsTotal < 0 ? 0 : dirsTotal));
+  items->setItemText(kProgressDirCount, "Verzeichnis " +
+                                            FormatDecimal(dirsDone < 0 ? 0 : dirsDone) + " von " +
+                                            FormatDecimal(dirsTotal < 0 ? 0 : dirsTotal));
   SetBar(context, dirsDone, dirsTotal, progress.dirBarWidth, kProgressDirBar);
   items->setItemText(kProgressName, "Datei: " + std::string(name));
   items->setItemText(kProgressFileCount, "Datei " + FormatDecimal(filesDone < 0 ? 0 : filesDone) +
-                                             " von " + FormatDecimal(filesTotal < 0 ? 0 : filesTotal));
+                                             " von " +
+                                             FormatDecimal(filesTotal < 0 ? 0 : filesTotal));
   SetBar(context, filesDone, filesTotal, progress.fileBarWidth, kProgressFileBar);
   context.windows.pump();
   while (progress.paused && context.windows.modelessItems(progress.window) != nullptr) {

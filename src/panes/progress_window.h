@@ -31,7 +31,7 @@ struct ProgressWindow {
   bool goOn = true;
   std::int32_t barFullWidth = 0;  // pixels x 65536
   int barHeight = 0;
-  std::int32_t dirBarWidth = 0;   // 0: hidden
+  std::int32_t dirBarWidth = 0;  // 0: hidden
   std::int32_t fileBarWidth = 0;
   std::unique_ptr<ProgressProcedure> procedure;
 

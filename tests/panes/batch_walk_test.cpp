@@ -74,15 +74,19 @@ TEST_F(WalkTest, OptionsTable) {
       {"touch: only a directory marked", kTouch, {2}, "",
        {"C:\\W\\SUB\\DEEP\\Y.TXT", "C:\\W\\SUB\\X.TXT"}, {2}, false},
       {"touch: a directory without files", kTouch, {0}, "", {}, {0}, true},
-      {"touch: files are unmarked", kTouch, {3, 4}, "", {"C:\\W\\A.TXT", "C:\\W\\B.TXT"}, {}, false},
+      {"touch: files are unmarked", kTouch, {3, 4}, "", {"C:\\W\\A.TXT", "C:\\W\\B.TXT"}, {},
+       false},
       {"delete: directory before its contents", kDelete, {2}, "",
-       {"C:\\W\\SUB", "C:\\W\\SUB\\DEEP", "C:\\W\\SUB\\DEEP\\Y.TXT", "C:\\W\\SUB\\X.TXT"}, {2}, false},
+       {"C:\\W\\SUB", "C:\\W\\SUB\\DEEP", "C:\\W\\SUB\\DEEP\\Y.TXT", "C:\\W\\SUB\\X.TXT"}, {2},
+       false},
       {"delete: a link is not descended", kDelete, {1}, "", {"C:\\W\\LINK"}, {1}, false},
       {"touch: a link is not descended", kTouch, {1}, "", {}, {1}, true},
       {"nothing marked", kDelete, {}, "", {}, {}, true},
-      {"copy: other pane's path skipped", kCopy, {2, 3}, "C:\\W\\SUB", {"C:\\W\\A.TXT"}, {2}, false},
+      {"copy: other pane's path skipped", kCopy, {2, 3}, "C:\\W\\SUB", {"C:\\W\\A.TXT"}, {2},
+       false},
       {"copy: path compared exactly", kCopy, {2}, "c:\\w\\sub",
-       {"C:\\W\\SUB", "C:\\W\\SUB\\DEEP", "C:\\W\\SUB\\DEEP\\Y.TXT", "C:\\W\\SUB\\X.TXT"}, {}, false},
+       {"C:\\W\\SUB", "C:\\W\\SUB\\DEEP", "C:\\W\\SUB\\DEEP\\Y.TXT", "C:\\W\\SUB\\X.TXT"}, {},
+       false},
       {"copy: only the skipped entry", kCopy, {2}, "C:\\W\\SUB", {}, {2}, true},
       {"copy: skipped within a subdirectory", kCopy, {2}, "C:\\W\\SUB\\DEEP",
        {"C:\\W\\SUB", "C:\\W\\SUB\\X.TXT"}, {}, false},
@@ -211,7 +215,8 @@ TEST_F(WalkTest, ProgressWindowShowsTheWalk) {
             view->text(kProgressDirCount)};
   });
   Walk(kTouch, "Dateidatum ändern");
-  EXPECT_EQ(seen, (Paths{"Dateidatum ändern", "Datei: A.TXT", "Datei 1 von 1", "Verzeichnis 0 von 0"}));
+  EXPECT_EQ(seen, (Paths{"Dateidatum ändern", "Datei: A.TXT", "Datei 1 von 1",
+                         "Verzeichnis 0 von 0"}));
   EXPECT_FALSE(windows_.openDialogView("BusyInfo").has_value());
   const DialogRecord* record = windows_.lastDialog("BusyInfo");
   ASSERT_NE(record, nullptr);

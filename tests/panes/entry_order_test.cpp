@@ -71,7 +71,8 @@ TEST(SortEntryList, OrdersByTheEnabledKeys) {
        {"DOS", "A.BAT", "A.TXT", "B.TXT"}},
       {"only extension", onlyExt, {Entry("A.TXT"), Entry("B.BAT"), Entry("C")},
        {"C", "B.BAT", "A.TXT"}},
-      {"files first", filesFirst, {Entry("DOS", kAttrDirectory), Entry("Z.TXT"), Entry("A", kAttrDirectory)},
+      {"files first", filesFirst,
+       {Entry("DOS", kAttrDirectory), Entry("Z.TXT"), Entry("A", kAttrDirectory)},
        {"Z.TXT", "A", "DOS"}},
       {"kinds mixed", mixed, {Entry("DOS", kAttrDirectory), Entry("Z.TXT"), Entry("A.BAT")},
        {"A.BAT", "DOS", "Z.TXT"}},
@@ -105,7 +106,8 @@ TEST(SortEntryList, EqualSizesInAnyOrder) {
 
 TEST(SortEntryList, SizesBeyondFourGigabytes) {
   const SortKeys onlySize{false, false, false, false, true, false};
-  std::vector<DirEntry> entries = {Entry("BIG", 0, 5'000'000'000u), Entry("SMALL", 0, 705'032'704u)};
+  std::vector<DirEntry> entries = {Entry("BIG", 0, 5'000'000'000u),
+                                   Entry("SMALL", 0, 705'032'704u)};
   SortEntryList(entries, onlySize);
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"SMALL", "BIG"}));
 }

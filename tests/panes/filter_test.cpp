@@ -53,9 +53,12 @@ struct Case {
 
 TEST(EntryFilter, Table) {
   const std::uint32_t someDay = At(1995, 6, 1, 12, 0, 0);
+  const std::uint8_t kHiddenSystem = kAttrHidden | kAttrSystem;
+  const FilterSpec dirsForFiles = MustBeDirectory(true, false);
+  const FilterSpec dirsForDirs = MustBeDirectory(false, true);
   const Case cases[] = {
       {"off: plain file", FilterSpec(), false, "A.TXT", kFile, someDay, true},
-      {"off: hidden system file", FilterSpec(), false, "IO.SYS", kAttrHidden | kAttrSystem, someDay, true},
+      {"off: hidden system file", FilterSpec(), false, "IO.SYS", kHiddenSystem, someDay, true},
       {"off: dot", FilterSpec(), false, ".", kDir, someDay, false},
       {"off: dot dot", FilterSpec(), false, "..", kDir, someDay, false},
       {"off: volume label", FilterSpec(), false, "DATEN", kAttrVolumeLabel, someDay, false},
@@ -65,15 +68,16 @@ TEST(EntryFilter, Table) {
       {"pattern: no match", TxtFiles(), true, "README.DOC", kFile, someDay, false},
       {"pattern: directories not filtered", TxtFiles(), true, "DOS", kDir, someDay, true},
       {"on: dot still out", TxtFiles(), true, "..", kDir, someDay, false},
-      {"mustBeSet dir, files: file out", MustBeDirectory(true, false), true, "A.TXT", kFile, someDay, false},
-      {"mustBeSet dir, files: dir passes", MustBeDirectory(true, false), true, "DOS", kDir, someDay, true},
-      {"mustBeSet dir, dirs: file passes", MustBeDirectory(false, true), true, "A.TXT", kFile, someDay, true},
-      {"mustBeSet dir, dirs: dir passes", MustBeDirectory(false, true), true, "DOS", kDir, someDay, true},
+      {"mustBeSet dir, files: file out", dirsForFiles, true, "A.TXT", kFile, someDay, false},
+      {"mustBeSet dir, files: dir passes", dirsForFiles, true, "DOS", kDir, someDay, true},
+      {"mustBeSet dir, dirs: file passes", dirsForDirs, true, "A.TXT", kFile, someDay, true},
+      {"mustBeSet dir, dirs: dir passes", dirsForDirs, true, "DOS", kDir, someDay, true},
       {"date: last even second", Year1993(), true, "A", kFile, At(1993, 12, 31, 23, 59, 58), true},
       {"date: next year", Year1993(), true, "A", kFile, At(1994, 1, 1, 0, 0, 0), false},
       {"date: first moment", Year1993(), true, "A", kFile, At(1993, 1, 1, 0, 0, 0), true},
       {"date: day before", Year1993(), true, "A", kFile, At(1992, 12, 31, 23, 59, 58), false},
-      {"mustBeClear: hidden dir out", NotHidden(), true, ".git", kDir | kAttrHidden, someDay, false},
+      {"mustBeClear: hidden dir out", NotHidden(), true, ".git", kDir | kAttrHidden, someDay,
+       false},
       {"mustBeClear: plain dir in", NotHidden(), true, "src", kDir, someDay, true},
   };
   for (const Case& row : cases) {

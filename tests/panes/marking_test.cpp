@@ -111,7 +111,8 @@ TEST_F(MarkingTest, SwapTwiceRestoresBothPanes) {
   EXPECT_EQ(PathText(0), "C:\\V");
   EXPECT_EQ(PathText(1), "C:\\W");
   EXPECT_EQ(Names(0), (std::vector<std::string>{"ONLY.DAT"}));
-  EXPECT_EQ(Lines(1), (std::vector<std::string>{"ALPHA   ", "BETA    ", "A       ", "B       ", "C       "}));
+  EXPECT_EQ(Lines(1),
+            (std::vector<std::string>{"ALPHA   ", "BETA    ", "A       ", "B       ", "C       "}));
   EXPECT_TRUE(Marked(0).empty());
   EXPECT_EQ(Status(1).substr(0, 27), "000/002 Dirs 000/003 Files ");
   SwapPanes(*context_, 0, 1);

@@ -20,14 +20,13 @@ PaneFixture::PaneFixture() : root_(temp_.path()) {
     PaneState& state = context_->panes[pane];
     InitPane(state, PackDosDateTime({2026, 12, 22, 12, 0, 0}));
     const int x = pane * 400;
-    AttachWindows(state,
-                  windows_.createControl(context_->mainWindow, ControlClass::Edit, "", 0, {x, 0, 390, 20}),
-                  windows_.createControl(context_->mainWindow, ControlClass::ListBox, "",
-                                         kControlExtendedSelection, {x, 30, 390, 400}),
-                  windows_.createControl(context_->mainWindow, ControlClass::Static, "", 0,
-                                         {x, 440, 390, 20}));
+    const Handle main = context_->mainWindow;
+    AttachWindows(state, windows_.createControl(main, ControlClass::Edit, "", 0, {x, 0, 390, 20}),
+                  windows_.createControl(main, ControlClass::ListBox, "", kControlExtendedSelection,
+                                         {x, 30, 390, 400}),
+                  windows_.createControl(main, ControlClass::Static, "", 0, {x, 440, 390, 20}));
     state.filterButton =
-        windows_.createControl(context_->mainWindow, ControlClass::Button, "F-", 0, {x, 470, 30, 20});
+        windows_.createControl(main, ControlClass::Button, "F-", 0, {x, 470, 30, 20});
     state.charWidth = 7;
   }
 }

@@ -27,9 +27,10 @@ bool ParseSortKeys(std::string_view text, SortKeys& keys, std::string& bad) {
   struct Key {
     const char* name;
     bool SortKeys::*field;
-  } static constexpr kKeys[] = {{"dirsFirst", &SortKeys::dirsFirst}, {"filesFirst", &SortKeys::filesFirst},
-                                {"byName", &SortKeys::byName},       {"byExt", &SortKeys::byExt},
-                                {"bySize", &SortKeys::bySize},       {"byDate", &SortKeys::byDate}};
+  } static constexpr kKeys[] = {
+      {"dirsFirst", &SortKeys::dirsFirst}, {"filesFirst", &SortKeys::filesFirst},
+      {"byName", &SortKeys::byName},       {"byExt", &SortKeys::byExt},
+      {"bySize", &SortKeys::bySize},       {"byDate", &SortKeys::byDate}};
   while (!text.empty()) {
     const std::size_t comma = text.find(',');
     const std::string_view name = text.substr(0, comma);
@@ -95,7 +96,8 @@ int RunList(const Arguments& arguments) {
   const std::unique_ptr<HostFileSystem> files = HostFileSystem::ForStartDirectory(start);
   std::string dosPath = request.path;
   if (!IsDosPath(request.path)) {
-    const std::string host = std::filesystem::absolute(request.path, error).lexically_normal().string();
+    const std::string host =
+        std::filesystem::absolute(request.path, error).lexically_normal().string();
     if (!files->HostToDos(host, dosPath)) {
       return Fail("\"" + request.path + "\" liegt auf keinem Laufwerk", 1);
     }
@@ -109,7 +111,8 @@ int RunList(const Arguments& arguments) {
   const DosCode code = ReadEntries(*files, pane, dosPath);
   if (code != dos::kOk && code != dos::kFileNotFound) {
     return Fail("Verzeichnis \"" + dosPath + "\" kann nicht gelesen werden (Fehler " +
-                std::to_string(code) + ")", 1);
+                    std::to_string(code) + ")",
+                1);
   }
   SortEntries(pane);
   std::string line;
