@@ -63,7 +63,8 @@ DirEntry MakeEntry(const SearchResult& result);
 void AddEntry(PaneState& pane, const SearchResult& result);
 
 // The n-th entry of the list (removed slots do not count), or nullptr. O(1) while no slot is
-// removed, O(n) otherwise.
+// removed, O(n) otherwise. For the entry of a list line use EntryAtLine: after a removal the
+// lines still show the old slots.
 DirEntry* EntryAt(PaneState& pane, long n);
 
 // The entry that line shows (lines follow the slots until the next FillList), or nullptr for
