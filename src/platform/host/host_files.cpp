@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/host/errno_map.h"
 #include "platform/host/host_file_system.h"
@@ -74,14 +75,18 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-bool BufferCopy(int source, int target, std::vector<char>& buffer) {
-  if (buffer.size() < kCopyBufferSize) buffer.resize(kCopyBufferSize);
+bool BufferCopy(int source, int target, std::vector<char>& storage) {
+  // Page-aligned, as the kernel copies whole pages fastest.
+  constexpr std::size_t kPage = 4096;
+  if (storage.size() < kCopyBufferSize + kPage) storage.resize(kCopyBufferSize + kPage);
+  const auto address = reinterpret_cast<std::uintptr_t>(storage.data());
+  char* buffer = storage.data() + ((kPage - address % kPage) % kPage);
   for (;;) {
-    const ssize_t length = read(source, buffer.data(), buffer.size());
+    const ssize_t length = read(source, buffer, kCopyBufferSize);
     if (length < 0 && errno == EINTR) continue;
     if (length < 0) return false;
     if (length == 0) return true;
-    if (!WriteAll(target, buffer.data(), static_cast<std::size_t>(length))) return false;
+    if (!WriteAll(target, buffer, static_cast<std::size_t>(length))) return false;
   }
 }
 
@@ -168,6 +173,7 @@ DosCode HostFileSystem::CopyFileData(std::string_view source, std::string_view t
   if (result != dos::kOk) {
     if (result != dos::kPathNotFound) result = dos::kAccessDenied;
   } else {
+    posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);  // a cold source reads ahead further
     bool unsupported = false;
     bool copied = KernelCopy(in, out, unsupported);
     if (!copied && unsupported) copied = BufferCopy(in, out, copyBuffer_);

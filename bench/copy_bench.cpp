@@ -1,0 +1,78 @@
+// Copying one large file with CopyFileData, beside `cp` doing the same copy: once within
+// one file system and once onto another (the read/write path).
+//   FENRIK_COPY_SOURCE=/path/file FENRIK_COPY_SAME=/dir/on/the/same/fs \
+//   FENRIK_COPY_OTHER=/dir/on/another/fs copy_bench
+// Without FENRIK_COPY_OTHER the cross-file-system pair is skipped.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/host/host_file_system.h"
+
+extern char** environ;
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool RunCp(const std::string& source, const std::string& target) {
+  char* argv[] = {const_cast<char*>("cp"), const_cast<char*>(source.c_str()),
+                  const_cast<char*>(target.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Copy(benchmark::State& state, const char* targetVariable, bool withCp) {
+  const std::string source = Env("FENRIK_COPY_SOURCE");
+  const std::string directory = Env(targetVariable);
+  if (source.empty() || directory.empty()) {
+    state.SkipWithError("FENRIK_COPY_SOURCE or the target directory is not set");
+    return;
+  }
+  const std::string target = directory + "/copy-bench-target";
+  fenrik::DriveTable table;
+  table.roots[1] = "/";
+  fenrik::HostFileSystem files(table, "", directory);
+  std::string dosSource, dosTarget;
+  files.HostToDos(source, dosSource);
+  files.HostToDos(target, dosTarget);
+  for (auto _ : state) {
+    const bool copied =
+        withCp ? RunCp(source, target)
+               : files.CopyFileData(dosSource, dosTarget, fenrik::PartialTarget::kDelete) == 0;
+    if (!copied) {
+      state.SkipWithError("the copy failed");
+      break;
+    }
+    state.PauseTiming();
+    unlink(target.c_str());  // drops the copy's dirty pages: no write-back between runs
+    state.ResumeTiming();
+  }
+}
+
+void CopyFileDataSameFs(benchmark::State& state) { Copy(state, "FENRIK_COPY_SAME", false); }
+void CpSameFs(benchmark::State& state) { Copy(state, "FENRIK_COPY_SAME", true); }
+void CopyFileDataOtherFs(benchmark::State& state) { Copy(state, "FENRIK_COPY_OTHER", false); }
+void CpOtherFs(benchmark::State& state) { Copy(state, "FENRIK_COPY_OTHER", true); }
+
+// bench/compare_fs.sh runs repetitions in random interleaving, so that a change of the
+// machine's load hits both sides alike.
+BENCHMARK(CopyFileDataSameFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(CpSameFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(CopyFileDataOtherFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(CpOtherFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
