@@ -208,7 +208,8 @@ class FileSystem {
   // permissions). Codes, as a DOS copy loop reports them: 2 source cannot be opened (5 when
   // it is a FIFO, socket, device or directory), 3 target's directory is missing, 5 target
   // cannot be created (read-only, a directory, refused), 101 a read or write failed or the
-  // disk is full, or target could not be closed, 103 source could not be closed. With
+  // disk is full, or target could not be closed, 103 source could not be closed; 5 also when
+  // target is the source itself under another name (nothing is truncated then). With
   // PartialTarget::kDelete a target left incomplete by 101 is deleted.
   virtual DosCode CopyFileData(std::string_view source, std::string_view target,
                                PartialTarget partial) = 0;

@@ -33,6 +33,28 @@ TEST_F(HostDriveTest, ReadOnlyIsTheOwnersWritePermission) {
   EXPECT_EQ(StoredValue(temp.Path("f")), "<none>") << "nothing to store for plain archive";
 }
 
+TEST_F(HostDriveTest, AttributesOfMissingEntries) {
+  temp.WriteFile("file");
+  std::uint8_t attr = 0x77;
+  struct Row {
+    const char* path;
+    DosCode code;
+  };
+  const Row rows[] = {
+      {"T:\\none", dos::kFileNotFound},
+      {"T:\\nodir\\none", dos::kPathNotFound},
+      {"T:\\file\\none", dos::kPathNotFound},
+      {"Q:\\none", dos::kPathNotFound},
+  };
+  for (const Row& row : rows) {
+    EXPECT_DOS(row.code, files.GetAttributes(row.path, attr)) << row.path;
+    EXPECT_DOS(row.code, files.SetAttributes(row.path, kAttrArchive)) << row.path;
+  }
+  EXPECT_EQ(attr, 0x77) << "no output on failure";
+  ASSERT_DOS(dos::kOk, files.GetAttributes("T:\\", attr));
+  EXPECT_EQ(attr, kAttrDirectory) << "a drive's root";
+}
+
 TEST_F(HostDriveTest, HiddenSystemAndArchiveAreStoredAsText) {
   temp.WriteFile("f");
   temp.MakeDirectory("d");
@@ -241,6 +263,43 @@ TEST_F(HostDriveTest, FileDatesClampAndRoundToEvenSeconds) {
     ASSERT_EQ(utimensat(AT_FDCWD, temp.Path("f").c_str(), times, 0), 0) << row.name;
     EXPECT_EQ(Entry("T:\\f").time, row.packed) << row.name;
   }
+}
+
+TEST(HostDates, PackedDatesAreLocalTime) {
+  struct stat zone;
+  if (stat("/usr/share/zoneinfo/Europe/Berlin", &zone) != 0) GTEST_SKIP() << "no zone data";
+  const char* saved = getenv("TZ");
+  const std::string previous = saved != nullptr ? saved : "";
+  setenv("TZ", "Europe/Berlin", 1);
+  {
+    TempDir temp;
+    HostFileSystem files(temp.AsDrive('T'), "", temp.path());  // takes the zone
+    temp.WriteFile("summer");
+    temp.WriteFile("winter");
+    const struct timespec summer[2] = {{1719835200, 0}, {1719835200, 0}};  // 2024-07-01 12:00 UTC
+    const struct timespec winter[2] = {{1704110400, 0}, {1704110400, 0}};  // 2024-01-01 12:00 UTC
+    ASSERT_EQ(utimensat(AT_FDCWD, temp.Path("summer").c_str(), summer, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, temp.Path("winter").c_str(), winter, 0), 0);
+    SearchResult entry;
+    ASSERT_DOS(dos::kOk, LookupEntry(files, "T:\\summer", entry));
+    EXPECT_EQ(UnpackDosDateTime(entry.time), (DosDateTime{2024, 7, 1, 14, 0, 0}));
+    ASSERT_DOS(dos::kOk, LookupEntry(files, "T:\\winter", entry));
+    EXPECT_EQ(UnpackDosDateTime(entry.time), (DosDateTime{2024, 1, 1, 13, 0, 0}));
+
+    FileHandle file = kNoFile;
+    ASSERT_DOS(dos::kOk, files.Open("T:\\summer", OpenMode::kRead, file));
+    EXPECT_DOS(dos::kOk, files.SetFileTime(file, PackDosDateTime({2024, 8, 15, 9, 30, 0})));
+    EXPECT_DOS(dos::kOk, files.Close(file));
+    struct stat info;
+    ASSERT_EQ(stat(temp.Path("summer").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtime, 1723707000) << "09:30 summer time is 07:30 UTC";
+  }
+  if (saved != nullptr) {
+    setenv("TZ", previous.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST_F(HostDriveTest, SizesAboveFourGigabytes) {

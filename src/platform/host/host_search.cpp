@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/host/dos_names.h"
@@ -68,7 +69,7 @@ class HostSearch final : public DirectorySearch {
         result = std::move(pending.result);
         return dos::kOk;
       }
-      if (ended_) return endCode_;
+      if (ended_) return std::exchange(endCode_, dos::kNoMoreFiles);
       Refill();
     }
   }
