@@ -1,7 +1,9 @@
 // Shared pieces of the Qt backend tests: a recording events sink and small waits.
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
@@ -51,6 +53,20 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 2000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return done();
+}
+
+// Runs action on the modal dialog once it is on screen and has the keyboard; the modal loop that
+// shows it is started right after this call.
+inline void WhenModalShown(std::function<void(QWidget*)> action) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, action] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible() || !modal->isActiveWindow()) return;
+    poll->stop();
+    poll->deleteLater();
+    action(modal);
+  });
+  poll->start(5);
 }
 
 inline QRect RectOf(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }

@@ -24,6 +24,7 @@ namespace fenrik {
 namespace {
 
 using testing_qt::PumpUntil;
+using testing_qt::WhenModalShown;
 using testing_qt::RecordingEvents;
 using Kind = DialogItemKind;
 
@@ -45,7 +46,7 @@ DialogTemplate Sample() {
       {kRadioA, Kind::RadioButton, "Name", {7, 38, 60, 10}, kStyleGroupStart | kStyleTabStop},
       {kRadioB, Kind::RadioButton, "Typ", {7, 50, 60, 10}, kStyleNone},
       {kRadioC, Kind::RadioButton, "Allein", {80, 38, 60, 10}, kStyleGroupStart | kStyleTabStop},
-      {kDropDown, Kind::DropDownList, "", {80, 50, 70, 40},
+      {kDropDown, Kind::DropDownList, "", {80, 50, 70, 12},
        kStyleGroupStart | kStyleTabStop | kStyleSorted},
       {-1, Kind::GroupBox, "Ordnung", {3, 32, 150, 32}, kStyleNone},
       {kOther, Kind::PushButton, "Mehr", {7, 80, 40, 14}, kStyleGroupStart | kStyleTabStop},
@@ -75,19 +76,6 @@ class RecordingProcedure : public DialogProcedure {
   Handle handle = kNoHandle;
 };
 
-// Runs action on the modal dialog once it is on screen and has the keyboard.
-void WhenModalShown(std::function<void(QWidget*)> action) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, action] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible() || !modal->isActiveWindow()) return;
-    poll->stop();
-    poll->deleteLater();
-    action(modal);
-  });
-  poll->start(5);
-}
-
 QPushButton* ButtonNamed(QWidget* dialog, const QString& text) {
   for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
     if (button->text() == text) return button;
@@ -108,6 +96,19 @@ class DialogTest : public ::testing::Test {
   DialogTemplate sample = Sample();
 };
 
+TEST(DialogUnits, BaseUnitsAreTheAlphabetAverageAndTheHeight) {
+  const QFont font = QApplication::font();
+  const QFontMetrics metrics(font);
+  const TextMetrics units = DialogBaseUnits(font);
+  EXPECT_EQ(units.height, metrics.height());
+  const int alphabet = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  EXPECT_EQ(units.averageCharWidth, (alphabet / 26 + 1) / 2);
+  // Twenty average characters of text take about eighty units.
+  EXPECT_NEAR(metrics.horizontalAdvance(QStringLiteral("Nach Dateiname, zuerst")),
+              DialogUnitsToPixels({0, 0, 88, 8}, units).width(), 30);
+}
+
 TEST(DialogUnits, ConvertWithTheFontMetricsRounded) {
   const TextMetrics metrics{16, 7};
   EXPECT_EQ(DialogUnitsToPixels({18, 18, 160, 120}, metrics), QRect(32, 36, 280, 240));
@@ -116,8 +117,7 @@ TEST(DialogUnits, ConvertWithTheFontMetricsRounded) {
 }
 
 TEST_F(DialogTest, ItemsSitAtConvertedPositionsAndOkEndsWithOne) {
-  const QFontMetrics font(QApplication::font());
-  const TextMetrics metrics{font.height(), font.averageCharWidth()};
+  const TextMetrics metrics = DialogBaseUnits(QApplication::font());
   RecordingProcedure procedure;
   std::map<int, PixelRect> seen;
   Handle focused = kNoHandle;
@@ -149,13 +149,10 @@ TEST_F(DialogTest, ItemsSitAtConvertedPositionsAndOkEndsWithOne) {
   EXPECT_EQ(ws.widget(focused), nullptr) << "the dialog is gone";
 
   for (const DialogItemTemplate& item : sample.items) {
-    if (item.id < 0 || item.kind == Kind::DropDownList) continue;
+    if (item.id < 0) continue;
     SCOPED_TRACE(item.id);
     EXPECT_EQ(geometry[item.id], DialogUnitsToPixels(item.rect, metrics));
   }
-  const QRect dropDown = DialogUnitsToPixels({80, 50, 70, 40}, metrics);
-  EXPECT_EQ(geometry[kDropDown].topLeft(), dropDown.topLeft());
-  EXPECT_LT(geometry[kDropDown].height(), dropDown.height()) << "closed, without its list";
   // The screen rectangles given in onInit are the same places, seen from the screen.
   const QRect ok = DialogUnitsToPixels({106, 101, 50, 14}, metrics);
   EXPECT_EQ(seen[kIdOk].width, ok.width());

@@ -54,6 +54,13 @@ bool IsStatic(DialogItemKind kind) {
 
 }  // namespace
 
+TextMetrics DialogBaseUnits(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int alphabet =
+      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {metrics.height(), (alphabet / 26 + 1) / 2};
+}
+
 QRect DialogUnitsToPixels(const DialogRect& units, const TextMetrics& metrics) {
   return {Scale(units.x, metrics.averageCharWidth, 4), Scale(units.y, metrics.height, 8),
           Scale(units.width, metrics.averageCharWidth, 4), Scale(units.height, metrics.height, 8)};
@@ -66,8 +73,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner, QPo
   setWindowTitle(ToQString(dialog.caption));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setSizeGripEnabled(false);
-  const QFontMetrics fontMetrics(font());
-  const TextMetrics metrics{fontMetrics.height(), fontMetrics.averageCharWidth()};
+  const TextMetrics metrics = DialogBaseUnits(font());
   const QRect client = DialogUnitsToPixels(dialog.rect, metrics);
   setFixedSize(client.size());
   move(position);
@@ -182,9 +188,6 @@ void TemplateDialog::buildItem(const DialogItemTemplate& item, const TextMetrics
   QRect placed = rect;
   if (item.kind == DialogItemKind::Icon) {
     placed.setSize({kIconSize, kIconSize});  // an icon item takes the icon's own size
-  } else if (item.kind == DialogItemKind::DropDownList) {
-    // The template's height counts the opened list; the closed box is as high as it needs.
-    placed.setHeight(entry.widget->sizeHint().height());
   }
   entry.widget->setGeometry(placed);
   if (item.style & kStyleDisabled) entry.widget->setEnabled(false);

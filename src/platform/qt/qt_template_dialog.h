@@ -1,7 +1,10 @@
 // One generic dialog: a QDialog built from a template, driven by a DialogProcedure.
 //
-// Dialog units become pixels with the dialog font's metrics (x: a quarter of the average
-// character width, y: an eighth of the height, rounded as MulDiv did). Items are plain children
+// Dialog units become pixels with the dialog font's base units (x: a quarter of the average
+// character width, y: an eighth of the height, rounded as MulDiv did). The average width is
+// measured over the alphabet, the way dialog base units were always computed: a font's own
+// average width (QFontMetrics::averageCharWidth) often counts many narrow glyphs and would make
+// the dialogs too narrow for their texts. Items are plain children
 // at absolute positions in template order, which is also the keyboard order. Radio buttons of
 // a group (a group start up to the next group start) exclude each other on the user's click;
 // setting one by program leaves the others alone.
@@ -19,6 +22,8 @@ class QComboBox;
 
 namespace fenrik {
 
+// height: the font's height; averageCharWidth: (width of "A".."Z" "a".."z" / 26 + 1) / 2.
+TextMetrics DialogBaseUnits(const QFont& font);
 QRect DialogUnitsToPixels(const DialogRect& units, const TextMetrics& metrics);
 
 class TemplateDialog : public QDialog, public DialogItems {

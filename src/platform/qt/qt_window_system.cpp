@@ -387,8 +387,7 @@ TemplateDialog* QtWindowSystem::makeDialog(const DialogTemplate& dialog, Handle 
                                            Handle handle, DialogProcedure& procedure,
                                            bool modal) {
   QWidget* parent = ownerWidget(owner);
-  const TextMetrics metrics = textMetrics(kSystemFont);
-  const QRect offset = DialogUnitsToPixels(dialog.rect, metrics);
+  const QRect offset = DialogUnitsToPixels(dialog.rect, DialogBaseUnits(QApplication::font()));
   QPoint origin;
   if (parent != nullptr) origin = parent->mapToGlobal(QPoint(0, 0));
   auto* made = new TemplateDialog(dialog, parent, origin + offset.topLeft(), handle, procedure,

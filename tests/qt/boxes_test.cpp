@@ -1,0 +1,124 @@
+// The file-open dialog, the font dialog and the cursor, driven on real widgets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+
+#include "platform/qt/qt_window_system.h"
+#include "qt/qt_test_support.h"
+
+namespace fenrik {
+namespace {
+
+using testing_qt::RecordingEvents;
+using testing_qt::WhenModalShown;
+
+class BoxesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main = ws.createMainWindow("Fenrik", {10, 10, 600, 400}, events);
+    QApplication::setActiveWindow(ws.widget(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ws.widget(main)));
+    ASSERT_TRUE(directory.isValid());
+    for (const char* name : {"PROG.EXE", "lauf.com", "notiz.txt"}) {
+      QFile file(directory.filePath(QString::fromLatin1(name)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+  }
+  RecordingEvents events;
+  QtWindowSystem ws;
+  Handle main = kNoHandle;
+  QTemporaryDir directory;
+  const std::vector<FileFilter> filters = {{"Programme", "*.COM;*.EXE"},
+                                           {"Alle Dateien", "*.*"}};
+};
+
+TEST_F(BoxesTest, FileDialogStartsAtTheNameAndAnswersTheFullPath) {
+  const std::string start = directory.filePath("PROG.EXE").toStdString();
+  WhenModalShown([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Programm wählen");
+    EXPECT_EQ(dialog->nameFilters(),
+              (QStringList{"Programme (*.COM *.EXE)", "Alle Dateien (*)"}));
+    EXPECT_EQ(dialog->selectedNameFilter(), "Programme (*.COM *.EXE)");
+    EXPECT_EQ(dialog->directory().absolutePath(), directory.path());
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_EQ(ws.openFileDialog(main, "Programm wählen", filters, start, 126), start);
+}
+
+TEST_F(BoxesTest, FileDialogCancelAndTooLongPaths) {
+  WhenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(ws.openFileDialog(main, "Wahl", filters, "", 126), std::nullopt);
+
+  // A path longer than the caller's room is refused with a message; the dialog comes back.
+  const std::string start = directory.filePath("PROG.EXE").toStdString();
+  std::string shown;
+  WhenModalShown([&](QWidget* modal) {
+    qobject_cast<QDialog*>(modal)->accept();
+    WhenModalShown([&](QWidget* box) {
+      shown = qobject_cast<QMessageBox*>(box)->text().toStdString();
+      QTest::keyClick(box, Qt::Key_Escape);
+      WhenModalShown([](QWidget* again) { qobject_cast<QDialog*>(again)->reject(); });
+    });
+  });
+  EXPECT_EQ(ws.openFileDialog(main, "Wahl", filters, start, 10), std::nullopt);
+  EXPECT_NE(shown.find("höchstens 10 Zeichen"), std::string::npos) << shown;
+}
+
+TEST_F(BoxesTest, FontDialogReplacesTheDescriptionOnlyWhenConfirmed) {
+  LogFont font;
+  font.height = -13;
+  font.weight = 400;
+  font.underline = 1;
+  font.pitchAndFamily = 0x22;
+  std::memcpy(font.faceName.data(), "DejaVu Sans", 11);
+  const LogFont before = font;
+
+  bool effectsShown = true;
+  WhenModalShown([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFontDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    effectsShown = false;
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) effectsShown |= box->isVisible();
+    dialog->reject();
+  });
+  EXPECT_FALSE(ws.chooseFont(main, font));
+  EXPECT_EQ(font, before);
+  EXPECT_FALSE(effectsShown) << "underline and strike-out are not offered";
+
+  WhenModalShown([](QWidget* modal) {
+    auto* dialog = qobject_cast<QFontDialog*>(modal);
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+    chosen.setPixelSize(20);
+    chosen.setBold(true);
+    dialog->setCurrentFont(chosen);
+    dialog->accept();
+  });
+  EXPECT_TRUE(ws.chooseFont(main, font));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(font.faceName.data())), "DejaVu Sans Mono");
+  EXPECT_EQ(font.weight, 700);
+  EXPECT_LT(font.height, 0);
+  EXPECT_EQ(font.pitchAndFamily & 0x03, 1) << "a fixed-pitch face";
+  EXPECT_EQ(font.underline, 1) << "effects stay as they were";
+}
+
+TEST_F(BoxesTest, WaitCursorCoversTheProgramUntilArrow) {
+  ws.setCursor(CursorShape::Wait);
+  ws.setCursor(CursorShape::Wait);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  ws.setCursor(CursorShape::Arrow);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "one Arrow undoes any number of Waits";
+}
+
+}  // namespace
+}  // namespace fenrik
