@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pattern matching beside glibc fnmatch: time per name for each case and the ratio
-# ours/fnmatch (below 1: we are faster).
+# ours/fnmatch (below 1: we are faster). "compiled" matches with a pattern compiled once (the
+# search); "Match" compiles it for every name (the pane filter's Match).
 #   bench/compare_pattern.sh BUILD-DIR   (a Release build with bench/pattern_bench)
 set -euo pipefail
 build=${1:?usage: compare_pattern.sh BUILD-DIR}
@@ -16,8 +17,10 @@ per_name = {}
 for run in runs:
     side, case = run["name"].split("/", 1)
     per_name.setdefault(case, {})[side] = 1e9 / run["items_per_second"]
-print(f"{'case':<24} {'ours ns/name':>13} {'fnmatch ns/name':>16} {'ours/fnmatch':>13}")
+print(f"{'case':<22} {'fnmatch':>9} {'compiled':>9} {'ratio':>7} {'Match':>9} {'ratio':>7}"
+      "   (ns per name; ratio = ours/fnmatch)")
 for case, sides in per_name.items():
-    ours, theirs = sides["Ours"], sides["Fnmatch"]
-    print(f"{case:<24} {ours:>13.1f} {theirs:>16.1f} {ours / theirs:>13.2f}")
+    theirs, ours, once = sides["Fnmatch"], sides["Ours"], sides["OursMatch"]
+    print(f"{case:<22} {theirs:>9.1f} {ours:>9.1f} {ours / theirs:>7.2f}"
+          f" {once:>9.1f} {once / theirs:>7.2f}")
 EOF

@@ -77,6 +77,17 @@ void BenchOurs(benchmark::State& state, const Case& c) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
 
+// Compiling for every name, as the pane filter does with Match.
+void BenchOursMatch(benchmark::State& state, const Case& c) {
+  const std::vector<std::string>& texts = Texts(c);
+  for (auto _ : state) {
+    for (const std::string& text : texts) {
+      benchmark::DoNotOptimize(fenrik::Match(text, c.ours));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+
 void BenchFnmatch(benchmark::State& state, const Case& c) {
   const std::vector<std::string>& texts = Texts(c);
   for (auto _ : state) {
@@ -111,6 +122,7 @@ int main(int argc, char** argv) {
   }
   for (const Case& c : Cases()) {
     benchmark::RegisterBenchmark((std::string("Ours/") + c.name).c_str(), BenchOurs, c);
+    benchmark::RegisterBenchmark((std::string("OursMatch/") + c.name).c_str(), BenchOursMatch, c);
     benchmark::RegisterBenchmark((std::string("Fnmatch/") + c.name).c_str(), BenchFnmatch, c);
   }
   benchmark::Initialize(&argc, argv);

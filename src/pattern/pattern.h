@@ -58,17 +58,22 @@ struct PatternNode {
 // used bit for the final node. Matching then costs a few instructions per character.
 inline constexpr std::size_t kPatternBitsMax = 63;
 
+inline constexpr std::size_t kPatternSuffixMax = 16;
+
 struct PatternBits {
   bool usable = false;
-  std::vector<PatternNodeNumber> testers;  // the node of each bit
-  std::vector<std::uint64_t> follow;       // per bit: what its node reaches after its character
-  std::uint64_t start = 0;                 // what node 1 reaches without consuming
+  std::uint8_t testerCount = 0;
+  PatternNodeNumber testers[kPatternBitsMax] = {};  // the node of each bit
+  std::uint64_t follow[kPatternBitsMax] = {};  // per bit: what its node reaches after its character
+  std::uint64_t start = 0;                     // what node 1 reaches without consuming
   std::uint64_t finalBit = 0;
-  std::uint64_t ascii[128] = {};  // per ASCII character: the bits whose node accepts it
+  std::uint64_t any = 0;          // the bits of "?" nodes, which accept every character
+  std::uint64_t ascii[128] = {};  // per ASCII character: the other bits whose node accepts it
   // What every match must end with, last character first: the bit of the only node that can
   // take that character, for as long as that node accepts only ASCII characters ("*.TXT":
   // T, X, T, "."). A text that does not end so is refused without running the graph.
-  std::vector<std::uint64_t> suffix;
+  std::uint8_t suffixLength = 0;
+  std::uint64_t suffix[kPatternSuffixMax] = {};
 };
 
 struct PatternTerm {
@@ -83,12 +88,12 @@ struct PatternTerm {
   PatternBits bits;                // derived from nodes by CompilePattern
 };
 
-// What the matcher works in; sized by CompilePattern for the largest term.
+// What the matcher works in, one block sized by CompilePattern for the largest term of n
+// nodes: the live nodes before and after a character (n each), a stack (2n + 2) and per node
+// the step at which it was last reached (n + 1).
 struct PatternScratch {
-  std::vector<PatternNodeNumber> current;
-  std::vector<PatternNodeNumber> next;
-  std::vector<PatternNodeNumber> stack;
-  std::vector<std::uint32_t> seen;  // per node: the step at which it was last reached
+  std::vector<std::uint32_t> memory;
+  std::size_t nodes = 0;
   std::uint32_t step = 0;
 };
 

@@ -139,6 +139,17 @@ class TermBuilder {
   bool failed_ = false;
 };
 
+std::size_t CountSeparators(std::string_view pattern) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+    if ((pattern[i] == '&' || pattern[i] == '|') && pattern[i + 1] == pattern[i]) {
+      ++count;
+      ++i;
+    }
+  }
+  return count;
+}
+
 // Splits at every "&&" and "||" of the raw text, before anything else is looked at.
 void SplitTerms(std::string_view pattern, std::vector<PatternTerm>& terms) {
   bool joinOr = true;
@@ -151,7 +162,7 @@ void SplitTerms(std::string_view pattern, std::vector<PatternTerm>& terms) {
     if (!atEnd && !separator) {
       continue;
     }
-    PatternTerm term;
+    PatternTerm& term = terms.emplace_back();  // built in place: a term is large
     term.joinOr = joinOr;
     std::string_view text = pattern.substr(start, i - start);
     if (!text.empty() && text.front() == '!') {
@@ -159,7 +170,6 @@ void SplitTerms(std::string_view pattern, std::vector<PatternTerm>& terms) {
       text.remove_prefix(1);
     }
     term.text = std::string(text);
-    terms.push_back(std::move(term));
     if (atEnd) {
       return;
     }
@@ -173,6 +183,7 @@ void SplitTerms(std::string_view pattern, std::vector<PatternTerm>& terms) {
 
 CompiledPattern CompilePattern(std::string_view pattern) {
   CompiledPattern compiled;
+  compiled.terms.reserve(1 + CountSeparators(pattern));
   SplitTerms(pattern, compiled.terms);
   for (PatternTerm& term : compiled.terms) {
     term.capacity = Capacity(term.text);
@@ -188,15 +199,13 @@ CompiledPattern CompilePattern(std::string_view pattern) {
   // The scratch serves the terms too large for the bit form; it is sized for every term, so
   // that each can also be matched node by node.
   std::size_t largest = 0;
-  for (PatternTerm& term : compiled.terms) {
-    pattern_detail::BuildPatternBits(term);
+  for (const PatternTerm& term : compiled.terms) {
     largest = std::max(largest, term.nodes.size());
   }
-  PatternScratch& scratch = compiled.scratch;
-  scratch.current.resize(largest);
-  scratch.next.resize(largest);
-  scratch.stack.resize(2 * largest + 2);
-  scratch.seen.assign(largest + 1, 0);
+  pattern_detail::SizeScratch(compiled.scratch, largest);
+  for (PatternTerm& term : compiled.terms) {
+    pattern_detail::BuildPatternBits(term, compiled.scratch);
+  }
   return compiled;
 }
 

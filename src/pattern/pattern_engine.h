@@ -2,6 +2,8 @@
 // nodes, and the bit form of a term.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "pattern/pattern.h"
@@ -66,8 +68,29 @@ inline char32_t NextCharacter(std::string_view text, std::size_t& position) {
   return DecodeUtf8(text, position);
 }
 
-// Fills term.bits when the term of a valid pattern is small enough.
-void BuildPatternBits(PatternTerm& term);
+// The parts of the scratch block (see PatternScratch).
+inline void SizeScratch(PatternScratch& scratch, std::size_t nodes) {
+  scratch.nodes = nodes;
+  scratch.memory.assign(5 * nodes + 3, 0);
+  scratch.step = 0;
+}
+inline std::uint32_t* ScratchCurrent(PatternScratch& s) { return s.memory.data(); }
+inline std::uint32_t* ScratchNext(PatternScratch& s) { return s.memory.data() + s.nodes; }
+inline std::uint32_t* ScratchStack(PatternScratch& s) { return s.memory.data() + 2 * s.nodes; }
+inline std::uint32_t* ScratchSeen(PatternScratch& s) { return s.memory.data() + 4 * s.nodes + 2; }
+
+// Starts a new step: no node counts as reached in it yet.
+inline void NewStep(PatternScratch& scratch) {
+  if (++scratch.step == 0) {
+    std::uint32_t* seen = ScratchSeen(scratch);
+    std::fill(seen, seen + scratch.nodes + 1, 0);
+    scratch.step = 1;
+  }
+}
+
+// Fills term.bits when the term of a valid pattern is small enough. Works in scratch, which
+// must be sized for the term.
+void BuildPatternBits(PatternTerm& term, PatternScratch& scratch);
 
 // The term's match, by its bits (term.bits.usable).
 bool MatchPatternBits(const PatternTerm& term, std::string_view text);

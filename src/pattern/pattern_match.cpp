@@ -4,7 +4,6 @@
 // each node at most once per text position. That also ends repetitions whose body consumes
 // nothing ("{}", "<*>", "#%"): a second visit of a node at the same position cannot lead
 // anywhere the first one did not.
-#include <algorithm>
 #include <utility>
 
 #include "pattern/pattern_engine.h"
@@ -22,10 +21,10 @@ class TermRun {
       : nodes_(term.nodes.data()), scratch_(scratch) {}
 
   bool Matches(std::string_view text) {
-    PatternNodeNumber* current = scratch_.current.data();
-    PatternNodeNumber* next = scratch_.next.data();
+    PatternNodeNumber* current = pattern_detail::ScratchCurrent(scratch_);
+    PatternNodeNumber* next = pattern_detail::ScratchNext(scratch_);
     std::size_t currentCount = 0;
-    NewStep();
+    pattern_detail::NewStep(scratch_);
     bool final = Close(1, current, currentCount);
     std::size_t position = 0;
     while (position < text.size()) {
@@ -33,7 +32,7 @@ class TermRun {
         return false;
       }
       const char32_t c = NextCharacter(text, position);
-      NewStep();
+      pattern_detail::NewStep(scratch_);
       std::size_t nextCount = 0;
       final = false;
       for (std::size_t i = 0; i < currentCount; ++i) {
@@ -49,18 +48,11 @@ class TermRun {
   }
 
  private:
-  void NewStep() {
-    if (++scratch_.step == 0) {
-      std::fill(scratch_.seen.begin(), scratch_.seen.end(), 0);
-      scratch_.step = 1;
-    }
-  }
-
   // Adds the character-testing nodes reachable from start without consuming anything to out
   // (each once per step); true when the final node is among the reachable ones.
   bool Close(PatternNodeNumber start, PatternNodeNumber* out, std::size_t& count) {
-    PatternNodeNumber* stack = scratch_.stack.data();
-    std::uint32_t* seen = scratch_.seen.data();
+    PatternNodeNumber* stack = pattern_detail::ScratchStack(scratch_);
+    std::uint32_t* seen = pattern_detail::ScratchSeen(scratch_);
     const std::uint32_t step = scratch_.step;
     std::size_t top = 0;
     bool final = false;
