@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "platform/host/entry_info.h"
 #include "platform/host/errno_map.h"
 #include "platform/host/host_file_system.h"
+#include "platform/host/no_replace_rename.h"
 
 namespace fenrik {
 
@@ -39,19 +39,6 @@ DosCode MissingCode(int error, const std::string& hostPath) {
 
 bool HasDirectoryPart(std::string_view path) {
   return path.find_first_of("\\/:") != std::string_view::npos;
-}
-
-// rename without replacing, where the file system lacks RENAME_NOREPLACE: link and unlink
-// for files (link refuses an existing target by itself), a check first for directories.
-int RenameWithoutReplacing(const std::string& from, const std::string& to) {
-  struct stat info;
-  if (lstat(from.c_str(), &info) != 0) return errno;
-  if (!S_ISDIR(info.st_mode)) {
-    if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str()) == 0 ? 0 : errno;
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return errno;
-  }
-  if (lstat(to.c_str(), &info) == 0) return EEXIST;
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -98,14 +85,10 @@ DosCode HostFileSystem::Rename(std::string_view oldPath, std::string_view newPat
   struct stat info;
   if (lstat(from.host.c_str(), &info) != 0) return MissingCode(errno, from.host);
   if (from.lastName.empty() || to.lastName.empty()) return dos::kAccessDenied;  // a root
-  int error = 0;
-  if (renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, to.host.c_str(), RENAME_NOREPLACE) != 0) {
-    error = errno;
-    const bool intoItself = to.host.compare(0, from.host.size() + 1, from.host + "/") == 0;
-    if (error == EINVAL && intoItself) return dos::kAccessDenied;
-    if (error == EINVAL || error == ENOSYS) error = RenameWithoutReplacing(from.host, to.host);
-  }
-  if (error == ENOENT) return dos::kPathNotFound;  // the source was there: the target's directory is not
+  const bool intoItself = to.host.compare(0, from.host.size() + 1, from.host + "/") == 0;
+  if (intoItself) return dos::kAccessDenied;
+  const int error = RenameNoReplace(from.host, to.host);
+  if (error == ENOENT) return dos::kPathNotFound;  // the source is there: the target is not
   if (error == EINVAL) return dos::kAccessDenied;
   return DosCodeFromErrno(error);
 }
