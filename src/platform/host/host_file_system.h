@@ -7,6 +7,11 @@
 //   host_files.cpp        open, read, write, close, file times, CopyFileData
 //   entry_info.cpp        one entry's attribute byte, date and size (shared by search and
 //                         GetAttributes), user.DOSATTRIB on disk
+//   host_paths.cpp        DOS paths to host paths over the drive table, and back
+//   dos_names.cpp         host names in DOS form, DOS wildcards
+//   dos_attrib.cpp        the forms of user.DOSATTRIB
+//   host_time.cpp         host times to packed DOS dates and back
+//   no_replace_rename.cpp, ini_file.cpp, errno_map.cpp   small helpers
 #pragma once
 
 #include <memory>

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -126,7 +127,11 @@ class HostSearch final : public DirectorySearch {
     for (unsigned t = 1; t < threads; ++t) {
       const std::size_t from = std::min(batch_.size(), t * slice);
       const std::size_t to = std::min(batch_.size(), from + slice);
-      helpers.emplace_back([this, from, to] { DescribeRange(from, to, source_); });
+      try {
+        helpers.emplace_back([this, from, to] { DescribeRange(from, to, source_); });
+      } catch (const std::system_error&) {
+        DescribeRange(from, to, source_);  // no thread to be had: this one does the slice
+      }
     }
     DescribeRange(0, std::min(batch_.size(), slice), source_);
     for (std::thread& helper : helpers) helper.join();
