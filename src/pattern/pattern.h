@@ -16,9 +16,11 @@
 // Each term compiles into a graph of numbered nodes. Node numbers are 32-bit, so a term of
 // any length can be numbered.
 //
-// Cost: compiling is linear in the pattern's length (plus a table of a few hundred bytes per
-// term). Matching is O(nodes x characters) in the worst case (an automaton simulation, never
-// exponential) and allocates nothing.
+// Cost: compiling is linear in the pattern's length, plus a table of about 2 KB per term, and
+// takes a few hundred nanoseconds for a typical pattern; a caller that tests many names
+// compiles once. Matching is O(nodes x characters) in the worst case (an automaton
+// simulation, never exponential), a few nanoseconds per character for terms of at most 63
+// character tests, and allocates nothing.
 //
 // A CompiledPattern holds the scratch memory of its matcher, so one CompiledPattern must not
 // be matched from two threads at once. Two different compiled patterns are independent.

@@ -41,9 +41,8 @@ class TermBuilder {
   PatternNode& At(PatternNodeNumber number) { return term_.nodes[number - 1]; }
 
   PatternNodeNumber Make(std::uint8_t kind, char32_t ch) {
-    term_.nodes.push_back(PatternNode());
-    const auto c = static_cast<PatternNodeNumber>(term_.nodes.size());
-    At(c) = PatternNode{kind, ch, c + 1, 0};
+    const auto c = static_cast<PatternNodeNumber>(term_.nodes.size() + 1);
+    term_.nodes.push_back(PatternNode{kind, ch, c + 1, 0});
     return c;
   }
 
@@ -156,9 +155,8 @@ void SplitTerms(std::string_view pattern, std::vector<PatternTerm>& terms) {
   std::size_t start = 0;
   for (std::size_t i = 0;; ++i) {
     const bool atEnd = i >= pattern.size();
-    const bool separator =
-        !atEnd && i + 1 < pattern.size() && (pattern[i] == '&' || pattern[i] == '|') &&
-        pattern[i + 1] == pattern[i];
+    const bool separator = !atEnd && i + 1 < pattern.size() &&
+                           (pattern[i] == '&' || pattern[i] == '|') && pattern[i + 1] == pattern[i];
     if (!atEnd && !separator) {
       continue;
     }
@@ -187,8 +185,9 @@ CompiledPattern CompilePattern(std::string_view pattern) {
   SplitTerms(pattern, compiled.terms);
   for (PatternTerm& term : compiled.terms) {
     term.capacity = Capacity(term.text);
-    term.nodes.reserve(term.capacity +
-                       static_cast<std::size_t>(std::count(term.text.begin(), term.text.end(), '|')));
+    // Each "|" may add one link beyond the capacity.
+    const auto bars = std::count(term.text.begin(), term.text.end(), '|');
+    term.nodes.reserve(term.capacity + static_cast<std::size_t>(bars));
     if (!TermBuilder(term).Build()) {
       compiled.invalid = true;
     }

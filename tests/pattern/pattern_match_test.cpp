@@ -171,7 +171,7 @@ TEST(PatternMatch, InvalidUtf8BytesAreCharactersOfTheirOwn) {
       {"A??B", raw, false},
       {"A\xFF" "B", raw, true},
       {"A\xFE" "B", raw, false},
-      {"A'b" "B", raw, false},
+      {"A'bB", raw, false},
       {"*B", raw, true},
       {"A?", cut, true},
       {"Aä", cut, false},

@@ -54,7 +54,7 @@ class PatternGenerator {
 
   Generated Element(int depth, bool mayRepeat) {
     static const Generated kSimple[] = {
-        {"a", "[aA]"}, {"B", "[bB]"}, {"1", "1"},      {"?", "."},        {"*", ".*"},
+        {"a", "[aA]"}, {"B", "[bB]"},   {"1", "1"},     {"?", "."},     {"*", ".*"},
         {"%", ""},     {"'0", "[0-9]"}, {"'a", "[ab]"}, {"'A", "[AB]"}, {"'b", "[abAB]"},
     };
     const int choice = Pick(depth < 3 ? 16 : 10);
@@ -77,7 +77,7 @@ class PatternGenerator {
 };
 
 TEST(PatternOracle, RandomPatternsDescribeTheirLanguage) {
-  const char* const texts[] = {"",   "a",   "A",   "b",    "1",    "ab",   "Ba",
+  const char* const texts[] = {"",   "a",   "A",   "b",    "1",    "ab",    "Ba",
                                "a1", "aaa", "bAb", "1a1b", "abab", "aBbA1", "bbbbbb"};
   PatternGenerator generator(20261222);
   for (int round = 0; round < 300; ++round) {
@@ -93,8 +93,8 @@ TEST(PatternOracle, RandomPatternsDescribeTheirLanguage) {
     for (const char* text : texts) {
       const bool expected = std::regex_match(text, regex);
       ASSERT_EQ(MatchCompiled(compiled, text), expected)
-          << "pattern \"" << generated.pattern << "\" regex \"" << generated.regex
-          << "\" text \"" << text << "\"";
+          << "pattern \"" << generated.pattern << "\" regex \"" << generated.regex << "\" text \""
+          << text << "\"";
       ASSERT_EQ(MatchCompiled(walked, text), expected)
           << "node walk: pattern \"" << generated.pattern << "\" text \"" << text << "\"";
     }
