@@ -47,6 +47,10 @@ HostFileSystem::HostFileSystem(DriveTable table, std::string iniPath,
   }
 }
 
+HostFileSystem::~HostFileSystem() {
+  for (const auto& [fd, mode] : openFiles_) close(fd);
+}
+
 std::unique_ptr<HostFileSystem> HostFileSystem::ForStartDirectory(
     const std::string& startDirectory) {
   const std::string iniPath =

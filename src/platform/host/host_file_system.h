@@ -38,6 +38,10 @@ class HostFileSystem final : public FileSystem {
   // one, otherwise C: = "/".
   static std::unique_ptr<HostFileSystem> ForStartDirectory(const std::string& startDirectory);
 
+  ~HostFileSystem() override;  // closes the files left open
+  HostFileSystem(const HostFileSystem&) = delete;
+  HostFileSystem& operator=(const HostFileSystem&) = delete;
+
   const DriveTable& drives() const { return state_.table; }
 
   DosCode FindFirst(std::string_view pattern, std::uint8_t attributeMask, SearchResult& result,
