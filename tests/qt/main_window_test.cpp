@@ -200,13 +200,15 @@ TEST_F(MainWindowTest, CapsLockIsFollowedAsToggledAndAsHeld) {
     QTest::mouseClick(widget, Qt::LeftButton);
     return events.commands.at(0).input;
   };
+  // On X11 the toggle comes from the server's indicator, which keys made up here do not move.
+  const bool followed = QGuiApplication::platformName() != QLatin1String("xcb");
   QTest::keyPress(widget, Qt::Key_CapsLock);
   InputState held = clickState();
-  EXPECT_TRUE(held.capsLockToggled);
+  EXPECT_TRUE(held.capsLockToggled || !followed);
   EXPECT_TRUE(held.capsLockHeld);
   QTest::keyRelease(widget, Qt::Key_CapsLock);
   InputState on = clickState();
-  EXPECT_TRUE(on.capsLockToggled);
+  EXPECT_TRUE(on.capsLockToggled || !followed);
   EXPECT_FALSE(on.capsLockHeld);
   QTest::keyClick(widget, Qt::Key_CapsLock);
   EXPECT_FALSE(clickState().capsLockToggled);
@@ -243,6 +245,20 @@ TEST_F(MainWindowTest, LeavingAnEditReportsKillFocus) {
   ws.setFocus(edit);
   QTest::mouseClick(ws.widget(button), Qt::LeftButton);
   EXPECT_EQ(events.from(edit, Notification::EnKillFocus).size(), 2u);
+  ws.setFocus(edit);
+  ws.setFocus(button);
+  EXPECT_EQ(events.from(edit, Notification::EnKillFocus).size(), 3u) << "before setFocus returns";
+
+  // With the window in the background Qt moves no real focus; the edit is told all the same.
+  ws.setFocus(edit);
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  if (!QTest::qWaitForWindowActive(&other, 1000)) GTEST_SKIP() << "no window manager to switch";
+  const std::size_t before = events.from(edit, Notification::EnKillFocus).size();
+  ws.setFocus(button);
+  EXPECT_EQ(events.from(edit, Notification::EnKillFocus).size(), before + 1);
+  EXPECT_EQ(ws.widget(main)->focusWidget(), ws.widget(button));
 }
 
 TEST_F(MainWindowTest, TabVisitsGroupStartsInCreationOrderAndArrowsStayInTheGroup) {
@@ -263,7 +279,8 @@ TEST_F(MainWindowTest, TabVisitsGroupStartsInCreationOrderAndArrowsStayInTheGrou
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     return ws.focus();
   };
-  ws.setFocus(a);
+  ws.widget(main)->setFocus();
+  EXPECT_EQ(press(Qt::Key_Tab), a) << "from the window itself to the first tab stop";
   EXPECT_EQ(press(Qt::Key_Tab), edit);
   EXPECT_EQ(press(Qt::Key_Tab), list);
   EXPECT_EQ(press(Qt::Key_Tab), d);

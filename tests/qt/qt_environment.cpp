@@ -1,5 +1,7 @@
 // Every Qt test runs against real widgets on the offscreen platform, inside one QApplication
 // that a global test environment makes before the first test and removes after the last.
+// FENRIK_QT_TEST_PLATFORM names another platform (xcb under Xvfb) for a run by hand; leaks
+// inside the desktop libraries it loads are listed in lsan.supp.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,8 @@ namespace {
 class QtEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("FENRIK_QT_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     application_ = new QApplication(argc_, argv_);
   }
   void TearDown() override {

@@ -98,6 +98,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner, QPo
     return entries;
   });
   for (const Item& item : items_) item.widget->installEventFilter(navigator);
+  installEventFilter(navigator);
 }
 
 void TemplateDialog::buildItem(const DialogItemTemplate& item, const TextMetrics& metrics,

@@ -105,6 +105,7 @@ void QtWindowSystem::discard(Handle handle) {
 
 void QtWindowSystem::notify(Handle control, Notification notification, bool rightButton) {
   if (events_ == nullptr || find(control) == nullptr) return;
+  if (notification == Notification::EnKillFocus) ++killFocusReports_;
   InputState input = input_->capture();
   input.rightButton = input.rightButton || rightButton;
   events_->onCommand(control, notification, input);
@@ -138,6 +139,8 @@ Handle QtWindowSystem::createMainWindow(std::string_view caption, PixelRect rect
     }
     return entries;
   });
+  // Tab on the window itself (no control focused yet) goes to the first tab stop.
+  window->installEventFilter(navigator_);
   mainWidget_ = window;
   main_ = handle;
   windows_[handle] = Window{WindowKind::Main, ControlClass::Static, 0, window};
@@ -324,7 +327,19 @@ void QtWindowSystem::invalidate(Handle window) {
 }
 
 void QtWindowSystem::setFocus(Handle control) {
-  if (QWidget* widget = this->widget(control)) widget->setFocus(Qt::OtherFocusReason);
+  QWidget* target = widget(control);
+  if (target == nullptr) return;
+  // Qt moves the real focus only inside the active window; elsewhere it just remembers the
+  // focus child and sends no focus-out. The edit that had it is told either way, at once.
+  QWidget* previous = target->window()->focusWidget();
+  const Handle previousHandle =
+      previous != nullptr ? previous->property(kHandleProperty).value<Handle>() : kNoHandle;
+  const int reportsBefore = killFocusReports_;
+  target->setFocus(Qt::OtherFocusReason);
+  if (previousHandle != control && reportsBefore == killFocusReports_ &&
+      controlWidget(previousHandle, ControlClass::Edit) != nullptr) {
+    notify(previousHandle, Notification::EnKillFocus, false);
+  }
 }
 
 Handle QtWindowSystem::focus() const {

@@ -117,6 +117,7 @@ class QtWindowSystem : public WindowSystem {
   std::vector<Handle> controlOrder_;
   std::map<FontHandle, QFont> fonts_;
   FontHandle nextFont_ = 1;
+  int killFocusReports_ = 0;  // EnKillFocus reports so far, so setFocus can tell if one came
   bool waitCursor_ = false;
   std::vector<QEventLoop*> loops_;
   std::optional<int> pendingQuit_;
