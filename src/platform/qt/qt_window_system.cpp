@@ -5,9 +5,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 
 #include "platform/qt/qt_boxes.h"
 #include "platform/qt/qt_controls.h"
@@ -43,21 +45,35 @@ PixelRect ScreenRectOf(const QWidget* widget) {
 
 // ---- Construction and the handle table ----
 
-QtWindowSystem::QtWindowSystem() : input_(std::make_unique<InputTracker>()) {
+struct QtWindowSystem::Window {
+  WindowKind kind = WindowKind::Control;
+  ControlClass controlClass = ControlClass::Static;
+  std::uint32_t style = 0;
+  QPointer<QWidget> widget;
+};
+
+struct QtWindowSystem::Widgets {
+  std::map<Handle, Window> windows;
+  QPointer<MainWindowWidget> main;
+  std::map<FontHandle, QFont> fonts;
+};
+
+QtWindowSystem::QtWindowSystem()
+    : input_(std::make_unique<InputTracker>()), widgets_(std::make_unique<Widgets>()) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
 QtWindowSystem::~QtWindowSystem() {
   events_ = nullptr;  // tearing down the widgets reports nothing (an edit loses its focus)
   if (waitCursor_) QGuiApplication::restoreOverrideCursor();
-  for (auto& [handle, window] : windows_) {
+  for (auto& [handle, window] : widgets_->windows) {
     if (auto* dialog = dynamic_cast<TemplateDialog*>(window.widget.data())) {
       dialog->detachProcedure();
     }
   }
-  if (mainWidget_) mainWidget_->silence();
-  delete mainWidget_.data();
-  for (auto& [handle, window] : windows_) {
+  if (widgets_->main) widgets_->main->silence();
+  delete widgets_->main.data();
+  for (auto& [handle, window] : widgets_->windows) {
     if (window.kind == WindowKind::Modeless && window.widget) delete window.widget.data();
   }
 }
@@ -68,8 +84,8 @@ QWidget* QtWindowSystem::widget(Handle handle) const {
 }
 
 const QtWindowSystem::Window* QtWindowSystem::find(Handle handle) const {
-  const auto found = windows_.find(handle);
-  if (found == windows_.end() || found->second.widget.isNull()) return nullptr;
+  const auto found = widgets_->windows.find(handle);
+  if (found == widgets_->windows.end() || found->second.widget.isNull()) return nullptr;
   return &found->second;
 }
 
@@ -91,10 +107,10 @@ QWidget* QtWindowSystem::ownerWidget(Handle owner) const {
 }
 
 void QtWindowSystem::discard(Handle handle) {
-  const auto found = windows_.find(handle);
-  if (found == windows_.end()) return;
+  const auto found = widgets_->windows.find(handle);
+  if (found == widgets_->windows.end()) return;
   QPointer<QWidget> widget = found->second.widget;
-  windows_.erase(found);
+  widgets_->windows.erase(found);
   controlOrder_.erase(std::remove(controlOrder_.begin(), controlOrder_.end(), handle),
                       controlOrder_.end());
   if (widget) {
@@ -115,7 +131,7 @@ void QtWindowSystem::notify(Handle control, Notification notification, bool righ
 
 Handle QtWindowSystem::createMainWindow(std::string_view caption, PixelRect rect,
                                         WindowEvents& events) {
-  if (mainWidget_) return kNoHandle;  // there is one main window
+  if (widgets_->main) return kNoHandle;  // there is one main window
   const Handle handle = next_++;
   events_ = &events;
   auto* window = new MainWindowWidget(
@@ -141,9 +157,9 @@ Handle QtWindowSystem::createMainWindow(std::string_view caption, PixelRect rect
   });
   // Tab on the window itself (no control focused yet) goes to the first tab stop.
   window->installEventFilter(navigator_);
-  mainWidget_ = window;
+  widgets_->main = window;
   main_ = handle;
-  windows_[handle] = Window{WindowKind::Main, ControlClass::Static, 0, window};
+  widgets_->windows[handle] = Window{WindowKind::Main, ControlClass::Static, 0, window};
   window->placeFrame(rect);
   window->show();
   window->activateWindow();
@@ -162,8 +178,8 @@ PixelRect QtWindowSystem::screenRect(Handle window) const {
 }
 
 void QtWindowSystem::setMinimumTrackingSize(Handle window, int width, int height) {
-  if (window != main_ || !mainWidget_) return;
-  mainWidget_->setMinimumFrameSize(QSize(width, height));
+  if (window != main_ || !widgets_->main) return;
+  widgets_->main->setMinimumFrameSize(QSize(width, height));
 }
 
 void QtWindowSystem::destroyWindow(Handle window) {
@@ -177,9 +193,9 @@ void QtWindowSystem::destroyWindow(Handle window) {
   WindowEvents* events = events_;
   events->onDestroy();
   events_ = nullptr;
-  if (mainWidget_) mainWidget_->silence();
+  if (widgets_->main) widgets_->main->silence();
   std::vector<Handle> owned;
-  for (const auto& [handle, other] : windows_) {
+  for (const auto& [handle, other] : widgets_->windows) {
     if (handle == main_) continue;
     if (other.kind == WindowKind::Control) owned.push_back(handle);
     if (other.kind == WindowKind::Modeless) {
@@ -243,14 +259,14 @@ QWidget* QtWindowSystem::makeControl(Handle handle, ControlClass kind, std::uint
 
 Handle QtWindowSystem::createControl(Handle parent, ControlClass kind, std::string_view caption,
                                      std::uint32_t style, PixelRect rect) {
-  if (parent != main_ || !mainWidget_) return kNoHandle;
+  if (parent != main_ || !widgets_->main) return kNoHandle;
   const Handle handle = next_++;
-  QWidget* control = makeControl(handle, kind, style, mainWidget_);
+  QWidget* control = makeControl(handle, kind, style, widgets_->main);
   if (control == nullptr) return kNoHandle;
   control->setProperty(kHandleProperty, handle);
   control->setFont(QApplication::font());
   control->setGeometry(ToQRect(rect));
-  windows_[handle] = Window{WindowKind::Control, kind, style, control};
+  widgets_->windows[handle] = Window{WindowKind::Control, kind, style, control};
   controlOrder_.push_back(handle);
   setText(handle, caption);
   control->installEventFilter(navigator_);
@@ -408,7 +424,7 @@ TemplateDialog* QtWindowSystem::makeDialog(const DialogTemplate& dialog, Handle 
   auto* made = new TemplateDialog(dialog, parent, origin + offset.topLeft(), handle, procedure,
                                   modal);
   made->setProperty(kHandleProperty, handle);
-  windows_[handle] =
+  widgets_->windows[handle] =
       Window{modal ? WindowKind::Modal : WindowKind::Modeless, ControlClass::Static, 0, made};
   return made;
 }
@@ -428,7 +444,7 @@ int QtWindowSystem::runModal(const DialogTemplate* dialog, Handle owner,
     result = made->exec();
     if (made && made->endResult()) result = *made->endResult();
   }
-  windows_.erase(handle);
+  widgets_->windows.erase(handle);
   delete made.data();
   return result;
 }
@@ -479,18 +495,18 @@ bool QtWindowSystem::chooseFont(Handle owner, LogFont& font) {
 // ---- Fonts and cursor ----
 
 QFont QtWindowSystem::fontOf(FontHandle font) const {
-  const auto found = fonts_.find(font);
-  return found != fonts_.end() ? found->second : QApplication::font();
+  const auto found = widgets_->fonts.find(font);
+  return found != widgets_->fonts.end() ? found->second : QApplication::font();
 }
 
 FontHandle QtWindowSystem::createFont(const LogFont& font) {
   if (IsUnset(font)) return kSystemFont;
   const FontHandle handle = nextFont_++;
-  fonts_[handle] = FontFromLogFont(font, QApplication::font());
+  widgets_->fonts[handle] = FontFromLogFont(font, QApplication::font());
   return handle;
 }
 
-void QtWindowSystem::destroyFont(FontHandle font) { fonts_.erase(font); }
+void QtWindowSystem::destroyFont(FontHandle font) { widgets_->fonts.erase(font); }
 
 TextMetrics QtWindowSystem::textMetrics(FontHandle font) const {
   const QFontMetrics metrics(fontOf(font));

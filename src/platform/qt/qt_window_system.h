@@ -7,12 +7,11 @@
 // Handles name entries of one table (main window, controls, dialogs) and are never reused.
 // Widgets the core destroys are hidden at once and deleted at the next pass of the event loop,
 // so a control may destroy itself, or the main window, from within its own notification.
+//
+// This header includes no Qt header, so it brings none of Qt's keyword macros ("slots",
+// "signals", "emit") into the files that include it.
 #pragma once
 
-#include <QFont>
-#include <QPointer>
-#include <QWidget>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +19,8 @@
 #include "platform/window_system.h"
 
 class QEventLoop;
+class QFont;
+class QWidget;
 
 namespace fenrik {
 
@@ -89,12 +90,8 @@ class QtWindowSystem : public WindowSystem {
 
  private:
   enum class WindowKind : std::uint8_t { Main, Control, Modal, Modeless };
-  struct Window {
-    WindowKind kind = WindowKind::Control;
-    ControlClass controlClass = ControlClass::Static;
-    std::uint32_t style = 0;
-    QPointer<QWidget> widget;
-  };
+  struct Window;   // one entry of the handle table
+  struct Widgets;  // the handle table, the main window and the fonts: the Qt side of the state
 
   const Window* find(Handle handle) const;
   QWidget* controlWidget(Handle handle, ControlClass kind) const;
@@ -108,14 +105,12 @@ class QtWindowSystem : public WindowSystem {
   void discard(Handle handle);
 
   std::unique_ptr<InputTracker> input_;
-  std::map<Handle, Window> windows_;
+  std::unique_ptr<Widgets> widgets_;
   Handle next_ = 1;
   Handle main_ = kNoHandle;
   WindowEvents* events_ = nullptr;
-  QPointer<MainWindowWidget> mainWidget_;
   KeyNavigator* navigator_ = nullptr;  // child of the main window
   std::vector<Handle> controlOrder_;
-  std::map<FontHandle, QFont> fonts_;
   FontHandle nextFont_ = 1;
   int killFocusReports_ = 0;  // EnKillFocus reports so far, so setFocus can tell if one came
   bool waitCursor_ = false;
