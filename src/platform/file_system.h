@@ -155,8 +155,8 @@ class FileSystem {
   // stays in oldPath's directory. Never replaces: an existing target (file or directory)
   // gives 5 and leaves both entries as they were. A read-only entry may be renamed. Codes:
   // 2 oldPath does not exist, 3 a directory of either path is missing, 5 the target exists
-  // or the rename is refused, 17 the two paths lie on different drives or file systems (the
-  // caller then copies and deletes).
+  // or the rename is refused, 17 the two paths lie on different file systems (the caller then
+  // copies and deletes; two drive letters on one file system rename fine).
   virtual DosCode Rename(std::string_view oldPath, std::string_view newPath) = 0;
 
   // Deletes a file (also a FIFO, socket or device entry). A symbolic link is removed itself,
@@ -183,7 +183,7 @@ class FileSystem {
   virtual DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) = 0;
 
   // Reads up to capacity bytes; bytesRead 0 is the end of the file. Codes: 6 not an open
-  // handle, 100 the read failed (bytesRead 0).
+  // handle, 5 opened with kCreate (not for reading), 100 the read failed (bytesRead 0).
   virtual DosCode Read(FileHandle file, void* buffer, std::size_t capacity,
                        std::size_t& bytesRead) = 0;
 
@@ -229,8 +229,8 @@ class FileSystem {
 
   // Makes path the current directory of its drive and, when path begins with a drive letter
   // and ':', that drive the current drive. The process working directory always equals the
-  // current directory of the current drive. Codes: 3 no such directory or the drive is not
-  // mapped, 5 not a directory one may enter.
+  // current directory of the current drive. Codes: 3 no such directory (a file is none) or
+  // the drive is not mapped, 5 a directory one may not enter.
   virtual DosCode ChangeDirectory(std::string_view path) = 0;
 
   // Free bytes for the user on drive (1 = A:, ..., 0 = current); -1 for an unmapped drive.
