@@ -116,6 +116,42 @@ TEST_F(ListTest, UserSelectionReportsSelChangeWithTheInputState) {
   EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{2, 5, 6, 7}));
 }
 
+TEST_F(ListTest, ProgramMarksReachTheViewBeforeTheUserActs) {
+  ws.setListLines(list, Lines(10));
+  ws.setLineSelected(list, 1, true);
+  ws.setLineSelected(list, 8, true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(view->selectionModel()->isSelected(view->model()->index(8, 0))) << "painted marked";
+
+  ws.setLineSelected(list, 3, true);  // not yet handed over when the click comes
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, lineCentre(5));
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{1, 3, 5, 8}));
+  ws.setLineSelected(list, 6, true);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(
+                        view->model()->index(2, 0)).center());
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{2})) << "a plain click clears every mark";
+  EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
+}
+
+TEST_F(ListTest, ScatteredMarksOnManyLinesStayFast) {
+  ws.setListLines(list, Lines(100000));
+  QElapsedTimer clock;
+  clock.start();
+  for (int line = 0; line < 100000; line += 2) ws.setLineSelected(list, line, true);
+  int marked = 0;
+  for (int line = 0; line < 100000; ++line) marked += ws.isLineSelected(list, line) ? 1 : 0;
+  QCoreApplication::processEvents();
+  view->repaint();
+  const qint64 elapsed = clock.elapsed();
+  std::printf("[ mark 50000 scattered lines one by one and read them back: %lld ms ]\n",
+              static_cast<long long>(elapsed));
+  EXPECT_EQ(marked, 50000);
+  EXPECT_EQ(ws.selectedLines(list).size(), 50000u);
+  EXPECT_TRUE(view->selectionModel()->isSelected(view->model()->index(99998, 0)));
+  EXPECT_FALSE(view->selectionModel()->isSelected(view->model()->index(99999, 0)));
+  EXPECT_LT(elapsed, 5000) << "a gross fault, not a speed goal";
+}
+
 TEST_F(ListTest, DoubleClickAndEnterReportDblClk) {
   ws.setListLines(list, Lines(10));
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, lineCentre(3));

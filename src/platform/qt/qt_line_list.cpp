@@ -55,9 +55,68 @@ LineListView::LineListView(QWidget* parent, std::function<void(Notification)> no
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setWordWrap(false);
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    if (!quiet_) notify_(Notification::LbnSelChange);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &LineListView::userSelectionChanged);
+}
+
+void LineListView::userSelectionChanged(const QItemSelection& selected,
+                                        const QItemSelection& deselected) {
+  if (quiet_) return;
+  const auto apply = [this](const QItemSelection& ranges, char value) {
+    for (const QItemSelectionRange& range : ranges) {
+      const int last = std::min(range.bottom(), static_cast<int>(marks_.size()) - 1);
+      for (int row = std::max(range.top(), 0); row <= last; ++row) {
+        marks_[static_cast<std::size_t>(row)] = value;
+      }
+    }
+  };
+  apply(deselected, 0);
+  apply(selected, 1);
+  notify_(Notification::LbnSelChange);
+}
+
+void LineListView::syncSelection() {
+  if (!syncPending_) return;
+  syncPending_ = false;
+  QItemSelection selection;
+  const int count = static_cast<int>(marks_.size());
+  for (int row = 0; row < count;) {
+    if (!marks_[static_cast<std::size_t>(row)]) {
+      ++row;
+      continue;
+    }
+    int last = row;
+    while (last + 1 < count && marks_[static_cast<std::size_t>(last + 1)]) ++last;
+    selection.append(QItemSelectionRange(model_->index(row), model_->index(last)));
+    row = last + 1;
+  }
+  quietly([&] {
+    // Clearing first keeps the model's comparison of old and new selections trivial.
+    selectionModel()->clearSelection();
+    if (!selection.isEmpty()) selectionModel()->select(selection, QItemSelectionModel::Select);
   });
+}
+
+bool LineListView::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+    syncSelection();
+  }
+  return QListView::event(event);
+}
+
+bool LineListView::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      syncSelection();
+      break;
+    default:
+      break;
+  }
+  return QListView::viewportEvent(event);
 }
 
 void LineListView::quietly(const std::function<void()>& change) {
@@ -68,6 +127,8 @@ void LineListView::quietly(const std::function<void()>& change) {
 }
 
 void LineListView::replaceLines(std::vector<std::string> lines) {
+  marks_.assign(lines.size(), 0);
+  syncPending_ = false;
   quietly([&] {
     model_->replaceLines(std::move(lines));
     scrollToTop();
@@ -76,30 +137,29 @@ void LineListView::replaceLines(std::vector<std::string> lines) {
 }
 
 bool LineListView::isLineSelected(int line) const {
-  if (line < 0 || line >= model_->lineCount()) return false;
-  return selectionModel()->isSelected(model_->index(line));
+  return line >= 0 && line < static_cast<int>(marks_.size()) &&
+         marks_[static_cast<std::size_t>(line)] != 0;
 }
 
 void LineListView::setLineSelected(int line, bool selected) {
-  const int count = model_->lineCount();
-  if (line < -1 || line >= count || count == 0) return;
-  quietly([&] {
-    const auto flags = selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
-    if (line == -1) {
-      selectionModel()->select(QItemSelection(model_->index(0), model_->index(count - 1)), flags);
-    } else {
-      selectionModel()->select(model_->index(line), flags);
-    }
-  });
+  const int count = static_cast<int>(marks_.size());
+  if (line < -1 || line >= count) return;
+  if (line == -1) {
+    std::fill(marks_.begin(), marks_.end(), selected ? 1 : 0);
+  } else {
+    marks_[static_cast<std::size_t>(line)] = selected ? 1 : 0;
+  }
+  if (!syncPending_) {
+    syncPending_ = true;
+    viewport()->update();  // the paint that follows hands the marks over
+  }
 }
 
 std::vector<int> LineListView::selectedLines() const {
   std::vector<int> lines;
-  for (const QItemSelectionRange& range : selectionModel()->selection()) {
-    for (int row = range.top(); row <= range.bottom(); ++row) lines.push_back(row);
+  for (std::size_t row = 0; row < marks_.size(); ++row) {
+    if (marks_[row]) lines.push_back(static_cast<int>(row));
   }
-  std::sort(lines.begin(), lines.end());
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   return lines;
 }
 

@@ -3,6 +3,12 @@
 // Line k is row k. A fill is one model reset; uniform row sizes come from a delegate that
 // answers without looking at the text, so the view never measures 100,000 lines. The row
 // width is the horizontal extent, which is how the view learns its horizontal scroll range.
+//
+// The marks live in a plain vector, which answers every query. QItemSelectionModel compares
+// old and new selections range by range on each change, so marking scattered lines one at a
+// time would cost time quadratic in their number; the program's marks are therefore handed to
+// it as one selection, just before the view paints or takes input. The user's changes come
+// back through its selectionChanged deltas.
 #pragma once
 
 #include <QAbstractListModel>
@@ -59,6 +65,8 @@ class LineListView : public QListView {
   void setHorizontalExtent(int pixels);
 
  protected:
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -67,11 +75,16 @@ class LineListView : public QListView {
   // Runs change with the notifications held back: the program's own changes are silent.
   void quietly(const std::function<void()>& change);
   void relayoutRows();
+  void userSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+  // Hands the marks to the selection model when the program changed them.
+  void syncSelection();
 
   // Children of the view, so they outlive it while it is torn down.
   LineModel* model_;
   LineDelegate* delegate_;
   std::function<void(Notification)> notify_;
+  std::vector<char> marks_;  // one per line
+  bool syncPending_ = false;
   bool quiet_ = false;
 };
 
