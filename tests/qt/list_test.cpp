@@ -150,6 +150,11 @@ TEST_F(ListTest, ScatteredMarksOnManyLinesStayFast) {
   EXPECT_TRUE(view->selectionModel()->isSelected(view->model()->index(99998, 0)));
   EXPECT_FALSE(view->selectionModel()->isSelected(view->model()->index(99999, 0)));
   EXPECT_LT(elapsed, 5000) << "a gross fault, not a speed goal";
+  // The user's clicks among the many marks.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, lineCentre(1));
+  EXPECT_EQ(ws.selectedLines(list).size(), 50001u);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, lineCentre(3));
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{3}));
 }
 
 TEST_F(ListTest, DoubleClickAndEnterReportDblClk) {
