@@ -160,9 +160,8 @@ bool EndsWithSuffix(const PatternBits& bits, std::string_view text) {
   if (text.size() < bits.suffixLength) {
     return false;
   }
-  const char* last = text.data() + text.size() - 1;
   for (std::size_t i = 0; i < bits.suffixLength; ++i) {
-    const auto byte = static_cast<unsigned char>(last[-static_cast<std::ptrdiff_t>(i)]);
+    const auto byte = static_cast<unsigned char>(text[text.size() - 1 - i]);
     if (byte >= 0x80 || (bits.ascii[byte] & bits.suffix[i]) == 0) {
       return false;
     }

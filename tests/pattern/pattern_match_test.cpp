@@ -232,6 +232,9 @@ TEST(PatternMatchCompiled, CompiledOnceMatchesManyAndPatternsStayIndependent) {
   }
   const CompiledPattern copy = exe;
   EXPECT_TRUE(MatchCompiled(copy, "B.EXE"));
+  // A view without storage is the empty text.
+  EXPECT_FALSE(MatchCompiled(exe, std::string_view()));
+  EXPECT_TRUE(MatchCompiled(CompilePattern("*"), std::string_view()));
 }
 
 TEST(PatternMatchCompiled, TermsThatCannotChangeTheResultAreSkipped) {
