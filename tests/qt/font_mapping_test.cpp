@@ -94,6 +94,14 @@ TEST(FontMapping, ChosenFontsReplaceOnlyWhatTheDialogChooses) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(result.faceName.data())),
             "DejaVu Sans Mono");
   EXPECT_EQ(result.faceName[30], 0) << "a new face clears the old bytes";
+
+  const LogFont foundry = LogFontFromFont(QFont(QStringLiteral("Courier [Adobe]")), base);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(foundry.faceName.data())), "Courier");
+  const LogFont longName = LogFontFromFont(
+      QFont(QStringLiteral("A Very Long Family Name Beyond Thirty-One Bytes")), base);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(longName.faceName.data())),
+            "A Very Long Family Name Beyond ")
+      << "cut to 31 bytes and a terminator";
 }
 
 TEST(FontMapping, WindowSystemFontsAndMetrics) {

@@ -321,6 +321,11 @@ TEST_F(MainWindowTest, CloseBoxAsksAndDestroyTearsDown) {
   EXPECT_EQ(ws.clientRect(main), PixelRect{});
   ws.setText(button, "ignored");  // a stale handle does nothing
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  RecordingEvents second;
+  const Handle again = ws.createMainWindow("Fenrik", {10, 10, 600, 400}, second);
+  EXPECT_NE(again, kNoHandle);
+  EXPECT_NE(again, main) << "handles are never reused";
 }
 
 TEST_F(MainWindowTest, DestroyingAControlFromItsOwnClickIsSafe) {

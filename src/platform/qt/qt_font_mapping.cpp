@@ -25,7 +25,12 @@ QString FaceName(const LogFont& description) {
   return ToQString(Cp1252ToUtf8(bytes));
 }
 
-void SetFaceName(LogFont& description, const QString& family) {
+void SetFaceName(LogFont& description, QString family) {
+  // Qt names a family that several foundries offer "Family [Foundry]"; the face is the family.
+  if (const qsizetype foundry = family.lastIndexOf(QStringLiteral(" ["));
+      foundry > 0 && family.endsWith(QLatin1Char(']'))) {
+    family.truncate(foundry);
+  }
   const std::string bytes = Utf8ToCp1252(ToUtf8(family));
   description.faceName.fill(0);
   const std::size_t length = std::min(bytes.size(), description.faceName.size() - 1);

@@ -207,6 +207,7 @@ void QtWindowSystem::destroyWindow(Handle window) {
   }
   for (const Handle handle : owned) discard(handle);
   discard(main_);
+  widgets_->main = nullptr;  // a new main window may be made while this one awaits deletion
   main_ = kNoHandle;
   navigator_ = nullptr;
 }
