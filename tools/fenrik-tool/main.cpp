@@ -50,13 +50,9 @@ void PrintOverview(std::FILE* out) {
   std::fprintf(out, "\n\"fenrik-tool BEFEHL --help\" zeigt die Hilfe zu einem Befehl.\n");
 }
 
+// Only a first argument asks for help, so that a name such as "-h" can still be matched.
 bool WantsHelp(const Arguments& arguments) {
-  for (const std::string& argument : arguments) {
-    if (argument == "--help" || argument == "-h") {
-      return true;
-    }
-  }
-  return false;
+  return !arguments.empty() && (arguments.front() == "--help" || arguments.front() == "-h");
 }
 
 }  // namespace
