@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
@@ -50,6 +51,11 @@ TEST_F(BoxesTest, FileDialogStartsAtTheNameAndAnswersTheFullPath) {
               (QStringList{"Programme (*.COM *.EXE)", "Alle Dateien (*)"}));
     EXPECT_EQ(dialog->selectedNameFilter(), "Programme (*.COM *.EXE)");
     EXPECT_EQ(dialog->directory().absolutePath(), directory.path());
+    bool german = false;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      german |= button->text() == "Abbrechen";
+    }
+    EXPECT_TRUE(german) << "Qt's own dialogs speak German";
     static_cast<QDialog*>(dialog)->accept();
   });
   EXPECT_EQ(ws.openFileDialog(main, "Programm wählen", filters, start, 126), start);
@@ -95,8 +101,28 @@ TEST_F(BoxesTest, FontDialogReplacesTheDescriptionOnlyWhenConfirmed) {
   EXPECT_EQ(font, before);
   EXPECT_FALSE(effectsShown) << "underline and strike-out are not offered";
 
+  // Confirming at once keeps the font, bold included.
+  LogFont bold = font;
+  bold.weight = 700;
+  WhenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
+  EXPECT_TRUE(ws.chooseFont(main, bold));
+  EXPECT_EQ(bold.weight, 700);
+  EXPECT_EQ(bold.height, -13);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bold.faceName.data())), "DejaVu Sans");
+
   WhenModalShown([](QWidget* modal) {
     auto* dialog = qobject_cast<QFontDialog*>(modal);
+    bool german = false;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      german |= button->text() == "Abbrechen";
+    }
+    EXPECT_TRUE(german) << [&] {
+      std::string texts;
+      for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        texts += button->text().toStdString() + "|";
+      }
+      return texts;
+    }();
     QFont chosen(QStringLiteral("DejaVu Sans Mono"));
     chosen.setPixelSize(20);
     chosen.setBold(true);

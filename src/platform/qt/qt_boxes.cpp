@@ -2,12 +2,17 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+
+#include <optional>
 
 #include "platform/qt/qt_font_mapping.h"
 #include "platform/qt/qt_icon.h"
@@ -109,9 +114,65 @@ std::optional<std::string> ShowOpenFileDialog(QWidget* owner, std::string_view t
   return std::nullopt;
 }
 
+namespace {
+
+// QFontDialog looks the current font's style up by its translated name among the untranslated
+// style names of the font files; under Qt's German translation it misses and quietly picks the
+// first style (a bold font comes back as "Oblique"). The dialog therefore runs untranslated and
+// gets its German labels here.
+void GermanFontDialogLabels(QFontDialog& dialog) {
+  struct Label {
+    const char* english;
+    const char* german;
+  };
+  static const Label kLabels[] = {
+      {"&Font", "&Schriftart"},         {"Font st&yle", "Schrifts&til"},
+      {"&Size", "&Größe"},              {"Wr&iting System", "Schrifts&ystem"},
+      {"Sample", "Beispiel"},           {"Effects", "Effekte"},
+      {"Cancel", "Abbrechen"},          {"&Cancel", "&Abbrechen"},
+      {"OK", "OK"},                     {"&OK", "&OK"},
+  };
+  const auto german = [](const QString& text) -> std::optional<QString> {
+    for (const Label& label : kLabels) {
+      if (text == QLatin1String(label.english)) return QString::fromUtf8(label.german);
+    }
+    return std::nullopt;
+  };
+  for (QLabel* label : dialog.findChildren<QLabel*>()) {
+    if (auto text = german(label->text())) label->setText(*text);
+  }
+  for (QGroupBox* box : dialog.findChildren<QGroupBox*>()) {
+    if (auto text = german(box->title())) box->setTitle(*text);
+  }
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    if (auto text = german(button->text())) button->setText(*text);
+  }
+  dialog.setWindowTitle(QStringLiteral("Schriftart wählen"));
+}
+
+class RelabelAfter : public QObject {
+ public:
+  explicit RelabelAfter(QFontDialog& dialog) : dialog_(dialog) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::LanguageChange) {
+      QTimer::singleShot(0, &dialog_, [dialog = &dialog_] { GermanFontDialogLabels(*dialog); });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QFontDialog& dialog_;
+};
+
+}  // namespace
+
 bool ShowFontDialog(QWidget* owner, LogFont& font, const QFont& systemFont) {
   QFontDialog dialog(IsUnset(font) ? systemFont : FontFromLogFont(font, systemFont), owner);
   dialog.setObjectName(QStringLiteral("FenrikFontDialog"));
+  // The dialog sets its own texts again when shown or retranslated; ours follow right after.
+  RelabelAfter relabel(dialog);
+  dialog.installEventFilter(&relabel);
+  GermanFontDialogLabels(dialog);
   dialog.setOption(QFontDialog::DontUseNativeDialog, true);
   dialog.setOption(QFontDialog::ScalableFonts, true);
   dialog.setOption(QFontDialog::NonScalableFonts, true);

@@ -27,6 +27,7 @@ std::optional<std::string> ShowOpenFileDialog(QWidget* owner, std::string_view t
                                               std::string_view initialName,
                                               std::size_t maxChars);
 
+// Run it without Qt's translations installed (see the .cpp); its labels are German anyway.
 bool ShowFontDialog(QWidget* owner, LogFont& font, const QFont& systemFont);
 
 }  // namespace fenrik

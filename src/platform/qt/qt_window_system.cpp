@@ -5,6 +5,9 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -59,8 +62,15 @@ struct QtWindowSystem::Widgets {
 };
 
 QtWindowSystem::QtWindowSystem()
-    : input_(std::make_unique<InputTracker>()), widgets_(std::make_unique<Widgets>()) {
+    : input_(std::make_unique<InputTracker>()),
+      translator_(std::make_unique<QTranslator>()),
+      widgets_(std::make_unique<Widgets>()) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  // Without Qt's translations installed the system dialogs stay English; nothing else changes.
+  if (translator_->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator_.get());
+  }
 }
 
 QtWindowSystem::~QtWindowSystem() {
@@ -76,6 +86,7 @@ QtWindowSystem::~QtWindowSystem() {
   for (auto& [handle, window] : widgets_->windows) {
     if (window.kind == WindowKind::Modeless && window.widget) delete window.widget.data();
   }
+  QCoreApplication::removeTranslator(translator_.get());
 }
 
 QWidget* QtWindowSystem::widget(Handle handle) const {
@@ -490,7 +501,10 @@ std::optional<std::string> QtWindowSystem::openFileDialog(Handle owner, std::str
 }
 
 bool QtWindowSystem::chooseFont(Handle owner, LogFont& font) {
-  return ShowFontDialog(ownerWidget(owner), font, QApplication::font());
+  const bool translated = QCoreApplication::removeTranslator(translator_.get());
+  const bool chosen = ShowFontDialog(ownerWidget(owner), font, QApplication::font());
+  if (translated) QCoreApplication::installTranslator(translator_.get());
+  return chosen;
 }
 
 // ---- Fonts and cursor ----

@@ -1,8 +1,9 @@
 // The window-system service on Qt 6 Widgets.
 //
 // Construct it once a QApplication exists, on the user-interface thread, and keep it until the
-// program ends. It installs an application-wide event filter (held keys) and turns off
-// quitting on the last window closed: the program ends through postQuit only.
+// program ends. It installs an application-wide event filter (held keys) and Qt's German
+// translations (the file and font dialogs speak German like the rest of the program), and turns
+// off quitting on the last window closed: the program ends through postQuit only.
 //
 // Handles name entries of one table (main window, controls, dialogs) and are never reused.
 // Widgets the core destroys are hidden at once and deleted at the next pass of the event loop,
@@ -20,6 +21,7 @@
 
 class QEventLoop;
 class QFont;
+class QTranslator;
 class QWidget;
 
 namespace fenrik {
@@ -105,6 +107,7 @@ class QtWindowSystem : public WindowSystem {
   void discard(Handle handle);
 
   std::unique_ptr<InputTracker> input_;
+  std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<Widgets> widgets_;
   Handle next_ = 1;
   Handle main_ = kNoHandle;
