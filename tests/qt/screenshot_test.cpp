@@ -1,7 +1,7 @@
 // Pictures of the real widgets for a person to look at: the main window with the program's
 // layout and a few dialogs from the template table, saved as PNG files into the directory
-// named by FENRIK_SCREENSHOT_DIR (else the current directory). The checks only make sure the
-// pictures were taken.
+// named by FENRIK_SCREENSHOT_DIR (else the test program's own directory in the build tree).
+// The checks only make sure the pictures were taken.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,7 +21,7 @@ using testing_qt::RecordingEvents;
 
 QString ShotPath(const char* name) {
   const QByteArray dir = qgetenv("FENRIK_SCREENSHOT_DIR");
-  return QDir(dir.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(dir))
+  return QDir(dir.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(dir))
       .filePath(QString::fromLatin1(name));
 }
 
