@@ -1,7 +1,7 @@
 // Copying one large file with CopyFileData, beside `cp` doing the same copy: once within
 // one file system and once onto another (the read/write path).
-//   FENRIK_COPY_SOURCE=/path/file FENRIK_COPY_SAME=/dir/on/the/same/fs \
-//   FENRIK_COPY_OTHER=/dir/on/another/fs copy_bench
+//   FENRIK_COPY_SOURCE=/path/file FENRIK_COPY_SAME=/dir/on/the/same/fs
+//     FENRIK_COPY_OTHER=/dir/on/another/fs copy_bench   (one command line)
 // Without FENRIK_COPY_OTHER the cross-file-system pair is skipped.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -3,6 +3,11 @@
 
 add_library(fenrik_warnings INTERFACE)
 target_compile_options(fenrik_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+# GCC 12 reports -Wrestrict inside libstdc++'s own string concatenation at -O2 and above, a
+# known false positive; the warning stays on under clang.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(fenrik_warnings INTERFACE -Wno-restrict)
+endif()
 
 # Coverage instrumentation for the fuzz targets; the sanitizer runtime provides the hooks
 # for every other program that links these libraries.

@@ -29,7 +29,9 @@ class HostDriveTest : public ::testing::Test {
       found.push_back(entry);
       code = search->FindNext(entry);
     }
-    if (!found.empty()) EXPECT_DOS(dos::kNoMoreFiles, code) << pattern;
+    if (!found.empty()) {
+      EXPECT_DOS(dos::kNoMoreFiles, code) << pattern;
+    }
     return found;
   }
 
