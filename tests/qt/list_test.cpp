@@ -157,6 +157,20 @@ TEST_F(ListTest, ScatteredMarksOnManyLinesStayFast) {
   EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{3}));
 }
 
+TEST_F(ListTest, OnlyTheLeftButtonSelects) {
+  ws.setListLines(list, Lines(10));
+  ws.setLineSelected(list, 1, true);
+  ws.setLineSelected(list, 2, true);
+  for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mouseClick(view->viewport(), button, Qt::NoModifier, lineCentre(5));
+    QTest::mouseDClick(view->viewport(), button, Qt::NoModifier, lineCentre(6));
+    // QTest's double click leaves the button counted as held; later tests read that state.
+    QTest::mouseRelease(view->viewport(), button, Qt::NoModifier, lineCentre(6));
+  }
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(events.commands.empty());
+}
+
 TEST_F(ListTest, DoubleClickAndEnterReportDblClk) {
   ws.setListLines(list, Lines(10));
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, lineCentre(3));

@@ -198,9 +198,29 @@ void LineListView::keyPressEvent(QKeyEvent* event) {
   QListView::keyPressEvent(event);
 }
 
+void LineListView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  QListView::mousePressEvent(event);
+}
+
+void LineListView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  QListView::mouseReleaseEvent(event);
+}
+
 void LineListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
   QListView::mouseDoubleClickEvent(event);
-  if (event->button() == Qt::LeftButton && !quiet_) notify_(Notification::LbnDblClk);
+  if (!quiet_) notify_(Notification::LbnDblClk);
 }
 
 void LineListView::changeEvent(QEvent* event) {

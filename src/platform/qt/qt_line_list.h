@@ -68,6 +68,10 @@ class LineListView : public QListView {
   bool event(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Only the left button selects: a right click must not throw away the user's marks (the
+  // right button is held to open a directory in the other pane on a double click).
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
