@@ -15,7 +15,6 @@
 #include <optional>
 
 #include "platform/qt/qt_font_mapping.h"
-#include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
 
 namespace fenrik {
@@ -28,7 +27,6 @@ MessageResult ShowMessageBox(QWidget* owner, std::string_view text, std::string_
   box.setTextFormat(Qt::PlainText);
   box.setText(NewlinesFromCrLf(text));
   box.setIcon(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon);
-  if (owner == nullptr) box.setWindowIcon(FenrikIcon());
 
   struct Choice {
     const char* text;

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTranslator>
 #include <algorithm>
 #include <map>
 
@@ -66,6 +66,7 @@ QtWindowSystem::QtWindowSystem()
       translator_(std::make_unique<QTranslator>()),
       widgets_(std::make_unique<Widgets>()) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  QGuiApplication::setWindowIcon(FenrikIcon());  // every window of the program, boxes included
   // Without Qt's translations installed the system dialogs stay English; nothing else changes.
   if (translator_->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -2,8 +2,9 @@
 //
 // Construct it once a QApplication exists, on the user-interface thread, and keep it until the
 // program ends. It installs an application-wide event filter (held keys) and Qt's German
-// translations (the file and font dialogs speak German like the rest of the program), and turns
-// off quitting on the last window closed: the program ends through postQuit only.
+// translations (the file and font dialogs speak German like the rest of the program), gives the
+// program its icon, and turns off quitting on the last window closed: the program ends through
+// postQuit only.
 //
 // Handles name entries of one table (main window, controls, dialogs) and are never reused.
 // Widgets the core destroys are hidden at once and deleted at the next pass of the event loop,
