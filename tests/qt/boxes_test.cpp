@@ -37,8 +37,7 @@ class BoxesTest : public ::testing::Test {
   QtWindowSystem ws;
   Handle main = kNoHandle;
   QTemporaryDir directory;
-  const std::vector<FileFilter> filters = {{"Programme", "*.COM;*.EXE"},
-                                           {"Alle Dateien", "*.*"}};
+  const std::vector<FileFilter> filters = {{"Programme", "*.COM;*.EXE"}, {"Alle Dateien", "*.*"}};
 };
 
 TEST_F(BoxesTest, FileDialogStartsAtTheNameAndAnswersTheFullPath) {
@@ -47,8 +46,7 @@ TEST_F(BoxesTest, FileDialogStartsAtTheNameAndAnswersTheFullPath) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Programm wählen");
-    EXPECT_EQ(dialog->nameFilters(),
-              (QStringList{"Programme (*.COM *.EXE)", "Alle Dateien (*)"}));
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Programme (*.COM *.EXE)", "Alle Dateien (*)"}));
     EXPECT_EQ(dialog->selectedNameFilter(), "Programme (*.COM *.EXE)");
     EXPECT_EQ(dialog->directory().absolutePath(), directory.path());
     bool german = false;

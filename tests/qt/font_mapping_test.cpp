@@ -12,8 +12,8 @@
 namespace fenrik {
 namespace {
 
-LogFont Description(std::int16_t height, std::int16_t weight, const char* face,
-                    std::uint8_t pitch, std::uint8_t italic = 0, std::uint8_t underline = 0,
+LogFont Description(std::int16_t height, std::int16_t weight, const char* face, std::uint8_t pitch,
+                    std::uint8_t italic = 0, std::uint8_t underline = 0,
                     std::uint8_t strikeOut = 0) {
   LogFont font;
   font.height = height;
@@ -65,9 +65,8 @@ TEST(FontMapping, HeightsFollowTheirSign) {
   const QFont system = QApplication::font();
   for (const int cell : {12, 16, 20, 31}) {
     SCOPED_TRACE(cell);
-    const QFont font = FontFromLogFont(Description(static_cast<std::int16_t>(cell), 400,
-                                                   "DejaVu Sans", 2),
-                                       system);
+    const QFont font = FontFromLogFont(
+        Description(static_cast<std::int16_t>(cell), 400, "DejaVu Sans", 2), system);
     const int height = QFontMetrics(font).height();
     EXPECT_LE(height, cell) << "a positive height is the whole cell";
     EXPECT_GE(height, cell - 3);
@@ -91,8 +90,7 @@ TEST(FontMapping, ChosenFontsReplaceOnlyWhatTheDialogChooses) {
   EXPECT_EQ(result.pitchAndFamily, 0x21) << "family bits stay, the pitch is the font's";
   EXPECT_EQ(result.width, 7);
   EXPECT_EQ(result.quality, 2);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(result.faceName.data())),
-            "DejaVu Sans Mono");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(result.faceName.data())), "DejaVu Sans Mono");
   EXPECT_EQ(result.faceName[30], 0) << "a new face clears the old bytes";
 
   const LogFont foundry = LogFontFromFont(QFont(QStringLiteral("Courier [Adobe]")), base);

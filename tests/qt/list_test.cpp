@@ -127,8 +127,8 @@ TEST_F(ListTest, ProgramMarksReachTheViewBeforeTheUserActs) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, lineCentre(5));
   EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{1, 3, 5, 8}));
   ws.setLineSelected(list, 6, true);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(
-                        view->model()->index(2, 0)).center());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    view->visualRect(view->model()->index(2, 0)).center());
   EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{2})) << "a plain click clears every mark";
   EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
 }

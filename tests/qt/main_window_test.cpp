@@ -31,8 +31,7 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   }
 
-  Handle make(ControlClass kind, std::string_view caption, std::uint32_t style,
-              PixelRect rect) {
+  Handle make(ControlClass kind, std::string_view caption, std::uint32_t style, PixelRect rect) {
     const Handle handle = ws.createControl(main, kind, caption, style, rect);
     EXPECT_NE(handle, kNoHandle);
     return handle;
@@ -94,9 +93,8 @@ TEST_F(MainWindowTest, ControlsLandOnTheirRectangles) {
     const Handle handle = make(c.kind, "", c.style, c.rect);
     EXPECT_EQ(ws.widget(handle)->geometry(), RectOf(c.rect));
     EXPECT_TRUE(ws.widget(handle)->isVisible());
-    EXPECT_EQ(ws.screenRect(handle),
-              (PixelRect{origin.x() + c.rect.x, origin.y() + c.rect.y, c.rect.width,
-                         c.rect.height}));
+    EXPECT_EQ(ws.screenRect(handle), (PixelRect{origin.x() + c.rect.x, origin.y() + c.rect.y,
+                                                c.rect.width, c.rect.height}));
     const PixelRect moved{c.rect.x + 3, c.rect.y + 2, c.rect.width - 10, c.rect.height};
     ws.moveControl(handle, moved);
     EXPECT_EQ(ws.widget(handle)->geometry(), RectOf(moved));
@@ -107,8 +105,8 @@ TEST_F(MainWindowTest, ControlKindsAreTheRightWidgets) {
   const Handle button = make(ControlClass::Button, "Parent", kControlGroupStart, {5, 5, 99, 21});
   const Handle edit = make(ControlClass::Edit, "C:\\", kControlBorder, {5, 31, 288, 24});
   const Handle list = make(ControlClass::ListBox, "", kListStyle, {5, 60, 288, 192});
-  const Handle info = make(ControlClass::Static, "3 Dateien", kControlBorder | kControlCentered,
-                           {5, 349, 288, 19});
+  const Handle info =
+      make(ControlClass::Static, "3 Dateien", kControlBorder | kControlCentered, {5, 349, 288, 19});
   ASSERT_NE(as<QPushButton>(button), nullptr);
   ASSERT_NE(as<QLineEdit>(edit), nullptr);
   ASSERT_NE(as<QListView>(list), nullptr);
@@ -123,8 +121,8 @@ TEST_F(MainWindowTest, ControlKindsAreTheRightWidgets) {
 }
 
 TEST_F(MainWindowTest, TextsAreCutAtCharactersAndLimitsStopOnlyTyping) {
-  const Handle edit = make(ControlClass::Edit, "", kControlBorder | kControlGroupStart,
-                           {5, 31, 288, 24});
+  const Handle edit =
+      make(ControlClass::Edit, "", kControlBorder | kControlGroupStart, {5, 31, 288, 24});
   ws.setText(edit, "Größenänderung");
   EXPECT_EQ(ws.getText(edit, 3), "Grö");
   EXPECT_EQ(ws.getText(edit, 0), "");
@@ -171,9 +169,9 @@ TEST_F(MainWindowTest, ButtonClicksCarryTheInputStateOfTheirMoment) {
          QTest::keyRelease(widget, Qt::Key_F12);
          QTest::keyRelease(widget, Qt::Key_F1);
        },
-       InputState{.functionKeys = static_cast<std::uint16_t>(FunctionKeyBit(1) |
-                                                              FunctionKeyBit(12)),
-                  .rightButton = true}},
+       InputState{
+           .functionKeys = static_cast<std::uint16_t>(FunctionKeyBit(1) | FunctionKeyBit(12)),
+           .rightButton = true}},
       {"F3 released before the click",
        [&] {
          QTest::keyPress(widget, Qt::Key_F3);
@@ -234,8 +232,8 @@ TEST_F(MainWindowTest, PushedStateSurvivesARightClick) {
 }
 
 TEST_F(MainWindowTest, LeavingAnEditReportsKillFocus) {
-  const Handle edit = make(ControlClass::Edit, "", kControlBorder | kControlGroupStart,
-                           {5, 31, 288, 24});
+  const Handle edit =
+      make(ControlClass::Edit, "", kControlBorder | kControlGroupStart, {5, 31, 288, 24});
   const Handle button = make(ControlClass::Button, "B", kControlGroupStart, {5, 60, 60, 21});
   ws.setFocus(edit);
   EXPECT_EQ(ws.focus(), edit);
@@ -267,8 +265,8 @@ TEST_F(MainWindowTest, TabVisitsGroupStartsInCreationOrderAndArrowsStayInTheGrou
   const Handle a = make(ControlClass::Button, "A", kControlGroupStart, {0, 0, 40, 20});
   const Handle b = make(ControlClass::Button, "B", kControlNone, {40, 0, 40, 20});
   const Handle c = make(ControlClass::Button, "C", kControlNone, {80, 0, 40, 20});
-  const Handle edit = make(ControlClass::Edit, "", kControlBorder | kControlGroupStart,
-                           {0, 30, 200, 24});
+  const Handle edit =
+      make(ControlClass::Edit, "", kControlBorder | kControlGroupStart, {0, 30, 200, 24});
   make(ControlClass::Static, "", kControlBorder | kControlGroupStart | kControlNoTabStop,
        {0, 60, 200, 20});
   const Handle list = make(ControlClass::ListBox, "", kListStyle, {0, 90, 200, 100});
@@ -304,8 +302,8 @@ TEST_F(MainWindowTest, TabVisitsGroupStartsInCreationOrderAndArrowsStayInTheGrou
 
 TEST_F(MainWindowTest, CloseBoxAsksAndDestroyTearsDown) {
   const Handle button = make(ControlClass::Button, "A", kControlGroupStart, {5, 5, 60, 21});
-  const Handle edit = make(ControlClass::Edit, "x", kControlBorder | kControlGroupStart,
-                           {5, 31, 100, 24});
+  const Handle edit =
+      make(ControlClass::Edit, "x", kControlBorder | kControlGroupStart, {5, 31, 100, 24});
   ws.setFocus(edit);
   ws.widget(main)->close();
   EXPECT_EQ(events.closes, 1);
@@ -343,8 +341,7 @@ TEST_F(MainWindowTest, DestroyingAControlFromItsOwnClickIsSafe) {
   const Handle otherMain = other.createMainWindow("B", {20, 20, 300, 200}, sink);
   sink.ws = &other;
   const Handle otherButton =
-      other.createControl(otherMain, ControlClass::Button, "X", kControlGroupStart,
-                          {5, 5, 60, 21});
+      other.createControl(otherMain, ControlClass::Button, "X", kControlGroupStart, {5, 5, 60, 21});
   QTest::mouseClick(other.widget(otherButton), Qt::LeftButton);
   EXPECT_EQ(sink.commands.size(), 1u);
   EXPECT_EQ(other.widget(otherButton), nullptr);

@@ -51,47 +51,50 @@ void BuildMainWindow(QtWindowSystem& ws, Handle main) {
   int x = 5;
   int y = 5;
   const char* top[] = {"Parent", "F-", "Aktiv", "<---", "<--->", "--->", "Aktiv", "F-", "Parent"};
-  const int widths[] = {parentWidth, pathWidth, actionWidth, actionWidth, actionWidth,
-                        actionWidth, actionWidth, pathWidth, parentWidth};
+  const int widths[] = {parentWidth, pathWidth,   actionWidth, actionWidth, actionWidth,
+                        actionWidth, actionWidth, pathWidth,   parentWidth};
   Handle active = kNoHandle;
   for (int i = 0; i < 9; ++i) {
-    const Handle made = button(top[i], i == 0 ? kControlGroupStart : kControlNone,
-                               {x, y, widths[i], topH});
+    const Handle made =
+        button(top[i], i == 0 ? kControlGroupStart : kControlNone, {x, y, widths[i], topH});
     if (i == 2) active = made;
     x += widths[i] + 5;
   }
   ws.setPushed(active, true);
   y += topH + 5;
   const std::uint32_t editStyle = kControlBorder | kControlGroupStart | kControlAutoHScroll;
-  const Handle leftPath = ws.createControl(main, ControlClass::Edit, "", editStyle,
-                                           {5, y, half, editH});
-  const Handle rightPath = ws.createControl(main, ControlClass::Edit, "", editStyle,
-                                            {10 + half, y, half, editH});
+  const Handle leftPath =
+      ws.createControl(main, ControlClass::Edit, "", editStyle, {5, y, half, editH});
+  const Handle rightPath =
+      ws.createControl(main, ControlClass::Edit, "", editStyle, {10 + half, y, half, editH});
   ws.setText(leftPath, "C:\\WORK\\PROJEKTE");
   ws.setText(rightPath, "D:\\ARCHIV");
   y += editH + 5;
   const std::uint32_t listStyle = kControlBorder | kControlVScroll | kControlHScroll |
-                                  kControlGroupStart | kControlNotify |
-                                  kControlNoIntegralHeight | kControlExtendedSelection;
-  const Handle left = ws.createControl(main, ControlClass::ListBox, "", listStyle,
-                                       {5, y, half, listH});
-  const Handle right = ws.createControl(main, ControlClass::ListBox, "", listStyle,
-                                        {10 + half, y, half, listH});
+                                  kControlGroupStart | kControlNotify | kControlNoIntegralHeight |
+                                  kControlExtendedSelection;
+  const Handle left =
+      ws.createControl(main, ControlClass::ListBox, "", listStyle, {5, y, half, listH});
+  const Handle right =
+      ws.createControl(main, ControlClass::ListBox, "", listStyle, {10 + half, y, half, listH});
   std::vector<std::string> lines = {"[..]", "[QUELLEN]", "[DOKU]"};
   for (int i = 0; i < 40; ++i) {
     lines.push_back("BERICHT" + std::to_string(i) + ".TXT      " + std::to_string(1024 + i * 377) +
                     "  12.03.25  14:0" + std::to_string(i % 10));
   }
   ws.setListLines(left, lines);
-  ws.setListLines(right, {"[..]", "ALT.ZIP      88211  01.02.24  09:15", "GRÜN.BMP     3072  05.05.25  17:40"});
+  ws.setListLines(
+      right, {"[..]", "ALT.ZIP      88211  01.02.24  09:15", "GRÜN.BMP     3072  05.05.25  17:40"});
   ws.setLineSelected(left, 4, true);
   ws.setLineSelected(left, 5, true);
   ws.setCurrentLine(left, 5);
   y += listH + 5;
   x = 5;
   for (int i = 0; i < 20; ++i) {
-    button(i == 0 ? "C:" : i == 10 ? "D:" : "", (i % 10 == 0) ? kControlGroupStart : kControlNone,
-           {x, y, pathWidth, buttonH});
+    button(i == 0    ? "C:"
+           : i == 10 ? "D:"
+                     : "",
+           (i % 10 == 0) ? kControlGroupStart : kControlNone, {x, y, pathWidth, buttonH});
     x += pathWidth + 1;
   }
   y += buttonH + 1;

@@ -24,8 +24,8 @@ namespace fenrik {
 namespace {
 
 using testing_qt::PumpUntil;
-using testing_qt::WhenModalShown;
 using testing_qt::RecordingEvents;
+using testing_qt::WhenModalShown;
 using Kind = DialogItemKind;
 
 constexpr int kEdit = 100;
@@ -46,12 +46,18 @@ DialogTemplate Sample() {
       {kRadioA, Kind::RadioButton, "Name", {7, 38, 60, 10}, kStyleGroupStart | kStyleTabStop},
       {kRadioB, Kind::RadioButton, "Typ", {7, 50, 60, 10}, kStyleNone},
       {kRadioC, Kind::RadioButton, "Allein", {80, 38, 60, 10}, kStyleGroupStart | kStyleTabStop},
-      {kDropDown, Kind::DropDownList, "", {80, 50, 70, 12},
+      {kDropDown,
+       Kind::DropDownList,
+       "",
+       {80, 50, 70, 12},
        kStyleGroupStart | kStyleTabStop | kStyleSorted},
       {-1, Kind::GroupBox, "Ordnung", {3, 32, 150, 32}, kStyleNone},
       {kOther, Kind::PushButton, "Mehr", {7, 80, 40, 14}, kStyleGroupStart | kStyleTabStop},
       {kIdCancel, Kind::PushButton, "Abbruch", {53, 101, 50, 14}, kStyleGroupStart | kStyleTabStop},
-      {kIdOk, Kind::PushButton, "OK", {106, 101, 50, 14},
+      {kIdOk,
+       Kind::PushButton,
+       "OK",
+       {106, 101, 50, 14},
        kStyleGroupStart | kStyleTabStop | kStyleDefault},
   };
   return t;
@@ -138,8 +144,7 @@ TEST_F(DialogTest, ItemsSitAtConvertedPositionsAndOkEndsWithOne) {
     }
     EXPECT_EQ(dialog->windowTitle(), "Fenrik Probe");
     EXPECT_EQ(dialog->size(), DialogUnitsToPixels(sample.rect, metrics).size());
-    EXPECT_EQ(QApplication::focusWidget(),
-              static_cast<TemplateDialog*>(dialog)->itemWidget(kEdit))
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<TemplateDialog*>(dialog)->itemWidget(kEdit))
         << "the first tab stop has the focus";
     QTest::mouseClick(ButtonNamed(dialog, "OK"), Qt::LeftButton);
   });
@@ -156,7 +161,8 @@ TEST_F(DialogTest, ItemsSitAtConvertedPositionsAndOkEndsWithOne) {
   // The screen rectangles given in onInit are the same places, seen from the screen.
   const QRect ok = DialogUnitsToPixels({106, 101, 50, 14}, metrics);
   EXPECT_EQ(seen[kIdOk].width, ok.width());
-  EXPECT_EQ(seen[kIdOk].x - seen[kLabel].x, ok.x() - DialogUnitsToPixels({7, 9, 30, 8}, metrics).x());
+  EXPECT_EQ(seen[kIdOk].x - seen[kLabel].x,
+            ok.x() - DialogUnitsToPixels({7, 9, 30, 8}, metrics).x());
   EXPECT_TRUE(editFocusedAtInit) << "onInit finds the focus on the first tab stop";
 }
 
@@ -178,8 +184,8 @@ TEST_F(DialogTest, KeysAndCloseBoxEndTheDialog) {
          QTest::keyClick(cancel, Qt::Key_Return);
        },
        kIdCancel},
-      {"Abbruch clicked", [](QWidget* d) { QTest::mouseClick(ButtonNamed(d, "Abbruch"), Qt::LeftButton); },
-       kIdCancel},
+      {"Abbruch clicked",
+       [](QWidget* d) { QTest::mouseClick(ButtonNamed(d, "Abbruch"), Qt::LeftButton); }, kIdCancel},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,8 +242,8 @@ TEST_F(DialogTest, TabMovesAmongTabStopsArrowsWithinTheRadioGroup) {
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
   ws.runModal(&sample, main, procedure);
-  const std::vector<QString> expected = {"edit", "Versteckte", "Name", "Allein",
-                                         "dropdown", "Mehr", "Abbruch"};
+  const std::vector<QString> expected = {"edit",     "Versteckte", "Name",   "Allein",
+                                         "dropdown", "Mehr",       "Abbruch"};
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(procedure.commands, (std::vector<int>{kRadioB, kRadioA, kIdCancel}));
 }
@@ -357,9 +363,15 @@ TEST_F(DialogTest, MessageBoxesHaveGermanButtonsAndBreakLines) {
   const Case cases[] = {
       {"OK", MessageButtons::Ok, "OK", {"OK"}, MessageResult::Ok},
       {"OK by Escape", MessageButtons::Ok, nullptr, {"OK"}, MessageResult::Ok},
-      {"Retry", MessageButtons::RetryCancel, "Wiederholen", {"Wiederholen", "Abbrechen"},
+      {"Retry",
+       MessageButtons::RetryCancel,
+       "Wiederholen",
+       {"Wiederholen", "Abbrechen"},
        MessageResult::Retry},
-      {"Cancel by Escape", MessageButtons::RetryCancel, nullptr, {"Wiederholen", "Abbrechen"},
+      {"Cancel by Escape",
+       MessageButtons::RetryCancel,
+       nullptr,
+       {"Wiederholen", "Abbrechen"},
        MessageResult::Cancel},
       {"Yes", MessageButtons::YesNo, "Ja", {"Ja", "Nein"}, MessageResult::Yes},
       {"No", MessageButtons::YesNo, "Nein", {"Ja", "Nein"}, MessageResult::No},
@@ -384,8 +396,8 @@ TEST_F(DialogTest, MessageBoxesHaveGermanButtonsAndBreakLines) {
         QTest::keyClick(box, Qt::Key_Escape);
       }
     });
-    EXPECT_EQ(ws.messageBox(main, "Unzulässige Eingabe: 45\r\nMinimum: 1\r\nMaximum: 31",
-                            "Fehler", c.buttons, MessageIcon::Stop),
+    EXPECT_EQ(ws.messageBox(main, "Unzulässige Eingabe: 45\r\nMinimum: 1\r\nMaximum: 31", "Fehler",
+                            c.buttons, MessageIcon::Stop),
               c.result);
   }
 }

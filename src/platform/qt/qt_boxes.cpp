@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-
 #include <optional>
 
 #include "platform/qt/qt_font_mapping.h"
@@ -76,8 +75,7 @@ QString FileDialogFilter(const FileFilter& filter) {
 
 std::optional<std::string> ShowOpenFileDialog(QWidget* owner, std::string_view title,
                                               const std::vector<FileFilter>& filters,
-                                              std::string_view initialName,
-                                              std::size_t maxChars) {
+                                              std::string_view initialName, std::size_t maxChars) {
   QFileDialog dialog(owner, ToQString(title));
   dialog.setObjectName(QStringLiteral("FenrikFileDialog"));
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -124,11 +122,16 @@ void GermanFontDialogLabels(QFontDialog& dialog) {
     const char* german;
   };
   static const Label kLabels[] = {
-      {"&Font", "&Schriftart"},         {"Font st&yle", "Schrifts&til"},
-      {"&Size", "&Größe"},              {"Wr&iting System", "Schrifts&ystem"},
-      {"Sample", "Beispiel"},           {"Effects", "Effekte"},
-      {"Cancel", "Abbrechen"},          {"&Cancel", "&Abbrechen"},
-      {"OK", "OK"},                     {"&OK", "&OK"},
+      {"&Font", "&Schriftart"},
+      {"Font st&yle", "Schrifts&til"},
+      {"&Size", "&Größe"},
+      {"Wr&iting System", "Schrifts&ystem"},
+      {"Sample", "Beispiel"},
+      {"Effects", "Effekte"},
+      {"Cancel", "Abbrechen"},
+      {"&Cancel", "&Abbrechen"},
+      {"OK", "OK"},
+      {"&OK", "&OK"},
   };
   const auto german = [](const QString& text) -> std::optional<QString> {
     for (const Label& label : kLabels) {

@@ -24,8 +24,7 @@ QString FileDialogFilter(const FileFilter& filter);
 
 std::optional<std::string> ShowOpenFileDialog(QWidget* owner, std::string_view title,
                                               const std::vector<FileFilter>& filters,
-                                              std::string_view initialName,
-                                              std::size_t maxChars);
+                                              std::string_view initialName, std::size_t maxChars);
 
 // Run it without Qt's translations installed (see the .cpp); its labels are German anyway.
 bool ShowFontDialog(QWidget* owner, LogFont& font, const QFont& systemFont);

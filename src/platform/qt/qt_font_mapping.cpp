@@ -85,8 +85,8 @@ LogFont LogFontFromFont(const QFont& font, const LogFont& base) {
   description.underline = font.underline() ? 1 : 0;
   description.strikeOut = font.strikeOut() ? 1 : 0;
   const bool fixed = font.fixedPitch() || info.fixedPitch();
-  description.pitchAndFamily = static_cast<std::uint8_t>(
-      (base.pitchAndFamily & ~kPitchMask) | (fixed ? kFixedPitch : kVariablePitch));
+  description.pitchAndFamily = static_cast<std::uint8_t>((base.pitchAndFamily & ~kPitchMask) |
+                                                         (fixed ? kFixedPitch : kVariablePitch));
   return description;
 }
 

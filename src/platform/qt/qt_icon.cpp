@@ -47,9 +47,9 @@ QPixmap FenrikIconPixmap(int size) {
   const double paneWidth = (window.width() - 2 * unit * 1.5 - gap) / 2;
   const double paneHeight = window.bottom() - unit * 1.5 - top;
   DrawPane(painter, QRectF(window.left() + unit * 1.5, top, paneWidth, paneHeight), unit, true);
-  DrawPane(painter, QRectF(window.left() + unit * 1.5 + paneWidth + gap, top, paneWidth,
-                           paneHeight),
-           unit, false);
+  DrawPane(painter,
+           QRectF(window.left() + unit * 1.5 + paneWidth + gap, top, paneWidth, paneHeight), unit,
+           false);
   return pixmap;
 }
 

@@ -22,8 +22,7 @@ std::optional<bool> X11CapsLockIndicator() {
   if (x11 == nullptr || x11->display() == nullptr) return std::nullopt;
   using InternAtom = unsigned long (*)(Display*, const char*, int);
   using GetNamedIndicator = int (*)(Display*, unsigned long, int*, int*, void*, int*);
-  static const auto internAtom =
-      reinterpret_cast<InternAtom>(dlsym(RTLD_DEFAULT, "XInternAtom"));
+  static const auto internAtom = reinterpret_cast<InternAtom>(dlsym(RTLD_DEFAULT, "XInternAtom"));
   static const auto getNamedIndicator =
       reinterpret_cast<GetNamedIndicator>(dlsym(RTLD_DEFAULT, "XkbGetNamedIndicator"));
   if (internAtom == nullptr || getNamedIndicator == nullptr) return std::nullopt;

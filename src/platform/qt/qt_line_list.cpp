@@ -1,10 +1,10 @@
 #include "platform/qt/qt_line_list.h"
 
 #include <QItemSelectionModel>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <utility>
 
 #include "platform/qt/qt_text.h"
@@ -45,7 +45,10 @@ QSize LineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
 // ---- LineListView ----
 
 LineListView::LineListView(QWidget* parent, std::function<void(Notification)> notify)
-    : QListView(parent), model_(new LineModel(this)), delegate_(new LineDelegate(this)), notify_(std::move(notify)) {
+    : QListView(parent),
+      model_(new LineModel(this)),
+      delegate_(new LineDelegate(this)),
+      notify_(std::move(notify)) {
   setModel(model_);
   setItemDelegate(delegate_);
   setUniformItemSizes(true);

@@ -55,8 +55,7 @@ int NextInGroup(const std::vector<NavigationSlot>& stops, int current, bool forw
   return current;
 }
 
-KeyNavigator::KeyNavigator(QObject* parent,
-                           std::function<std::vector<NavigationEntry>()> entries)
+KeyNavigator::KeyNavigator(QObject* parent, std::function<std::vector<NavigationEntry>()> entries)
     : QObject(parent), entries_(std::move(entries)) {}
 
 bool KeyNavigator::eventFilter(QObject* watched, QEvent* event) {

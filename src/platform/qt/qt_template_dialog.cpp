@@ -31,9 +31,7 @@ class WholeRectButton : public Button {
   using Button::Button;
 
  protected:
-  bool hitButton(const QPoint& position) const override {
-    return this->rect().contains(position);
-  }
+  bool hitButton(const QPoint& position) const override { return this->rect().contains(position); }
 };
 
 Qt::Alignment StaticAlignment(DialogItemKind kind) {
@@ -56,8 +54,8 @@ bool IsStatic(DialogItemKind kind) {
 
 TextMetrics DialogBaseUnits(const QFont& font) {
   const QFontMetrics metrics(font);
-  const int alphabet =
-      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int alphabet = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return {metrics.height(), (alphabet / 26 + 1) / 2};
 }
 
@@ -92,8 +90,8 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner, QPo
   auto* navigator = new KeyNavigator(this, [this] {
     std::vector<NavigationEntry> entries;
     for (const Item& item : items_) {
-      entries.push_back({item.widget, (item.style & kStyleGroupStart) != 0,
-                         (item.style & kStyleTabStop) != 0});
+      entries.push_back(
+          {item.widget, (item.style & kStyleGroupStart) != 0, (item.style & kStyleTabStop) != 0});
     }
     return entries;
   });
@@ -201,8 +199,8 @@ void TemplateDialog::initialise() {
   for (const Item& item : items_) {
     const bool focusable = !(item.style & (kStyleDisabled | kStyleHidden)) &&
                            item.widget->focusPolicy() != Qt::NoFocus;
-    stops.push_back({(item.style & kStyleGroupStart) != 0, (item.style & kStyleTabStop) != 0,
-                     focusable});
+    stops.push_back(
+        {(item.style & kStyleGroupStart) != 0, (item.style & kStyleTabStop) != 0, focusable});
   }
   const int first = NextTabStop(stops, -1, true);
   if (first >= 0) {
@@ -317,7 +315,8 @@ void TemplateDialog::limitItemText(int id, std::size_t maxChars) {
 void TemplateDialog::checkItem(int id, bool checked) {
   const Item* item = find(id);
   if (item == nullptr) return;
-  if (auto* button = qobject_cast<QAbstractButton*>(item->widget); button && button->isCheckable()) {
+  if (auto* button = qobject_cast<QAbstractButton*>(item->widget);
+      button && button->isCheckable()) {
     button->setChecked(checked);
   }
 }

@@ -162,8 +162,8 @@ Handle QtWindowSystem::createMainWindow(std::string_view caption, PixelRect rect
       const Window* entry = find(control);
       if (entry == nullptr) continue;
       const bool groupStart = (entry->style & kControlGroupStart) != 0;
-      entries.push_back({entry->widget.data(), groupStart,
-                         groupStart && !(entry->style & kControlNoTabStop)});
+      entries.push_back(
+          {entry->widget.data(), groupStart, groupStart && !(entry->style & kControlNoTabStop)});
     }
     return entries;
   });
@@ -234,9 +234,8 @@ QWidget* QtWindowSystem::makeControl(Handle handle, ControlClass kind, std::uint
         notify(handle, Notification::BnClicked, rightButton);
       });
     case ControlClass::Edit: {
-      auto* edit = new ControlEdit(parent, [this, handle] {
-        notify(handle, Notification::EnKillFocus, false);
-      });
+      auto* edit = new ControlEdit(
+          parent, [this, handle] { notify(handle, Notification::EnKillFocus, false); });
       edit->setFrame((style & kControlBorder) != 0);
       return edit;
     }
@@ -428,14 +427,13 @@ void QtWindowSystem::setHorizontalExtent(Handle list, int pixels) {
 // ---- Dialogs ----
 
 TemplateDialog* QtWindowSystem::makeDialog(const DialogTemplate& dialog, Handle owner,
-                                           Handle handle, DialogProcedure& procedure,
-                                           bool modal) {
+                                           Handle handle, DialogProcedure& procedure, bool modal) {
   QWidget* parent = ownerWidget(owner);
   const QRect offset = DialogUnitsToPixels(dialog.rect, DialogBaseUnits(QApplication::font()));
   QPoint origin;
   if (parent != nullptr) origin = parent->mapToGlobal(QPoint(0, 0));
-  auto* made = new TemplateDialog(dialog, parent, origin + offset.topLeft(), handle, procedure,
-                                  modal);
+  auto* made =
+      new TemplateDialog(dialog, parent, origin + offset.topLeft(), handle, procedure, modal);
   made->setProperty(kHandleProperty, handle);
   widgets_->windows[handle] =
       Window{modal ? WindowKind::Modal : WindowKind::Modeless, ControlClass::Static, 0, made};
@@ -447,8 +445,7 @@ int QtWindowSystem::runModal(const DialogTemplate* dialog, Handle owner,
   if (dialog == nullptr) return -1;
   const Handle handle = next_++;
   QPointer<TemplateDialog> made = makeDialog(*dialog, owner, handle, procedure, true);
-  made->setWindowModality(made->parentWidget() != nullptr ? Qt::WindowModal
-                                                          : Qt::ApplicationModal);
+  made->setWindowModality(made->parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
   made->initialise();
   int result = -1;
   if (made && made->endResult()) {

@@ -43,8 +43,7 @@ class QtWindowSystem : public WindowSystem {
   QWidget* widget(Handle handle) const;
 
   // -- WindowSystem --
-  Handle createMainWindow(std::string_view caption, PixelRect rect,
-                          WindowEvents& events) override;
+  Handle createMainWindow(std::string_view caption, PixelRect rect, WindowEvents& events) override;
   PixelRect clientRect(Handle window) const override;
   PixelRect screenRect(Handle window) const override;
   void setMinimumTrackingSize(Handle window, int width, int height) override;
