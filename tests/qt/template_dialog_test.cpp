@@ -143,6 +143,10 @@ TEST_F(DialogTest, ItemsSitAtConvertedPositionsAndOkEndsWithOne) {
       }
     }
     EXPECT_EQ(dialog->windowTitle(), "Fenrik Probe");
+    // The template's position counts from the owner's client area.
+    const QPoint client = ws.widget(main)->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(dialog->frameGeometry().topLeft(),
+              client + DialogUnitsToPixels(sample.rect, metrics).topLeft());
     EXPECT_EQ(dialog->size(), DialogUnitsToPixels(sample.rect, metrics).size());
     EXPECT_EQ(QApplication::focusWidget(), static_cast<TemplateDialog*>(dialog)->itemWidget(kEdit))
         << "the first tab stop has the focus";
