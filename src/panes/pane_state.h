@@ -16,7 +16,7 @@
 
 #include "panes/dir_entry.h"
 #include "panes/entry_order.h"
-#include "panes/filter_spec.h"
+#include "panes/pane_filter.h"
 #include "platform/file_system.h"
 #include "platform/window_system.h"
 

@@ -1,4 +1,4 @@
-#include "panes/filter_spec.h"
+#include "panes/pane_filter.h"
 
 namespace fenrik {
 
