@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "panes/filter_spec.h"
+#include "panes/pane_filter.h"
 
 namespace fenrik {
 namespace {
