@@ -71,5 +71,12 @@ echo '{"banks": [{"name": 7}]}' > bad.json
 expect_refusal "wrong JSON type" config-build bad.json out.cfg
 echo '{"currentBank": 3, "banks": [{}]}' > empty.json
 expect_refusal "current bank empty" config-build empty.json out.cfg
+echo '{"banks": [{}], "version": 1e999}' > huge.json
+expect_refusal "number beyond every type" config-build huge.json out.cfg
+grep -q 'kein gültiges JSON' err.txt || fail "number beyond every type: reason"
+# 2^64 - 12 must not wrap around to -12.
+echo '{"banks": [{}], "fonts": [{"height": 18446744073709551604}]}' > wrap.json
+expect_refusal "unsigned number out of range" config-build wrap.json out.cfg
+grep -q 'fonts\[0\].height' err.txt || fail "unsigned number out of range: field"
 [ ! -e out.cfg ] || fail "a refused build wrote its file"
 echo "ok"

@@ -245,8 +245,13 @@ class JsonReader {
     }
     const auto low = static_cast<std::int64_t>(std::numeric_limits<T>::min());
     const auto high = static_cast<std::int64_t>(std::numeric_limits<T>::max());
-    if (!value->is_number_integer() || value->get<std::int64_t>() < low ||
-        value->get<std::int64_t>() > high) {
+    // Read as signed, a number from 2^63 on would wrap around into the range.
+    const bool fits =
+        value->is_number_unsigned()
+            ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(high)
+            : value->is_number_integer() && value->get<std::int64_t>() >= low &&
+                  value->get<std::int64_t>() <= high;
+    if (!fits) {
       Fail(Join(where, key),
            "ganze Zahl von " + std::to_string(low) + " bis " + std::to_string(high) + " erwartet");
       return;
@@ -554,6 +559,8 @@ int RunConfigBuild(const Arguments& arguments) {
   } catch (const Json::parse_error& error) {
     return Fail(arguments[0] + ": kein gültiges JSON (bei Byte " + std::to_string(error.byte) +
                 ")");
+  } catch (const Json::exception&) {  // a number too large even for a double
+    return Fail(arguments[0] + ": kein gültiges JSON (Zahl außerhalb jedes Wertebereichs)");
   }
   JsonReader in;
   ConfigFile file;
