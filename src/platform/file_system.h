@@ -14,7 +14,8 @@
 //   "." and ".." components are resolved by the text, never above the drive's root.
 //   Components keep their case: the disk is case-sensitive. A host name's characters
 //   " * : < > ? \ | appear in a name as U+F000 + their code (U+F05C for '\'), so they
-//   cannot be mistaken for a separator or a wildcard; bytes that are not UTF-8 pass through.
+//   cannot be mistaken for a separator or a wildcard; a stand-in that the host name holds
+//   itself (and U+F07F) follows the escape U+F07F. Bytes that are not UTF-8 pass through.
 // - A path on a drive letter that is not mapped gives 3, as DOS does for a wrong drive part;
 //   operations that take a drive number give 15. A path too long for the host (4095 bytes,
 //   255 per name) is refused with 3; no path is ever cut.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace fenrik {
 namespace {
 
@@ -26,6 +30,29 @@ TEST(DosNames, ReservedCharactersMapOneToOne) {
   // Private-use characters that stand for nothing reserved stay as they are.
   EXPECT_EQ(DosNameToHost("\xEF\x80\x81"), "\xEF\x80\x81");
   EXPECT_EQ(DosNameToHost("\xEF\x81"), "\xEF\x81");  // cut sequence
+}
+
+TEST(DosNames, HostNamesHoldingTheStandInsThemselvesStayApart) {
+  // A host name may already hold U+F02A (written by a system that maps '*' the same way):
+  // it must not come back as '*', or the name would act on "a*" instead.
+  const std::string star = "\xEF\x80\xAA";    // U+F02A
+  const std::string escape = "\xEF\x81\xBF";  // U+F07F
+  const std::string hosts[] = {
+      "a*", "a" + star, "a" + escape + star, "a" + escape, "a" + escape + "*", escape + escape,
+  };
+  std::vector<std::string> seen;
+  for (const std::string& host : hosts) {
+    const std::string dos = HostNameToDos(host);
+    EXPECT_EQ(DosNameToHost(dos), host) << dos;
+    EXPECT_FALSE(HasWildcards(dos)) << host;
+    EXPECT_TRUE(std::find(seen.begin(), seen.end(), dos) == seen.end())
+        << "two host names, one DOS name: " << host;
+    seen.push_back(dos);
+  }
+  EXPECT_EQ(HostNameToDos("a" + star), "a" + escape + star);
+  // A stand-in typed without its escape still means the reserved character.
+  EXPECT_EQ(DosNameToHost("x" + escape), "x" + escape);
+  EXPECT_EQ(DosNameToHost(escape + "b"), escape + "b");
 }
 
 TEST(DosNames, MappedWildcardsAreLiteral) {

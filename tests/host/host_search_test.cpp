@@ -174,6 +174,19 @@ TEST_F(HostDriveTest, ReservedCharactersRoundTripAndAreOperatedOnExactly) {
   std::string dosPath;
   ASSERT_TRUE(files.HostToDos(temp.Path(host), dosPath));
   EXPECT_EQ(dosPath, path);
+
+  // A name that holds the stand-in of '*' itself is another file than "x*", listed apart.
+  const std::string standIn = "\xEF\x80\xAA";  // U+F02A
+  const std::string escape = "\xEF\x81\xBF";   // U+F07F
+  temp.WriteFile("x*", "star");
+  temp.WriteFile("x" + standIn, "stand-in");
+  std::vector<std::string> listed = Names("T:\\x*");
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"x" + standIn, "x" + escape + standIn}));
+  EXPECT_EQ(Entry("T:\\x" + standIn).size, 4) << "the DOS name of \"x*\"";
+  ASSERT_DOS(dos::kOk, files.DeleteFile("T:\\x" + escape + standIn));
+  EXPECT_FALSE(temp.Exists("x" + standIn));
+  EXPECT_EQ(temp.ReadFile("x*"), "star");
 }
 
 TEST_F(HostDriveTest, LinksShowTheirTargetAndAreFlagged) {

@@ -11,7 +11,23 @@ namespace {
 constexpr std::string_view kReserved = "\"*:<>?\\|";
 constexpr char32_t kMappedBase = 0xF000;
 
+constexpr char32_t kEscape = 0xF07F;  // marks a stand-in that is part of the host name
+
 bool IsReserved(char c) { return kReserved.find(c) != std::string_view::npos; }
+
+// The code point U+F000..U+F07F whose UTF-8 form (EF 80 80..EF 81 BF) starts at text[at],
+// or -1.
+int StandInAt(std::string_view text, std::size_t at) {
+  if (at + 2 >= text.size()) return -1;
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+  if (byte(0) != 0xEF || (byte(1) & 0xFE) != 0x80 || (byte(2) & 0xC0) != 0x80) return -1;
+  return static_cast<int>(kMappedBase) + ((byte(1) & 0x01) << 6 | (byte(2) & 0x3F));
+}
+
+bool NeedsEscape(int code) {
+  return code == static_cast<int>(kEscape) ||
+         IsReserved(static_cast<char>(code - static_cast<int>(kMappedBase)));
+}
 
 std::u32string Decode(std::string_view text) {
   std::u32string out;
@@ -47,12 +63,21 @@ bool Glob(std::u32string_view pattern, std::u32string_view name) {
 std::string HostNameToDos(std::string_view hostName) {
   std::string out;
   out.reserve(hostName.size());
-  for (char c : hostName) {
+  for (std::size_t i = 0; i < hostName.size(); ++i) {
+    const char c = hostName[i];
     if (IsReserved(c)) {
       AppendUtf8(out, kMappedBase + static_cast<unsigned char>(c));
-    } else {
-      out += c;
+      continue;
     }
+    // A host name that already holds a stand-in (or the escape) gets the escape before it,
+    // so that it cannot come back as the reserved character: the mapping stays one to one.
+    if (const int code = StandInAt(hostName, i); code >= 0 && NeedsEscape(code)) {
+      AppendUtf8(out, kEscape);
+      out.append(hostName.substr(i, 3));
+      i += 2;
+      continue;
+    }
+    out += c;
   }
   return out;
 }
@@ -61,16 +86,18 @@ std::string DosNameToHost(std::string_view dosName) {
   std::string out;
   out.reserve(dosName.size());
   for (std::size_t i = 0; i < dosName.size(); ++i) {
-    // U+F000..U+F07F is EF 80 80..EF 81 BF in UTF-8.
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(dosName[k]); };
-    if (byte(i) == 0xEF && i + 2 < dosName.size() && (byte(i + 1) & 0xFE) == 0x80 &&
-        (byte(i + 2) & 0xC0) == 0x80) {
-      const char ascii = static_cast<char>((byte(i + 1) & 0x01) << 6 | (byte(i + 2) & 0x3F));
-      if (IsReserved(ascii)) {
-        out += ascii;
-        i += 2;
+    const int code = StandInAt(dosName, i);
+    if (code == static_cast<int>(kEscape)) {
+      const int next = StandInAt(dosName, i + 3);
+      if (next >= 0 && NeedsEscape(next)) {
+        out.append(dosName.substr(i + 3, 3));  // an escaped stand-in is itself
+        i += 5;
         continue;
       }
+    } else if (code >= 0 && IsReserved(static_cast<char>(code - kMappedBase))) {
+      out += static_cast<char>(code - kMappedBase);
+      i += 2;
+      continue;
     }
     out += dosName[i];
   }

@@ -3,8 +3,9 @@
 // A host name may hold every byte but '/' and NUL, the DOS path syntax reserves
 // " * : < > ? \ |. Those eight characters are mapped one to one onto U+F000 + their code
 // (U+F05C for '\') inside names, so every host name survives a trip through a DOS path and
-// none can be taken for a separator or a wildcard. Nothing else changes: case stays, bytes
-// that are not UTF-8 pass through.
+// none can be taken for a separator or a wildcard. A host name that holds one of those
+// stand-ins itself (or U+F07F) keeps it behind the escape U+F07F, so that no two host names
+// share a DOS form. Nothing else changes: case stays, bytes that are not UTF-8 pass through.
 #pragma once
 
 #include <string>
