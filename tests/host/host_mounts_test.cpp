@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/host_drive_fixture.h"
 #include "platform/host/dos_attrib.h"
@@ -39,6 +41,33 @@ TEST_F(HostDriveTest, WithoutExtendedAttributesTheStoredBitsAreSimplyNotKept) {
   EXPECT_NE(geometry.sectorsPerCluster, kInvalidGeometry);
   EXPECT_EQ(geometry.totalClusters, 0u);
   EXPECT_EQ(ramDrive.FreeBytes(0), 0);
+}
+
+TEST_F(HostDriveTest, AnEntryOnAnotherFileSystemLeavesTheOthersTheirStoredBits) {
+  // The ramfs (its own root, and a file in it behind a link) cannot hold user attributes;
+  // the files beside them on the disk can, and must still show theirs.
+  MOUNT_OR_SKIP(ramfs, "list/ram", "ramfs", "");
+  temp.WriteFile("list/ram/file");
+  ASSERT_EQ(symlink("ram/file", temp.Path("list/link").c_str()), 0);
+  std::vector<std::string> stored;
+  const auto afterBoth = [&] {
+    bool ram = false, link = false;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path("list"))) {
+      const std::string name = entry.path().filename().string();
+      ram = ram || name == "ram";
+      link = link || name == "link";
+      if (ram && link && name[0] == 'f') return true;
+    }
+    return false;
+  };
+  while (stored.size() < 16 || (!afterBoth() && stored.size() < 1000)) {
+    const std::string name = "f" + std::to_string(stored.size());
+    ASSERT_EQ(setxattr(temp.WriteFile("list/" + name).c_str(), kDosAttribName, "0x4", 3, 0), 0);
+    stored.push_back(name);
+  }
+  for (const SearchResult& entry : Search("T:\\list\\*.*")) {
+    if (entry.name[0] == 'f') EXPECT_EQ(int{entry.attr}, kAttrSystem) << entry.name;
+  }
 }
 
 TEST_F(HostDriveTest, AFullDiskEndsTheCopyWithAWriteFault) {

@@ -48,14 +48,17 @@ ssize_t ReadValueAt(AttributeSource& source, const char* hostName, char* buffer)
   return getxattr(path.c_str(), kDosAttribName, buffer, kValueMax);
 }
 
-std::optional<std::uint32_t> StoredWord(AttributeSource& source, const char* hostName) {
+// ownFileSystem: the entry lies on the directory's file system itself (no mount point, not
+// reached through a link), so that its refusal speaks for its neighbours too.
+std::optional<std::uint32_t> StoredWord(AttributeSource& source, const char* hostName,
+                                        bool ownFileSystem) {
   if (!source.supported) return {};
   char buffer[kValueMax];
   const ssize_t length = ReadValueAt(source, hostName, buffer);
   if (length < 0) {
     // ENODATA: no value; EPERM: links and FIFOs cannot carry user attributes; EOPNOTSUPP:
     // the whole file system cannot (ramfs), so the rest of the directory is not asked.
-    if (errno == EOPNOTSUPP) source.supported = false;
+    if (errno == EOPNOTSUPP && ownFileSystem) source.supported = false;
     return {};
   }
   return ParseDosAttrib(std::string_view(buffer, static_cast<std::size_t>(length)));
@@ -87,7 +90,8 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
   std::uint8_t attr = directory ? kAttrDirectory : 0;
   if ((info.stx_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
   if (!dotEntry && hostName[0] == '.') attr |= kAttrHidden;
-  if (const std::optional<std::uint32_t> word = StoredWord(source, hostName)) {
+  const bool ownFileSystem = !result.isLink && device == parentDevice;
+  if (const std::optional<std::uint32_t> word = StoredWord(source, hostName, ownFileSystem)) {
     attr |= static_cast<std::uint8_t>(*word & kStoredBits);
   } else if (!directory) {
     attr |= kAttrArchive;
