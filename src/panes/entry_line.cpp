@@ -1,13 +1,15 @@
 #include "panes/entry_line.h"
 
+#include "panes/shown_names.h"
 #include "util/format.h"
 #include "util/text.h"
 
 namespace fenrik {
 namespace {
 
+// A name part as the user reads it (see ShownName), padded to width characters.
 void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
-  out += text;
+  AppendShownName(out, text);
   const std::size_t length = DisplayLength(text);
   if (length < width) {
     out.append(width - length, ' ');

@@ -3,16 +3,17 @@
 #include <memory>
 
 #include "panes/panes_context.h"
+#include "panes/shown_names.h"
 #include "util/path.h"
 
 namespace fenrik {
 
 std::string GetPathText(PanesContext& context, int pane) {
-  return context.windows.getText(context.panes[pane].pathField, kWholeText);
+  return TypedPath(context.windows.getText(context.panes[pane].pathField, kWholeText));
 }
 
 void SetPathText(PanesContext& context, int pane, std::string_view text) {
-  context.windows.setText(context.panes[pane].pathField, text);
+  context.windows.setText(context.panes[pane].pathField, ShownPath(text));
 }
 
 DosCode ReadEntries(FileSystem& files, PaneState& pane, std::string_view directory) {

@@ -37,6 +37,8 @@ struct PanesContext {
 // Texts are read whole: cutting a path would make an operation act on the wrong file.
 constexpr std::size_t kWholeText = 65535;
 
+// The path field holds the path as the user reads and types it (ShownPath); these give and take
+// its DOS form (TypedPath), so a name's host characters survive the round trip.
 std::string GetPathText(PanesContext& context, int pane);
 void SetPathText(PanesContext& context, int pane, std::string_view text);
 

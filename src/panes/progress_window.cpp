@@ -5,6 +5,7 @@
 
 #include "dialogs/dialog_templates.h"
 #include "panes/panes_context.h"
+#include "panes/shown_names.h"
 #include "util/format.h"
 
 namespace fenrik {
@@ -93,12 +94,12 @@ bool ShowProgress(PanesContext& context, std::string_view relativePath, std::str
   if (items == nullptr) {
     return true;
   }
-  items->setItemText(kProgressPath, relativePath);
+  items->setItemText(kProgressPath, ShownName(relativePath));
   items->setItemText(kProgressDirCount, "Verzeichnis " +
                                             FormatDecimal(dirsDone < 0 ? 0 : dirsDone) + " von " +
                                             FormatDecimal(dirsTotal < 0 ? 0 : dirsTotal));
   SetBar(context, dirsDone, dirsTotal, progress.dirBarWidth, kProgressDirBar);
-  items->setItemText(kProgressName, "Datei: " + std::string(name));
+  items->setItemText(kProgressName, "Datei: " + ShownName(name));
   items->setItemText(kProgressFileCount, "Datei " + FormatDecimal(filesDone < 0 ? 0 : filesDone) +
                                              " von " +
                                              FormatDecimal(filesTotal < 0 ? 0 : filesTotal));

@@ -223,6 +223,21 @@ TEST_F(WalkTest, ProgressWindowShowsTheWalk) {
   EXPECT_TRUE(record->closed);
 }
 
+TEST_F(WalkTest, ProgressWindowShowsHostCharactersAsThemselves) {
+  MakeFile("W/a:b/x?y");
+  Load(0, "C:\\W");
+  Mark(0, {3});  // a:b, after the upper-case directories
+  Paths seen;
+  windows_.atPump(2, [&] {
+    const std::optional<DialogView> view = windows_.openDialogView("BusyInfo");
+    ASSERT_TRUE(view.has_value());
+    seen = {view->text(kProgressPath), view->text(kProgressName)};
+  });
+  const Paths visited = Walk(kTouch, "Dateidatum ändern");
+  EXPECT_EQ(seen, (Paths{"a:b", "Datei: x?y"}));
+  EXPECT_EQ(visited, (Paths{"C:\\W\\a\uF03Ab\\x\uF03Fy"}));
+}
+
 TEST_F(WalkTest, PauseShowsWeiterAndResumes) {
   Mark(0, {3, 4});
   std::string whilePaused;

@@ -100,6 +100,40 @@ TEST_F(LoadingTest, HostPathBecomesItsDosForm) {
   EXPECT_EQ(Names(0), (Texts{"A.TXT"}));
 }
 
+// Host names may hold the characters DOS paths reserve; the user sees and types them as they
+// are, while commands get the DOS form in which they cannot be taken for syntax.
+TEST_F(LoadingTest, HostCharactersAreShownAndTypedAsThemselves) {
+  MakeDir("W/a:b");
+  MakeFile("W/a:b/q\"x*.t?t", 3);
+  MakeFile("W/back\\slash");
+  context_->panes[0].displayOrder = "NE";
+  Load(0, "C:\\W");
+  EXPECT_EQ(Lines(0), (Texts{"a:b         ", "back\\slash    "}));
+  windows_.setCurrentLine(context_->panes[0].list, 0);
+  EXPECT_EQ(SelectedPath(*context_, 0), "C:\\W\\a\uF03Ab");
+  ReloadPane(*context_, 0, false, true);
+  EXPECT_EQ(PathText(0), "C:\\W\\a:b");
+  EXPECT_EQ(GetPathText(*context_, 0), "C:\\W\\a\uF03Ab");
+  EXPECT_EQ(Names(0), (Texts{"q\uF022x\uF02A.t\uF03Ft"}));
+  EXPECT_EQ(Lines(0), (Texts{"q\"x*     t?t"}));
+  struct Row {
+    const char* label;
+    std::string typed;
+  } const typedPaths[] = {
+      {"DOS path", "c:\\W\\a:b"},
+      {"host path", (root_ / "W" / "a:b").string()},
+  };
+  for (const Row& row : typedPaths) {
+    windows_.setText(context_->panes[1].pathField, row.typed);
+    ReloadPane(*context_, 1, false, false);
+    EXPECT_EQ(Names(1), Names(0)) << row.label;
+  }
+  EXPECT_EQ(PathText(1), "C:\\W\\a:b");
+  // A name's backslash keeps its stand-in in the path field: a typed one separates names.
+  windows_.setText(context_->panes[1].pathField, "C:\\W\\back\uF05Cslash");
+  EXPECT_EQ(GetPathText(*context_, 1), "C:\\W\\back\uF05Cslash");
+}
+
 TEST_F(LoadingTest, MissingDirectoryGivesAnEmptyList) {
   MakeFile("W/A.TXT");
   Load(0, "C:\\W");

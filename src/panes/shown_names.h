@@ -1,0 +1,25 @@
+// Names as the user sees and types them. The file system hands out a host name's characters
+// " * : < > ? \ | as private-use stand-ins (U+F000 + code), so that no name can be taken for
+// a separator or a wildcard; the user sees the real characters instead of unprintable boxes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fenrik {
+
+// Every stand-in becomes its character: for texts only read by the user (list lines, the
+// progress window).
+void AppendShownName(std::string& out, std::string_view dosText);
+std::string ShownName(std::string_view dosText);
+
+// A DOS path for a field the user edits: every stand-in but the backslash's becomes its
+// character. A name's backslash keeps its stand-in, since a typed '\' separates names.
+std::string ShownPath(std::string_view dosPath);
+
+// The DOS path of a text ShownPath gave or the user typed: " * : < > ? | become stand-ins
+// again, except the colon after a leading drive letter. A host path ("/...") is left as it
+// is; the file system turns it into DOS form with every character mapped.
+std::string TypedPath(std::string_view text);
+
+}  // namespace fenrik
