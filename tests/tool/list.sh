@@ -51,6 +51,12 @@ README  ' "$("$tool" list --order N --pattern '*.txt' data | head -n 2)"
 check "pattern status" "000/001 Dirs 000/001 Files " \
   "$("$tool" list --pattern '*.TXT' data | tail -n 1 | cut -c1-27)"
 
+# A host path is a host path even when a name in it holds a backslash.
+mkdir 'odd\name'
+touch 'odd\name/INSIDE.TXT'
+check "absolute host path with a backslash" "INSIDETXT" \
+  "$("$tool" list --order NE "$dir/odd\\name" | head -n 1 | tr -d ' ')"
+
 check_code "unknown sort key" 2 "$tool" list --sort byColour data
 check_code "missing path" 2 "$tool" list --order N
 check_code "missing value" 2 "$tool" list data --order

@@ -79,8 +79,12 @@ int ParseArguments(const Arguments& arguments, ListRequest& request) {
   return 0;
 }
 
-// A path with a drive letter or a backslash is a DOS path; anything else is a host path.
+// A path with a drive letter or a backslash is a DOS path; anything else is a host path. A
+// path from the host root is always a host path: a host name may hold a backslash.
 bool IsDosPath(std::string_view path) {
+  if (path.starts_with('/')) {
+    return false;
+  }
   return (path.size() >= 2 && path[1] == ':') || path.find('\\') != std::string_view::npos;
 }
 
