@@ -33,13 +33,34 @@ DosCode RefusedOpen(const std::string& host, OpenMode mode) {
   return dos::kOk;
 }
 
-int OpenFlags(OpenMode mode) {
-  switch (mode) {
-    case OpenMode::kRead: return O_RDONLY;
-    case OpenMode::kReadWrite: return O_RDWR;
-    case OpenMode::kCreate: return O_WRONLY | O_CREAT | O_TRUNC;
+// Opens host in mode after RefusedOpen agreed. The checks are made again on what was opened,
+// as the entry may have changed in between: a file that turned read-only is not truncated,
+// and whatever is not a regular file is closed unread (O_NONBLOCK: a FIFO does not hang).
+DosCode OpenChecked(const std::string& host, OpenMode mode, int& fd) {
+  constexpr int kCommon = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int flags = mode == OpenMode::kRead ? O_RDONLY : O_RDWR;
+  if (mode == OpenMode::kCreate) {
+    fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | kCommon, 0666);
+    if (fd >= 0) return dos::kOk;  // a new file of our own, writable whatever the umask
+    if (errno != EEXIST) return errno == ENOENT ? NotFoundCode(host) : DosCodeFromErrno(errno);
+    flags = O_WRONLY | O_CREAT;  // O_CREAT still: a dangling link gets its target created
   }
-  return O_RDONLY;
+  fd = open(host.c_str(), flags | kCommon, 0666);
+  if (fd < 0) return errno == ENOENT ? NotFoundCode(host) : DosCodeFromErrno(errno);
+  struct stat info;
+  DosCode code = dos::kOk;
+  if (fstat(fd, &info) != 0) {
+    code = DosCodeFromErrno(errno);
+  } else if (!S_ISREG(info.st_mode) || (mode != OpenMode::kRead && IsReadOnly(info))) {
+    code = dos::kAccessDenied;
+  } else if (mode == OpenMode::kCreate && ftruncate(fd, 0) != 0) {
+    code = DosCodeFromErrno(errno);
+  }
+  if (code != dos::kOk) {
+    close(fd);
+    fd = -1;
+  }
+  return code;
 }
 
 // The whole of source into target by the kernel; false with errno when it cannot do it
@@ -97,9 +118,8 @@ DosCode HostFileSystem::Open(std::string_view path, OpenMode mode, FileHandle& f
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   if (const DosCode code = RefusedOpen(resolved.host, mode)) return code;
-  // O_NONBLOCK: should a FIFO appear here after the check, the open still does not hang.
-  const int fd = open(resolved.host.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return errno == ENOENT ? NotFoundCode(resolved.host) : DosCodeFromErrno(errno);
+  int fd = -1;
+  if (const DosCode code = OpenChecked(resolved.host, mode, fd)) return code;
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   openFiles_[fd] = mode;
   file = fd;
