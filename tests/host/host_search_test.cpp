@@ -96,6 +96,8 @@ TEST_F(HostDriveTest, WildcardsAndExactNames) {
   EXPECT_DOS(dos::kFileNotFound, files.FindFirst("T:\\BRIEF.TXT", kAttrAll, entry, search));
   EXPECT_EQ(search, nullptr);
   EXPECT_DOS(dos::kFileNotFound, files.FindFirst("T:\\*.none", kAttrAll, entry, search));
+  EXPECT_DOS(dos::kFileNotFound, files.FindFirst("T:\\..", kAttrAll, entry, search))
+      << "nothing above the drive's root";
   EXPECT_DOS(dos::kPathNotFound, files.FindFirst("T:\\missing\\*.*", kAttrAll, entry, search));
   EXPECT_DOS(dos::kPathNotFound, files.FindFirst("T:\\missing\\x", kAttrAll, entry, search));
   EXPECT_DOS(dos::kPathNotFound, files.FindFirst("Q:\\*.*", kAttrAll, entry, search));

@@ -203,6 +203,8 @@ DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attribu
     return exists ? dos::kFileNotFound : dos::kPathNotFound;
   }
   if (!HasWildcards(last)) {
+    // A DOS root has neither "." nor ".."; here ".." would name what lies above the drive.
+    if (directory.belowRoot.empty() && IsDotName(last.c_str())) return dos::kFileNotFound;
     const DosCode code = FindExact(directory, DosNameToHost(last), attributeMask, result);
     if (code == dos::kOk) search = std::make_unique<EndedSearch>();
     return code;
