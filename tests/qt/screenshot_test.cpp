@@ -1,5 +1,5 @@
 // Pictures of the real widgets for a person to look at: the main window with the program's
-// layout and a few dialogs from the template table, saved as PNG files into the directory
+// layout and every dialog of the template table, saved as PNG files into the directory
 // named by FENRIK_SCREENSHOT_DIR (else the test program's own directory in the build tree).
 // The checks only make sure the pictures were taken.
 #include <gtest/gtest.h>
@@ -118,18 +118,55 @@ void BuildMainWindow(QtWindowSystem& ws, Handle main) {
                    {10 + half, y, half, infoH});
 }
 
-// Fills in the texts the real procedures would give the information and progress windows.
-class Silent : public DialogProcedure {
+// Fills in what the real procedures would show, so the pictures hold texts of real length.
+class Filled : public DialogProcedure {
  public:
-  explicit Silent(std::string_view name) : name_(name) {}
+  explicit Filled(std::string_view name) : name_(name) {}
   void onInit(DialogItems& items) override {
-    if (name_ == "Info") items.setItemText(104, "Fenrik Version 1.3");
-    if (name_ != "BusyInfo") return;
-    items.setItemText(100, "Kopiere Dateien");
-    items.setItemText(101, "von C:\\WORK\\PROJEKTE");
-    items.setItemText(102, "nach D:\\ARCHIV");
-    items.setItemText(103, "BERICHT7.TXT");
-    items.setItemText(104, "12.345 von 81.920 Bytes");
+    struct Text {
+      const char* dialog;
+      int id;
+      const char* text;
+    };
+    static const Text kTexts[] = {
+        {"Info", 104, "Fenrik"},
+        {"BusyInfo", 100, "Kopieren"},
+        {"BusyInfo", 101, "QUELLEN\\ALT"},
+        {"BusyInfo", 102, "Verzeichnis 3 von 4"},
+        {"BusyInfo", 103, "Datei: BERICHT7.TXT"},
+        {"BusyInfo", 104, "Datei 12 von 40"},
+        {"Ask", 100, "\r\nDie Datei"},
+        {"Ask", 101, "BERICHT7.TXT"},
+        {"Ask", 102, "ist schreibgeschützt. Trotzdem Löschen?"},
+        {"Input", 100, "Neuer Name für\r\nBERICHT7.TXT"},
+        {"Input", 101, "BERICHT8.TXT"},
+        {"SelBank", 100, "Name der zu löschenden Bank"},
+        {"CopyPara", 100, "------ Copy-Parameter ------"},
+        {"Attr", 105, "BERICHT7.TXT"},
+        {"Display", 108, "NEGDZA"},
+        {"ConfigButton", 100, "Editor"},
+        {"ConfigButton", 102, "EDIT.EXE %1"},
+        {"ConfigPfad", 100, "C:"},
+        {"ConfigPfad", 101, "C:\\WORK\\PROJEKTE"},
+        {"ByName", 100, "*.TXT"},
+    };
+    for (const Text& text : kTexts) {
+      if (name_ == text.dialog) items.setItemText(text.id, text.text);
+    }
+    const char* const dateFields[] = {"1", "1", "1980", "31", "12", "2026"};
+    const int filterDates[] = {103, 104, 105, 106, 107, 108};
+    const int selectionDates[] = {102, 103, 104, 105, 106, 107};
+    for (int i = 0; i < 6; ++i) {
+      if (name_ == "SetFilter") items.setItemText(filterDates[i], dateFields[i]);
+      if (name_ == "ByDate") items.setItemText(selectionDates[i], dateFields[i]);
+    }
+    for (int id = 100; id <= 106 && name_ == "Layout"; ++id) items.setItemText(id, "20");
+    const int firstRadios[] = {100, 101, 103, 106, 109, 111, 112, 114, 115, 118, 121, 123};
+    for (const int id : firstRadios) items.checkItem(id, true);
+    if (name_ == "SelBank" || name_ == "ConfigButton") {
+      items.addDropDownEntry(101, name_ == "SelBank" ? "FEN-Bank" : "Programmaufruf", 0);
+      items.selectDropDownByData(101, 0);
+    }
   }
   void onCommand(DialogItems&, int) override {}
 
@@ -145,17 +182,16 @@ TEST(Screenshot, MainWindowAndDialogs) {
   BuildMainWindow(ws, main);
   EXPECT_TRUE(Save(ws.widget(main), "fenrik_main_window.png"));
 
-  for (const char* name : {"Info", "BusyInfo", "SortKrit", "Fonts"}) {
-    Silent procedure(name);
-    const DialogTemplate* dialog = FindDialogTemplate(name);
-    if (dialog == nullptr) continue;  // the table may not hold it yet
-    const Handle open = ws.openModeless(dialog, main, procedure);
+  for (const DialogTemplate& dialog : AllDialogTemplates()) {
+    const std::string& name = dialog.name;
+    Filled procedure(name);
+    const Handle open = ws.openModeless(&dialog, main, procedure);
     ASSERT_NE(open, kNoHandle);
-    if (std::string_view(name) == "BusyInfo") {
+    if (name == "BusyInfo") {
       ws.modelessItems(open)->resizeItem(107, 120, ws.modelessItems(open)->itemRect(107).height);
       ws.modelessItems(open)->resizeItem(108, 40, ws.modelessItems(open)->itemRect(108).height);
     }
-    const std::string file = "fenrik_dialog_" + std::string(name) + ".png";
+    const std::string file = "fenrik_dialog_" + name + ".png";
     EXPECT_TRUE(Save(ws.widget(open), file.c_str()));
     ws.closeModeless(open);
   }

@@ -102,28 +102,40 @@ class DialogTest : public ::testing::Test {
   DialogTemplate sample = Sample();
 };
 
-TEST(DialogUnits, BaseUnitsAreTheAlphabetAverageAndTheHeight) {
+TEST(DialogUnits, BaseUnitsAreTheAlphabetAndTheHeight) {
   const QFont font = QApplication::font();
   const QFontMetrics metrics(font);
-  const TextMetrics units = DialogBaseUnits(font);
-  EXPECT_EQ(units.height, metrics.height());
-  const int alphabet = metrics.horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  EXPECT_EQ(units.averageCharWidth, (alphabet / 26 + 1) / 2);
+  const DialogBaseUnits base = BaseUnitsOf(font);
+  EXPECT_EQ(base.height, metrics.height());
+  EXPECT_EQ(base.alphabetWidth, metrics.horizontalAdvance(QStringLiteral(
+                                    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")));
   // Twenty average characters of text take about eighty units.
   EXPECT_NEAR(metrics.horizontalAdvance(QStringLiteral("Nach Dateiname, zuerst")),
-              DialogUnitsToPixels({0, 0, 88, 8}, units).width(), 30);
+              DialogUnitsToPixels({0, 0, 88, 8}, base).width(), 30);
 }
 
-TEST(DialogUnits, ConvertWithTheFontMetricsRounded) {
-  const TextMetrics metrics{16, 7};
-  EXPECT_EQ(DialogUnitsToPixels({18, 18, 160, 120}, metrics), QRect(32, 36, 280, 240));
-  EXPECT_EQ(DialogUnitsToPixels({1, 1, 3, 5}, metrics), QRect(2, 2, 5, 10));
-  EXPECT_EQ(DialogUnitsToPixels({0, 0, 0, 0}, metrics), QRect(0, 0, 0, 0));
+TEST(DialogUnits, ConvertWithTheExactAverageRounded) {
+  struct Case {
+    const char* name;
+    DialogBaseUnits base;
+    DialogRect units;
+    QRect pixels;
+  };
+  const Case cases[] = {
+      {"a whole average of 7", {7 * 52, 16}, {18, 18, 160, 120}, {32, 36, 280, 240}},
+      {"halves round up", {7 * 52, 16}, {1, 1, 3, 5}, {2, 2, 5, 10}},
+      {"nothing", {7 * 52, 16}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      // An average of 7.4 pixels keeps its fraction: 78 units are 144 pixels, not 137.
+      {"the fraction counts", {385, 14}, {4, 5, 78, 10}, {7, 9, 144, 18}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DialogUnitsToPixels(c.units, c.base), c.pixels);
+  }
 }
 
 TEST_F(DialogTest, ItemsSitAtConvertedPositionsAndOkEndsWithOne) {
-  const TextMetrics metrics = DialogBaseUnits(QApplication::font());
+  const DialogBaseUnits metrics = BaseUnitsOf(QApplication::font());
   RecordingProcedure procedure;
   std::map<int, PixelRect> seen;
   Handle focused = kNoHandle;

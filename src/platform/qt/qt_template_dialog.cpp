@@ -23,6 +23,8 @@ int Scale(int units, int base, int divisor) { return (units * base + divisor / 2
 
 constexpr int kIconSize = 32;
 
+constexpr int kAlphabetLetters = 52;
+
 // Check boxes and radio buttons answer a click anywhere in their rectangle, not only on the
 // mark and the text: the rectangle is what the template gave them.
 template <typename Button>
@@ -52,16 +54,18 @@ bool IsStatic(DialogItemKind kind) {
 
 }  // namespace
 
-TextMetrics DialogBaseUnits(const QFont& font) {
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
   const QFontMetrics metrics(font);
-  const int alphabet = metrics.horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  return {metrics.height(), (alphabet / 26 + 1) / 2};
+  return {metrics.horizontalAdvance(
+              QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+          metrics.height()};
 }
 
-QRect DialogUnitsToPixels(const DialogRect& units, const TextMetrics& metrics) {
-  return {Scale(units.x, metrics.averageCharWidth, 4), Scale(units.y, metrics.height, 8),
-          Scale(units.width, metrics.averageCharWidth, 4), Scale(units.height, metrics.height, 8)};
+// An x unit is a quarter of alphabetWidth / 52 pixels.
+QRect DialogUnitsToPixels(const DialogRect& units, const DialogBaseUnits& base) {
+  constexpr int kXDivisor = 4 * kAlphabetLetters;
+  return {Scale(units.x, base.alphabetWidth, kXDivisor), Scale(units.y, base.height, 8),
+          Scale(units.width, base.alphabetWidth, kXDivisor), Scale(units.height, base.height, 8)};
 }
 
 TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner, QPoint position,
@@ -71,15 +75,15 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner, QPo
   setWindowTitle(ToQString(dialog.caption));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setSizeGripEnabled(false);
-  const TextMetrics metrics = DialogBaseUnits(font());
-  const QRect client = DialogUnitsToPixels(dialog.rect, metrics);
+  const DialogBaseUnits base = BaseUnitsOf(font());
+  const QRect client = DialogUnitsToPixels(dialog.rect, base);
   setFixedSize(client.size());
   move(position);
 
   int group = 0;
   for (const DialogItemTemplate& item : dialog.items) {
     if (item.style & kStyleGroupStart) group = static_cast<int>(items_.size());
-    buildItem(item, metrics, group);
+    buildItem(item, base, group);
   }
   // Outlines lie under the items they surround, whatever their place in the template.
   for (const Item& item : items_) {
@@ -99,9 +103,9 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner, QPo
   installEventFilter(navigator);
 }
 
-void TemplateDialog::buildItem(const DialogItemTemplate& item, const TextMetrics& metrics,
+void TemplateDialog::buildItem(const DialogItemTemplate& item, const DialogBaseUnits& base,
                                int group) {
-  const QRect rect = DialogUnitsToPixels(item.rect, metrics);
+  const QRect rect = DialogUnitsToPixels(item.rect, base);
   const QString text = ToQString(item.text);
   Item entry{item.id, item.kind, item.style, nullptr, group};
   const int index = static_cast<int>(items_.size());

@@ -1,10 +1,12 @@
 // One generic dialog: a QDialog built from a template, driven by a DialogProcedure.
 //
-// Dialog units become pixels with the dialog font's base units (x: a quarter of the average
-// character width, y: an eighth of the height, rounded as MulDiv did). The average width is
+// Dialog units become pixels with the dialog font's base units: x is a quarter of the average
+// character width, y an eighth of the height, rounded as MulDiv did. The average width is
 // measured over the alphabet, the way dialog base units were always computed: a font's own
 // average width (QFontMetrics::averageCharWidth) often counts many narrow glyphs and would make
-// the dialogs too narrow for their texts. Items are plain children
+// the dialogs too narrow for their texts. The average keeps its fraction (a 7.4 pixel average
+// is not cut to 7): texts grow with the exact average, and a whole-pixel unit would take up to
+// a seventh of every width away from them. Items are plain children
 // at absolute positions in template order, which is also the keyboard order. Radio buttons of
 // a group (a group start up to the next group start) exclude each other on the user's click;
 // setting one by program leaves the others alone.
@@ -22,9 +24,14 @@ class QComboBox;
 
 namespace fenrik {
 
-// height: the font's height; averageCharWidth: (width of "A".."Z" "a".."z" / 26 + 1) / 2.
-TextMetrics DialogBaseUnits(const QFont& font);
-QRect DialogUnitsToPixels(const DialogRect& units, const TextMetrics& metrics);
+// A font's base units: the width of "A".."Z" "a".."z" together (the average character width
+// is alphabetWidth / 52) and the font's height.
+struct DialogBaseUnits {
+  int alphabetWidth = 0;
+  int height = 0;
+};
+DialogBaseUnits BaseUnitsOf(const QFont& font);
+QRect DialogUnitsToPixels(const DialogRect& units, const DialogBaseUnits& base);
 
 class TemplateDialog : public QDialog, public DialogItems {
  public:
@@ -73,7 +80,7 @@ class TemplateDialog : public QDialog, public DialogItems {
     int group = 0;  // index of the item that starts its keyboard / radio group
   };
 
-  void buildItem(const DialogItemTemplate& item, const TextMetrics& metrics, int group);
+  void buildItem(const DialogItemTemplate& item, const DialogBaseUnits& base, int group);
   const Item* find(int id) const;
   QComboBox* dropDown(int id) const;
   void radioClicked(const Item& item);

@@ -429,7 +429,7 @@ void QtWindowSystem::setHorizontalExtent(Handle list, int pixels) {
 TemplateDialog* QtWindowSystem::makeDialog(const DialogTemplate& dialog, Handle owner,
                                            Handle handle, DialogProcedure& procedure, bool modal) {
   QWidget* parent = ownerWidget(owner);
-  const QRect offset = DialogUnitsToPixels(dialog.rect, DialogBaseUnits(QApplication::font()));
+  const QRect offset = DialogUnitsToPixels(dialog.rect, BaseUnitsOf(QApplication::font()));
   QPoint origin;
   if (parent != nullptr) origin = parent->mapToGlobal(QPoint(0, 0));
   auto* made =
