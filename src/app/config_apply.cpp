@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "panes/pane_state.h"
+#include "panes/shown_names.h"
 
 namespace fenrik {
 namespace {
@@ -115,7 +116,8 @@ ConfigFile CollectConfiguration(Program& program) {
   for (int p = 0; p < kPanes; ++p) {
     const auto i = static_cast<std::size_t>(p);
     file.panes[i] = CollectPaneSettings(program.panes.panes[i], file.panes[i]);
-    file.panes[i].path = GetPathText(program.panes, p);
+    // CP1252 cannot hold the stand-ins of host characters; the shown form reads back the same.
+    file.panes[i].path = ShownPath(GetPathText(program.panes, p));
   }
   for (int i = 0; i < kFontSlots; ++i) {
     file.fonts[static_cast<std::size_t>(i)] = program.shell.fonts[static_cast<std::size_t>(i)].description;

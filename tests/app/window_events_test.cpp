@@ -170,6 +170,23 @@ TEST_F(WindowEventsTest, CloseWritesTheFileWhenThereWasNone) {
   EXPECT_EQ(saved.file.activePane, 1);
 }
 
+// The file holds CP1252, which has no room for the stand-ins of a name's host characters; the
+// path is stored as the user sees it, which reads back to the same directory.
+TEST_F(WindowEventsTest, SavedPathKeepsHostCharactersOfNames) {
+  temp_.MakeDirectory("a:b");
+  temp_.WriteFile("a:b/inner.txt", "x");
+  Start();
+  windows_.typeInto(controls().pathFields[1], "C:\\a:b");
+  windows_.leaveField(controls().pathFields[1]);
+  windows_.closeMainWindow();
+  const ConfigReadResult saved = DecodeConfigFile(temp_.ReadFile("Fenrik.CFG"));
+  ASSERT_EQ(saved.state.status, ConfigStatus::Accepted);
+  EXPECT_EQ(saved.file.panes[1].path, "C:\\a:b");
+  Start();
+  EXPECT_EQ(PathText(1), "C:\\a:b");
+  EXPECT_EQ(LineOf(1, "inner    txt"), 0);
+}
+
 TEST_F(WindowEventsTest, CloseNeverOverwritesAFileRejectedAtStart) {
   const std::string foreign = "Fremd\x01\x02 kein Fenrik";
   temp_.WriteFile("Fenrik.CFG", foreign);
