@@ -37,7 +37,7 @@ int ReplaceFileAtomically(const std::string& linkOrPath, const std::string& text
   const std::string path = real != nullptr ? real : linkOrPath;
   free(real);
   std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);  // no program started meanwhile inherits it
   if (fd < 0) return errno;
   int error = 0;
   struct stat old;
