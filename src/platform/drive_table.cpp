@@ -48,16 +48,6 @@ bool SectionName(std::string_view line, std::string& name) {
   return true;
 }
 
-std::string NormalizeRoot(std::string_view value) {
-  std::string root;
-  for (char c : value) {
-    if (c == '/' && !root.empty() && root.back() == '/') continue;
-    root += c;
-  }
-  if (root.size() > 1 && root.back() == '/') root.pop_back();
-  return root;
-}
-
 void ParseEntry(std::string_view section, std::string_view line, DriveTable& table) {
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return;
@@ -67,7 +57,7 @@ void ParseEntry(std::string_view section, std::string_view line, DriveTable& tab
   if (drive < 0) return;
   if (section == kDriveSection) {
     if (value.empty() || value.front() != '/') return;
-    table.roots[drive] = NormalizeRoot(value);
+    table.roots[drive] = NormalizeHostPath(value);
   } else if (section == kLabelSection) {
     table.labels[drive] = NormalizeVolumeLabel(value);
   }
@@ -90,6 +80,16 @@ std::string DotPart(const std::u32string& fcb, std::size_t from, std::size_t cou
 }
 
 }  // namespace
+
+std::string NormalizeHostPath(std::string_view path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '/' && !out.empty() && out.back() == '/') continue;
+    out += c;
+  }
+  if (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
 
 int DriveIndex(char letter) {
   if (letter >= 'A' && letter <= 'Z') return letter - 'A';

@@ -31,6 +31,9 @@ struct DriveTable {
 // 0 for 'A' or 'a' to 25 for 'Z' or 'z'; -1 for anything else.
 int DriveIndex(char letter);
 
+// path with every run of '/' made one and without a trailing '/' (the root "/" stays).
+std::string NormalizeHostPath(std::string_view path);
+
 // The table in text. Lines that do not fit (no '=', a key that is not one letter, a root
 // that does not start with '/') are skipped; a later line for a letter replaces an earlier.
 DriveTable ParseDriveTable(std::string_view text);

@@ -34,9 +34,7 @@ HostFileSystem::HostFileSystem(DriveTable table, std::string iniPath,
   if (!HostToDosPath(state_.table, hostCurrentDirectory, dosPath)) {
     for (int drive = 3; drive < 26; ++drive) {
       if (!state_.table.roots[drive].empty()) continue;
-      std::string root = hostCurrentDirectory;
-      while (root.size() > 1 && root.back() == '/') root.pop_back();
-      state_.table.roots[drive] = root;
+      state_.table.roots[drive] = NormalizeHostPath(hostCurrentDirectory);
       break;
     }
   }

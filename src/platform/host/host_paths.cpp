@@ -24,16 +24,6 @@ void SplitComponents(std::string_view text, std::vector<std::string>& components
   }
 }
 
-std::string NormalizeHost(std::string_view path) {
-  std::string out;
-  for (char c : path) {
-    if (c == '/' && !out.empty() && out.back() == '/') continue;
-    out += c;
-  }
-  if (out.size() > 1 && out.back() == '/') out.pop_back();
-  return out;
-}
-
 }  // namespace
 
 std::uint16_t ResolveDosPath(const DriveState& state, std::string_view dosPath,
@@ -85,7 +75,7 @@ std::string HostPathOf(const DriveTable& table, int drive, std::string_view belo
 
 bool HostToDosPath(const DriveTable& table, std::string_view hostPath, std::string& dosPath) {
   if (hostPath.empty() || hostPath[0] != '/') return false;
-  const std::string host = NormalizeHost(hostPath);
+  const std::string host = NormalizeHostPath(hostPath);
   int best = -1;
   std::size_t bestLength = 0;
   for (int drive = 0; drive < 26; ++drive) {
