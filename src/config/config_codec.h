@@ -39,7 +39,8 @@ ConfigReadResult DecodeConfigFile(std::string_view bytes);
 ConfigRejection CheckConfigFile(const ConfigFile& file);
 
 // Writes the layout above. Absent strings get length 0, present banks the flag 1; texts go
-// to CP1252 ('?' for what it cannot express) and are cut to their first 255 bytes. For every
+// to CP1252 ('?' for what it cannot express) and are cut to their first 255 bytes, except
+// directories (pane paths, path buttons): one longer than 255 bytes is written absent. For every
 // file DecodeConfigFile accepts, encoding the result gives the same bytes back, unless the
 // file held a negative string length or a bank flag above 1 (written as 0 and 1).
 std::string EncodeConfigFile(const ConfigFile& file);

@@ -31,6 +31,13 @@ class ByteWriter {
 
   void Text(std::string_view utf8) { RawString(Utf8ToCp1252(utf8)); }
 
+  // A cut path would name another directory, perhaps one that exists: a path over the limit
+  // is written absent instead.
+  void Path(std::string_view utf8) {
+    const std::string cp1252 = Utf8ToCp1252(utf8);
+    RawString(cp1252.size() <= kMaxConfigString ? std::string_view(cp1252) : std::string_view());
+  }
+
   void Raw(std::string_view bytes) { out_.append(bytes); }
 
   std::string Take() { return std::move(out_); }
@@ -60,7 +67,7 @@ void WriteBankSlot(ByteWriter& out, const BankSlot& slot) {
   out.Text(slot.name);
   for (const PathButton& button : slot.bank->pathButtons) {
     out.Text(button.caption);
-    out.Text(button.directory);
+    out.Path(button.directory);
   }
   for (const auto& row : slot.bank->actionButtons) {
     for (const ActionButton& button : row) {
@@ -74,7 +81,7 @@ void WritePane(ByteWriter& out, const CopyParamSet& copy, const ConfigPane& pane
                              copy.skipSame, copy.newerOnly}) {
     out.Byte(value);
   }
-  out.Text(pane.path);
+  out.Path(pane.path);
   const ConfigSortKeys& keys = pane.sortKeys;
   for (std::uint8_t value :
        {keys.dirsFirst, keys.filesFirst, keys.byName, keys.byExt, keys.bySize, keys.byDate}) {

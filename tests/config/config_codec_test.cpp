@@ -330,6 +330,33 @@ TEST(ConfigCodec, KeepsWrittenFilesReadable) {
   }
 }
 
+// A cut path names another directory, which may well exist: a path the file cannot hold
+// whole is written absent, so that it is not opened at the next start.
+TEST(ConfigCodec, PathsTooLongForTheFileAreWrittenAbsent) {
+  const std::string longest = "C:\\" + std::string(252, 'D');  // 255 bytes
+  const std::string tooLong = longest + "\\E";
+  const std::string umlauts = "C:\\" + Repeat("Ä", 126);  // 255 CP1252 bytes, 255 in UTF-8
+  struct Row {
+    const char* name;
+    std::string path;
+    std::string written;
+  };
+  const Row rows[] = {
+      {"255 bytes stay", longest, longest},
+      {"longer is absent, not cut", tooLong, ""},
+      {"CP1252 bytes count, not UTF-8 bytes", umlauts, umlauts},
+  };
+  for (const Row& row : rows) {
+    ConfigFile file = DefaultRecord();
+    file.panes[1].path = row.path;
+    file.banks.slots[0].bank->pathButtons[9].directory = row.path;
+    const ConfigReadResult read = DecodeConfigFile(EncodeConfigFile(file));
+    ASSERT_EQ(read.state.status, ConfigStatus::Accepted) << row.name;
+    EXPECT_EQ(read.file.panes[1].path, row.written) << row.name;
+    EXPECT_EQ(read.file.banks.slots[0].bank->pathButtons[9].directory, row.written) << row.name;
+  }
+}
+
 // Every field away from its default, every switch byte a value other than 1.
 ConfigFile RichRecord() {
   ConfigFile file;
