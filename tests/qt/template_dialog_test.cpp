@@ -2,19 +2,24 @@
 // radio groups, drop-down lists, modeless dialogs, message boxes.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
+#include "dialogs/dialog_templates.h"
 #include "platform/qt/qt_boxes.h"
 #include "platform/qt/qt_template_dialog.h"
 #include "platform/qt/qt_window_system.h"
@@ -365,6 +370,144 @@ TEST_F(DialogTest, ModelessDialogIsShownAtOnceAndReportsItsClicks) {
   ws.closeModeless(dialog);
   EXPECT_EQ(ws.modelessItems(dialog), nullptr);
   EXPECT_EQ(ws.widget(dialog), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every kind of item and every style bit a template can carry shows as its widget.
+TEST_F(DialogTest, EveryItemKindAndStyleIsRendered) {
+  DialogTemplate all{"Alles", "Fenrik Alles", {18, 18, 200, 150}, {}};
+  constexpr std::uint32_t kStop = kStyleGroupStart | kStyleTabStop;
+  all.items = {
+      {10, Kind::PushButton, "Knopf", {4, 4, 40, 14}, kStop | kStyleDefault},
+      {11, Kind::CheckBox, "Kasten", {4, 20, 60, 10}, kStop},
+      {12, Kind::RadioButton, "Rund", {4, 32, 60, 10}, kStop},
+      {13, Kind::Edit, "", {4, 44, 60, 12}, kStop | kStyleNumber},
+      {14, Kind::StaticLeft, "Links", {70, 4, 40, 8}, kStyleNone},
+      {15, Kind::StaticCenter, "Mitte", {70, 14, 40, 8}, kStyleBorder},
+      {16, Kind::StaticRight, "Rechts", {70, 24, 40, 8}, kStyleNone},
+      {17, Kind::DropDownList, "", {70, 34, 60, 12}, kStop | kStyleSorted | kStyleVScroll},
+      {18, Kind::DropDownList, "", {70, 50, 60, 12}, kStop},
+      {19, Kind::GroupBox, "Gruppe", {4, 60, 80, 30}, kStyleNone},
+      {20, Kind::Icon, "FenrikIcon", {120, 60, 20, 20}, kStyleNone},
+      {21, Kind::Bar, "", {5, 95, 100, 8}, kStyleNone},
+      {22, Kind::Frame, "", {4, 94, 102, 10}, kStyleNone},
+      {23, Kind::PushButton, "Versteckt", {4, 110, 40, 14}, kStop | kStyleHidden},
+      {24, Kind::PushButton, "Grau", {50, 110, 40, 14}, kStop | kStyleDisabled},
+  };
+  RecordingProcedure procedure;
+  const Handle open = ws.openModeless(&all, main, procedure);
+  ASSERT_NE(open, kNoHandle);
+  auto* d = static_cast<TemplateDialog*>(ws.widget(open));
+  auto widget = [d](int id) { return d->itemWidget(id); };
+
+  EXPECT_TRUE(qobject_cast<QPushButton*>(widget(10))->isDefault());
+  EXPECT_NE(qobject_cast<QCheckBox*>(widget(11)), nullptr);
+  EXPECT_NE(qobject_cast<QRadioButton*>(widget(12)), nullptr);
+  const struct {
+    int id;
+    Qt::Alignment horizontal;
+    bool framed;
+  } statics[] = {
+      {14, Qt::AlignLeft, false}, {15, Qt::AlignHCenter, true}, {16, Qt::AlignRight, false}};
+  for (const auto& s : statics) {
+    SCOPED_TRACE(s.id);
+    auto* label = qobject_cast<QLabel*>(widget(s.id));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, s.horizontal);
+    EXPECT_EQ(label->frameShape() != QFrame::NoFrame, s.framed);
+  }
+  auto* scrolled = qobject_cast<QComboBox*>(widget(17));
+  auto* plain = qobject_cast<QComboBox*>(widget(18));
+  ASSERT_NE(scrolled, nullptr);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(scrolled->view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  EXPECT_EQ(plain->view()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_LT(scrolled->maxVisibleItems(), 57) << "the 57 actions of a button scroll";
+  EXPECT_GE(plain->maxVisibleItems(), 57) << "a list without a scroll bar shows every entry";
+  EXPECT_EQ(qobject_cast<QGroupBox*>(widget(19))->title(), "Gruppe");
+  auto* icon = qobject_cast<QLabel*>(widget(20));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FALSE(icon->pixmap().isNull());
+  auto* bar = qobject_cast<QFrame*>(widget(21));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->autoFillBackground());
+  auto* frame = qobject_cast<QFrame*>(widget(22));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->frameShape(), QFrame::Box);
+  EXPECT_FALSE(widget(23)->isVisible());
+  EXPECT_FALSE(widget(24)->isEnabled());
+
+  // A number field takes whatever is typed: judging it is the dialog procedure's business, so
+  // its message about "7a" can appear at all.
+  auto* number = qobject_cast<QLineEdit*>(widget(13));
+  ASSERT_NE(number, nullptr);
+  d->limitItemText(13, 5);
+  for (const char* typed : {"7a", "7.5", "-0", " 12"}) {
+    SCOPED_TRACE(typed);
+    number->clear();
+    number->setFocus();
+    QTest::keyClicks(number, typed);
+    EXPECT_EQ(d->itemText(13, 255), typed);
+  }
+  ws.closeModeless(open);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The width a button's caption has to be drawn in, by the style's own measure.
+int CaptionRoom(QAbstractButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+  if (qobject_cast<QCheckBox*>(button)) contents = QStyle::SE_CheckBoxContents;
+  if (qobject_cast<QRadioButton*>(button)) contents = QStyle::SE_RadioButtonContents;
+  return button->style()->subElementRect(contents, &option, button).width();
+}
+
+QString ShownText(QWidget* widget) {
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+  if (auto* box = qobject_cast<QGroupBox*>(widget)) return box->title();
+  return {};
+}
+
+// The widget of a template item that no id names: the one with its text at its place.
+QWidget* WidgetShowing(TemplateDialog* dialog, const DialogItemTemplate& item) {
+  const QPoint place = DialogUnitsToPixels(item.rect, BaseUnitsOf(dialog->font())).topLeft();
+  for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (ShownText(child) == QString::fromStdString(item.text) &&
+        child->geometry().topLeft() == place) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+// Every fixed text of the program's dialogs is seen whole in the system font: no caption or
+// label is clipped by its rectangle.
+TEST_F(DialogTest, TemplateTextsFitTheirItems) {
+  for (const DialogTemplate& dialog : AllDialogTemplates()) {
+    RecordingProcedure procedure;
+    const Handle open = ws.openModeless(&dialog, main, procedure);
+    ASSERT_NE(open, kNoHandle);
+    auto* d = static_cast<TemplateDialog*>(ws.widget(open));
+    for (const DialogItemTemplate& item : dialog.items) {
+      if (item.text.empty() || item.kind == Kind::Icon) continue;
+      SCOPED_TRACE(dialog.name + " \"" + item.text + "\"");
+      QWidget* widget = WidgetShowing(d, item);
+      ASSERT_NE(widget, nullptr);
+      const int needed = widget->fontMetrics().horizontalAdvance(QString::fromStdString(item.text));
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        EXPECT_LE(needed, CaptionRoom(button));
+      } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        EXPECT_LE(needed, label->contentsRect().width());
+        EXPECT_LE(widget->fontMetrics().height(), label->contentsRect().height());
+      } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        EXPECT_LE(needed, box->width());
+      }
+    }
+    ws.closeModeless(open);
+  }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

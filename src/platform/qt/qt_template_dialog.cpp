@@ -1,5 +1,6 @@
 #include "platform/qt/qt_template_dialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,6 +25,11 @@ int Scale(int units, int base, int divisor) { return (units * base + divisor / 2
 constexpr int kIconSize = 32;
 
 constexpr int kAlphabetLetters = 52;
+
+// Lines an open drop-down list shows: a scrolling one a screenful of the dialog, one without a
+// scroll bar all of its entries (the screen's height still bounds it).
+constexpr int kScrolledListLines = 10;
+constexpr int kUnscrolledListLines = 1000;
 
 // Check boxes and radio buttons answer a click anywhere in their rectangle, not only on the
 // mark and the text: the rectangle is what the template gave them.
@@ -154,6 +160,12 @@ void TemplateDialog::buildItem(const DialogItemTemplate& item, const DialogBaseU
       auto* combo = new QComboBox(this);
       combo->setEditable(false);
       combo->setInsertPolicy(QComboBox::NoInsert);
+      // A list with a scroll bar opens to a few lines and scrolls; one without must show every
+      // entry at once, or the mouse could not reach the last ones.
+      const bool scrolls = (item.style & kStyleVScroll) != 0;
+      combo->setMaxVisibleItems(scrolls ? kScrolledListLines : kUnscrolledListLines);
+      combo->view()->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded
+                                                        : Qt::ScrollBarAlwaysOff);
       entry.widget = combo;
       break;
     }
