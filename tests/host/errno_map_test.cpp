@@ -19,6 +19,8 @@ TEST(DosCodeFromErrno, Table) {
   const Row rows[] = {
       {"none", 0, ErrnoContext::kGeneral, dos::kOk},
       {"missing file", ENOENT, ErrnoContext::kGeneral, dos::kFileNotFound},
+      {"missing directory", ENOENT, ErrnoContext::kDirectory, dos::kPathNotFound},
+      {"file as directory", ENOTDIR, ErrnoContext::kDirectory, dos::kPathNotFound},
       {"file as directory", ENOTDIR, ErrnoContext::kGeneral, dos::kPathNotFound},
       {"name too long", ENAMETOOLONG, ErrnoContext::kGeneral, dos::kPathNotFound},
       {"permission", EACCES, ErrnoContext::kGeneral, dos::kAccessDenied},

@@ -11,7 +11,8 @@ namespace fenrik {
 std::uint16_t DosCodeFromErrno(int error, ErrnoContext context) {
   switch (error) {
     case 0: return dos::kOk;
-    case ENOENT: return dos::kFileNotFound;
+    case ENOENT:
+      return context == ErrnoContext::kDirectory ? dos::kPathNotFound : dos::kFileNotFound;
     case ENOTDIR:        // a component of the path is a file
     case ENAMETOOLONG:   // a path is never cut, so an overlong one names no path at all
     case ELOOP: return dos::kPathNotFound;
@@ -50,6 +51,10 @@ std::uint16_t PlatformErrorCode(int error) {
   const bool taken = (error >= 1 && error <= 18) || (error >= 100 && error <= 106);
   const int code = taken ? kPlatformErrorOffset + error : error;
   return static_cast<std::uint16_t>(code > 0xFFFF ? 0xFFFF : code);
+}
+
+std::uint16_t DosCodeForPath(int error, const std::string& hostPath) {
+  return error == ENOENT ? NotFoundCode(hostPath) : DosCodeFromErrno(error);
 }
 
 std::uint16_t NotFoundCode(const std::string& hostPath) {

@@ -33,10 +33,6 @@ int DescribePath(const ResolvedPath& path, SearchResult& result) {
   return error;
 }
 
-DosCode MissingCode(int error, const std::string& hostPath) {
-  return error == ENOENT ? NotFoundCode(hostPath) : DosCodeFromErrno(error);
-}
-
 bool HasDirectoryPart(std::string_view path) {
   return path.find_first_of("\\/:") != std::string_view::npos;
 }
@@ -47,7 +43,7 @@ DosCode HostFileSystem::GetAttributes(std::string_view path, std::uint8_t& attr)
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   SearchResult entry;
-  if (const int error = DescribePath(resolved, entry)) return MissingCode(error, resolved.host);
+  if (const int error = DescribePath(resolved, entry)) return DosCodeForPath(error, resolved.host);
   attr = entry.attr;
   return dos::kOk;
 }
@@ -56,7 +52,7 @@ DosCode HostFileSystem::SetAttributes(std::string_view path, std::uint8_t attr) 
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   struct stat info;
-  if (stat(resolved.host.c_str(), &info) != 0) return MissingCode(errno, resolved.host);
+  if (stat(resolved.host.c_str(), &info) != 0) return DosCodeForPath(errno, resolved.host);
   const bool readOnly = (info.st_mode & S_IWUSR) == 0;
   if ((attr & kAttrReadOnly) != 0 && !readOnly) {
     if (chmod(resolved.host.c_str(), info.st_mode & 07777 & ~0222u) != 0) {
@@ -83,26 +79,26 @@ DosCode HostFileSystem::Rename(std::string_view oldPath, std::string_view newPat
     if (const DosCode code = ResolveDosPath(state_, joined, to)) return code;
   }
   struct stat info;
-  if (lstat(from.host.c_str(), &info) != 0) return MissingCode(errno, from.host);
+  if (lstat(from.host.c_str(), &info) != 0) return DosCodeForPath(errno, from.host);
   if (from.lastName.empty() || to.lastName.empty()) return dos::kAccessDenied;  // a root
   const bool intoItself = to.host.compare(0, from.host.size() + 1, from.host + "/") == 0;
   if (intoItself) return dos::kAccessDenied;
   const int error = RenameNoReplace(from.host, to.host);
-  if (error == ENOENT) return dos::kPathNotFound;  // the source is there: the target is not
-  if (error == EINVAL) return dos::kAccessDenied;
-  return DosCodeFromErrno(error);
+  if (error == EINVAL) return dos::kAccessDenied;  // a directory into itself
+  // The source is there (lstat saw it), so a missing entry is the target's directory.
+  return DosCodeFromErrno(error, ErrnoContext::kDirectory);
 }
 
 DosCode HostFileSystem::DeleteFile(std::string_view path) {
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   struct stat info;
-  if (lstat(resolved.host.c_str(), &info) != 0) return MissingCode(errno, resolved.host);
+  if (lstat(resolved.host.c_str(), &info) != 0) return DosCodeForPath(errno, resolved.host);
   if (!S_ISLNK(info.st_mode)) {
     // Root ignores permission bits; the read-only attribute still protects the file.
     if (S_ISDIR(info.st_mode) || (info.st_mode & S_IWUSR) == 0) return dos::kAccessDenied;
   }
-  if (unlink(resolved.host.c_str()) != 0) return MissingCode(errno, resolved.host);
+  if (unlink(resolved.host.c_str()) != 0) return DosCodeForPath(errno, resolved.host);
   return dos::kOk;
 }
 
@@ -111,7 +107,7 @@ DosCode HostFileSystem::CreateDirectory(std::string_view path) {
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   if (resolved.lastName.empty()) return dos::kAccessDenied;  // the root exists
   if (mkdir(resolved.host.c_str(), 0777) != 0) {
-    return errno == ENOENT ? dos::kPathNotFound : DosCodeFromErrno(errno);
+    return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
   }
   return dos::kOk;
 }
@@ -121,7 +117,7 @@ DosCode HostFileSystem::RemoveDirectory(std::string_view path) {
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   struct stat info;
   if (lstat(resolved.host.c_str(), &info) != 0) {
-    return errno == ENOENT ? dos::kPathNotFound : DosCodeFromErrno(errno);
+    return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
   }
   if (S_ISLNK(info.st_mode)) {
     return unlink(resolved.host.c_str()) == 0 ? dos::kOk : DosCodeFromErrno(errno);
@@ -140,10 +136,10 @@ DosCode HostFileSystem::CopyLink(std::string_view source, std::string_view targe
   if (const DosCode code = ResolveDosPath(state_, target, to)) return code;
   std::string text(kHostPathMax + 1, '\0');
   const ssize_t length = readlink(from.host.c_str(), text.data(), text.size());
-  if (length < 0) return errno == EINVAL ? dos::kAccessDenied : MissingCode(errno, from.host);
+  if (length < 0) return errno == EINVAL ? dos::kAccessDenied : DosCodeForPath(errno, from.host);
   text.resize(static_cast<std::size_t>(length));
   if (symlink(text.c_str(), to.host.c_str()) != 0) {
-    return errno == ENOENT ? dos::kPathNotFound : DosCodeFromErrno(errno);
+    return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
   }
   return dos::kOk;
 }

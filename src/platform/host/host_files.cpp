@@ -25,8 +25,8 @@ bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0;
 DosCode RefusedOpen(const std::string& host, OpenMode mode) {
   struct stat info;
   if (stat(host.c_str(), &info) != 0) {
-    if (errno == ENOENT) return mode == OpenMode::kCreate ? dos::kOk : NotFoundCode(host);
-    return errno == ENOTDIR ? dos::kPathNotFound : DosCodeFromErrno(errno);
+    if (errno == ENOENT && mode == OpenMode::kCreate) return dos::kOk;
+    return DosCodeForPath(errno, host);
   }
   if (!S_ISREG(info.st_mode)) return dos::kAccessDenied;
   if (mode != OpenMode::kRead && IsReadOnly(info)) return dos::kAccessDenied;
@@ -42,11 +42,11 @@ DosCode OpenChecked(const std::string& host, OpenMode mode, int& fd) {
   if (mode == OpenMode::kCreate) {
     fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | kCommon, 0666);
     if (fd >= 0) return dos::kOk;  // a new file of our own, writable whatever the umask
-    if (errno != EEXIST) return errno == ENOENT ? NotFoundCode(host) : DosCodeFromErrno(errno);
+    if (errno != EEXIST) return DosCodeForPath(errno, host);
     flags = O_WRONLY | O_CREAT;  // O_CREAT still: a dangling link gets its target created
   }
   fd = open(host.c_str(), flags | kCommon, 0666);
-  if (fd < 0) return errno == ENOENT ? NotFoundCode(host) : DosCodeFromErrno(errno);
+  if (fd < 0) return DosCodeForPath(errno, host);
   struct stat info;
   DosCode code = dos::kOk;
   if (fstat(fd, &info) != 0) {

@@ -150,16 +150,11 @@ class HostSearch final : public DirectorySearch {
   DosCode endCode_ = dos::kNoMoreFiles;
 };
 
-DosCode DirectoryOpenCode(int error) {
-  if (error == ENOENT || error == ENOTDIR) return dos::kPathNotFound;
-  return DosCodeFromErrno(error);
-}
-
 // One named entry: exactly that name, case kept, no wildcard matching.
 DosCode FindExact(const ResolvedPath& directory, const std::string& hostName,
                   std::uint8_t mask, SearchResult& result) {
   const int fd = open(directory.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return DirectoryOpenCode(errno);
+  if (fd < 0) return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
   AttributeSource source;
   source.directoryFd = fd;
   source.directoryPath = directory.host;
@@ -169,8 +164,7 @@ DosCode FindExact(const ResolvedPath& directory, const std::string& hostName,
   const int error = DescribeEntry(source, hostName.c_str(), IsDotName(hostName.c_str()),
                                   device, found);
   close(fd);
-  if (error == ENOENT) return dos::kFileNotFound;
-  if (error != 0) return DosCodeFromErrno(error);
+  if (error != 0) return DosCodeFromErrno(error);  // the directory is there: 2 is the entry
   if (!MaskAdmits(mask, found.attr)) return dos::kFileNotFound;
   found.name = HostNameToDos(hostName);
   result = std::move(found);
@@ -211,7 +205,7 @@ DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attribu
   }
 
   const int fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return DirectoryOpenCode(errno);
+  if (fd < 0) return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
   DIR* handle = fdopendir(fd);
   if (handle == nullptr) {
     const int error = errno;
