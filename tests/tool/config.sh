@@ -74,6 +74,9 @@ expect_refusal "current bank empty" config-build empty.json out.cfg
 echo '{"banks": [{}], "version": 1e999}' > huge.json
 expect_refusal "number beyond every type" config-build huge.json out.cfg
 grep -q 'kein gültiges JSON' err.txt || fail "number beyond every type: reason"
+echo '{"banks": [{"name": "Bank → 2"}]}' > arrow.json
+expect_refusal "a character CP1252 lacks" config-build arrow.json out.cfg
+grep -q 'banks\[0\].name' err.txt || fail "a character CP1252 lacks: field"
 # 2^64 - 12 must not wrap around to -12.
 echo '{"banks": [{}], "fonts": [{"height": 18446744073709551604}]}' > wrap.json
 expect_refusal "unsigned number out of range" config-build wrap.json out.cfg

@@ -7,7 +7,8 @@
 // "...Raw" hex string when bytes after the zero are not all zero, and whatever follows the
 // layout values is "trailing" in hex. So config-build of a dump gives the original bytes.
 // config-build takes missing fields as their defaults and refuses unknown ones, so that a
-// typing error is reported rather than ignored.
+// typing error is reported rather than ignored; likewise a text with a character that the
+// file's CP1252 cannot hold, which the file would store as '?'.
 //
 // Sections: byte helpers, field tables, dump, the checked JSON reader, build, the commands.
 #include <nlohmann/json.hpp>
@@ -278,6 +279,11 @@ class JsonReader {
       return;
     }
     const std::string cp1252 = Utf8ToCp1252(value.get<std::string>());
+    // The file would hold '?' in their place: not what the JSON says.
+    if (Cp1252ToUtf8(cp1252) != value.get<std::string>()) {
+      Fail(where, "enthält Zeichen, die es in CP1252 nicht gibt");
+      return;
+    }
     if (cp1252.size() > limit) {
       Fail(where, "länger als " + std::to_string(limit) + " Bytes");
       return;
