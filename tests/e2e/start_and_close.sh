@@ -28,13 +28,33 @@ inode_before=$(stat -c %i "$work/Fenrik.CFG")
 # Runs on the virtual display: the user's part, then the program's exit status.
 cat > "$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash
+# Every step waits for what it needs with a deadline instead of a fixed pause: a sanitizer
+# build on a busy machine can take many seconds to show a window.
 set -uo pipefail
 fenrik=$1 closer=$2 work=$3 supp=$4
-wait_for() {  # prints the id of the first visible window named exactly $1
-  for _ in $(seq 300); do
+visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+wait_for() {  # prints the id of the first visible window named exactly $1, within $2 seconds
+  local deadline=$((SECONDS + $2)) id
+  while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$pid" 2>/dev/null || return 1
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    id=$(visible "$1")
     if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+gone_within() {  # true when no window named exactly $1 is visible within $2 seconds
+  local deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    [ -z "$(visible "$1")" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+ended_within() {  # true when the program has ended within $1 seconds
+  local deadline=$((SECONDS + $1))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kill -0 "$pid" 2>/dev/null || return 0
     sleep 0.1
   done
   return 1
@@ -44,26 +64,19 @@ mkdir -m 700 -p "$work/runtime"
 XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
   LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" "$fenrik" > "$work/fenrik.log" 2>&1 &
 pid=$!
-info=$(wait_for "Fenrik-Information") || { echo "no information dialog" >&2; kill $pid 2>/dev/null; exit 90; }
-xdotool windowfocus --sync "$info" 2>/dev/null || true
-xdotool key --clearmodifiers Return
+info=$(wait_for "Fenrik-Information" 60) || { echo "no information dialog" >&2; kill $pid 2>/dev/null; exit 90; }
+# A key pressed before the dialog has the keyboard focus is lost, so Enter is pressed again
+# until the dialog is gone.
 closed=no
-for _ in $(seq 100); do
-  if ! xdotool search --onlyvisible --name "^Fenrik-Information\$" >/dev/null 2>&1; then
-    closed=yes
-    break
-  fi
-  sleep 0.1
+for _ in $(seq 15); do
+  xdotool windowfocus --sync "$info" 2>/dev/null || true
+  xdotool key --clearmodifiers Return
+  if gone_within "Fenrik-Information" 2; then closed=yes; break; fi
 done
 [ "$closed" = yes ] || { echo "Enter did not close the information dialog" >&2; kill $pid; exit 94; }
-main=$(wait_for "Fenrik Version 1.3") || { echo "no main window" >&2; kill $pid 2>/dev/null; exit 91; }
-sleep 0.5
+main=$(wait_for "Fenrik Version 1.3" 30) || { echo "no main window" >&2; kill $pid 2>/dev/null; exit 91; }
 "$closer" "$main" || { echo "close request not sent" >&2; kill $pid; exit 92; }
-for _ in $(seq 100); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 $pid 2>/dev/null; then
+if ! ended_within 60; then
   echo "fenrik did not end after the close request" >&2
   kill $pid
   exit 93
