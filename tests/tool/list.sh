@@ -57,6 +57,7 @@ touch 'odd\name/INSIDE.TXT'
 check "absolute host path with a backslash" "INSIDETXT" \
   "$("$tool" list --order NE "$dir/odd\\name" | head -n 1 | tr -d ' ')"
 
+check_code "invalid pattern" 2 "$tool" list --pattern '(A' data
 check_code "unknown sort key" 2 "$tool" list --sort byColour data
 check_code "missing path" 2 "$tool" list --order N
 check_code "missing value" 2 "$tool" list data --order

@@ -7,6 +7,7 @@
 
 #include "panes/entry_line.h"
 #include "panes/panes_context.h"
+#include "pattern/pattern.h"
 #include "platform/host/host_file_system.h"
 #include "tool.h"
 
@@ -67,6 +68,10 @@ int ParseArguments(const Arguments& arguments, ListRequest& request) {
     } else if (argument == "--pattern") {
       request.pattern = arguments[++i];
       request.filterOn = true;
+      // A pane would silently show no file at all; here the user hears why.
+      if (CompilePattern(request.pattern).invalid) {
+        return Fail("ungültiges Muster: \"" + request.pattern + "\"", 2);
+      }
     } else if (argument.starts_with("--") || !request.path.empty()) {
       return Fail("unerwartetes Argument \"" + argument + "\" (siehe fenrik-tool list --help)", 2);
     } else {
