@@ -81,10 +81,18 @@ TEST_F(ScriptedWindowSystemTest, LeavingAnEditReportsKillFocusAlsoWhenTheProgram
   windows.typeInto(edit, "C:\\TEMP");
   EXPECT_EQ(windows.getText(edit, 255), "C:\\TE");
   EXPECT_EQ(windows.getText(edit, 2), "C:");
+  // A handle that names no window moves nothing, as on the real screen.
+  const Handle stale = Make(ControlClass::Button);
+  windows.destroyWindow(stale);
+  windows.setFocus(stale);
+  windows.setFocus(kNoHandle);
+  EXPECT_TRUE(events.commands.empty());
+  EXPECT_EQ(windows.focus(), edit);
   windows.setFocus(list);
   ASSERT_EQ(events.commands.size(), 1u);
   EXPECT_EQ(events.commands[0].notification, Notification::EnKillFocus);
   EXPECT_EQ(events.commands[0].control, edit);
+  EXPECT_EQ(windows.focus(), list);
 }
 
 TEST_F(ScriptedWindowSystemTest, ListLinesSelectionAndDoubleClick) {
@@ -177,6 +185,36 @@ TEST_F(ScriptedWindowSystemTest, RadioClicksFollowTheTemplateGroups) {
   EXPECT_FALSE(end.checked(11));
   EXPECT_TRUE(end.checked(20));
   EXPECT_FALSE(end.checked(21));
+}
+
+// Sorted drop-down lists order their entries as the real ones do: without regard to case.
+TEST_F(ScriptedWindowSystemTest, SortedDropDownsIgnoreCase) {
+  DialogTemplate lists{"Listen",
+                       "",
+                       {0, 0, 100, 100},
+                       {Item(10, Kind::DropDownList, kStyleSorted), Item(11, Kind::DropDownList),
+                        Item(kIdOk, Kind::PushButton)}};
+  struct Filling : DialogProcedure {
+    void onInit(DialogItems& items) override {
+      for (int id : {10, 11}) {
+        std::int32_t data = 0;
+        for (const char* text : {"Zeta", "alpha", "Mitte", "Ärger", "mitte"}) {
+          items.addDropDownEntry(id, text, data++);
+        }
+      }
+    }
+    void onCommand(DialogItems& items, int id) override { items.endDialog(id); }
+  } procedure;
+  windows.runModal(&lists, main, procedure);
+  auto texts = [this](int id) {
+    std::vector<std::string> shown;
+    for (const DropDownEntry& e : windows.lastDialog("Listen")->opened.item(id)->entries) {
+      shown.push_back(e.text);
+    }
+    return shown;
+  };
+  EXPECT_EQ(texts(10), (std::vector<std::string>{"alpha", "Mitte", "mitte", "Zeta", "Ärger"}));
+  EXPECT_EQ(texts(11), (std::vector<std::string>{"Zeta", "alpha", "Mitte", "Ärger", "mitte"}));
 }
 
 TEST_F(ScriptedWindowSystemTest, UnansweredBoxesTakeTheSafeButton) {

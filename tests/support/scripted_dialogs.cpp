@@ -47,6 +47,26 @@ PixelRect ToPixels(const DialogRect& r, PixelRect origin, TextMetrics metrics) {
           r.width * metrics.averageCharWidth / 4, r.height * metrics.height / 8};
 }
 
+// Lower case for the letters of Latin-1, the way the real lists fold a text before they
+// compare it; other characters compare as they are.
+char32_t FoldCase(char32_t c) {
+  if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+  return c;
+}
+
+// Sorted lists compare by character without regard to case.
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    const char32_t x = FoldCase(DecodeUtf8(a, i));
+    const char32_t y = FoldCase(DecodeUtf8(b, j));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (i < a.size()) return 1;
+  return j < b.size() ? -1 : 0;
+}
+
 bool Focusable(DialogItemKind kind) {
   switch (kind) {
     case DialogItemKind::PushButton:
@@ -136,7 +156,9 @@ void ScriptedDialog::addDropDownEntry(int id, std::string_view text, std::int32_
   auto at = entries.end();
   if ((item->source.style & kStyleSorted) != 0) {
     at = std::upper_bound(entries.begin(), entries.end(), text,
-                          [](std::string_view t, const DropDownEntry& e) { return t < e.text; });
+                          [](std::string_view t, const DropDownEntry& e) {
+                            return CompareIgnoringCase(t, e.text) < 0;
+                          });
   }
   entries.insert(at, DropDownEntry{std::string(text), data});
 }

@@ -55,7 +55,7 @@ struct ItemView {
   bool checked = false;
   bool visible = true;
   std::size_t limit = kNoTextLimit;
-  std::vector<DropDownEntry> entries;  // in display order (sorted lists sort)
+  std::vector<DropDownEntry> entries;  // in display order (sorted lists ignore case)
   std::int32_t selectedData = -1;
   PixelRect rect;  // screen pixels
 };

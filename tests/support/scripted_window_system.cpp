@@ -172,7 +172,8 @@ void ScriptedWindowSystem::invalidate(Handle window) {
 // moves the focus.
 void ScriptedWindowSystem::setFocus(Handle handle) {
   Handle previous = focus_;
-  if (previous == handle) return;
+  if (previous == handle || handle == kNoHandle) return;
+  if (handle != main_ && control(handle) == nullptr) return;  // no live window of that handle
   focus_ = handle;
   const ScriptedControl* left = control(previous);
   if (left && left->kind == ControlClass::Edit) notify(previous, Notification::EnKillFocus, {});
