@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "platform/qt/qt_template_dialog.h"
 #include "platform/qt/qt_window_system.h"
 #include "qt/qt_test_support.h"
 
@@ -326,27 +327,73 @@ TEST_F(MainWindowTest, CloseBoxAsksAndDestroyTearsDown) {
   EXPECT_NE(again, main) << "handles are never reused";
 }
 
-TEST_F(MainWindowTest, DestroyingAControlFromItsOwnClickIsSafe) {
-  const Handle button = make(ControlClass::Button, "A", kControlGroupStart, {5, 5, 60, 21});
-  struct SelfDestroying : RecordingEvents {
+// The handler of a click may destroy the clicked control or the whole main window; the
+// widgets are gone for the core at once and freed only after the click has unwound (the
+// sanitizer build catches a use after free).
+TEST_F(MainWindowTest, DestroyingFromItsOwnClickIsSafe) {
+  struct Case {
+    const char* name;
+    bool wholeWindow;
+    Qt::MouseButton button;
+  };
+  const Case cases[] = {{"the control, left click", false, Qt::LeftButton},
+                        {"the control, right click", false, Qt::RightButton},
+                        {"the main window, left click", true, Qt::LeftButton},
+                        {"the main window, right click", true, Qt::RightButton}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct SelfDestroying : RecordingEvents {
+      QtWindowSystem* ws = nullptr;
+      Handle doomed = kNoHandle;
+      void onCommand(Handle control, Notification n, const InputState& input) override {
+        RecordingEvents::onCommand(control, n, input);
+        ws->destroyWindow(doomed != kNoHandle ? doomed : control);
+      }
+    } sink;
+    // The sink of the fixture's window cannot be swapped; a second system plays it.
+    QtWindowSystem other;
+    sink.ws = &other;
+    const Handle otherMain = other.createMainWindow("B", {20, 20, 300, 200}, sink);
+    const Handle otherButton = other.createControl(otherMain, ControlClass::Button, "X",
+                                                   kControlGroupStart, {5, 5, 60, 21});
+    if (c.wholeWindow) sink.doomed = otherMain;
+    QTest::mouseClick(other.widget(otherButton), c.button);
+    EXPECT_EQ(sink.commands.size(), 1u);
+    EXPECT_EQ(sink.destroys, c.wholeWindow ? 1 : 0);
+    EXPECT_EQ(other.widget(otherButton), nullptr);
+    EXPECT_EQ(other.widget(otherMain) == nullptr, c.wholeWindow);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_NE(ws.widget(main), nullptr) << "the fixture's window is untouched";
+}
+
+// A modeless dialog may be closed from its own button's command.
+TEST_F(MainWindowTest, ClosingAModelessDialogFromItsOwnClickIsSafe) {
+  DialogTemplate busy{"Probe", "Fenrik Probe", {18, 18, 100, 40}, {}};
+  busy.items = {{106,
+                 DialogItemKind::PushButton,
+                 "Abbruch",
+                 {4, 4, 50, 14},
+                 kStyleGroupStart | kStyleTabStop}};
+  struct Closing : DialogProcedure {
     QtWindowSystem* ws = nullptr;
-    void onCommand(Handle control, Notification n, const InputState& input) override {
-      RecordingEvents::onCommand(control, n, input);
-      ws->destroyWindow(control);
+    Handle self = kNoHandle;
+    int commands = 0;
+    void onInit(DialogItems& items) override { self = items.dialogHandle(); }
+    void onCommand(DialogItems&, int) override {
+      ++commands;
+      ws->closeModeless(self);
     }
-  } sink;
-  sink.ws = &ws;
-  // The sink of the fixture's window cannot be swapped; a second system plays it.
-  QtWindowSystem other;
-  const Handle otherMain = other.createMainWindow("B", {20, 20, 300, 200}, sink);
-  sink.ws = &other;
-  const Handle otherButton =
-      other.createControl(otherMain, ControlClass::Button, "X", kControlGroupStart, {5, 5, 60, 21});
-  QTest::mouseClick(other.widget(otherButton), Qt::LeftButton);
-  EXPECT_EQ(sink.commands.size(), 1u);
-  EXPECT_EQ(other.widget(otherButton), nullptr);
+  } procedure;
+  procedure.ws = &ws;
+  const Handle dialog = ws.openModeless(&busy, main, procedure);
+  ASSERT_NE(dialog, kNoHandle);
+  auto* shown = static_cast<TemplateDialog*>(ws.widget(dialog));
+  QTest::mouseClick(shown->itemWidget(106), Qt::LeftButton);
+  EXPECT_EQ(procedure.commands, 1);
+  EXPECT_EQ(ws.modelessItems(dialog), nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_NE(ws.widget(button), nullptr);
+  EXPECT_EQ(ws.widget(dialog), nullptr);
 }
 
 TEST_F(MainWindowTest, MessageLoopEndsWithThePostedCode) {
