@@ -57,6 +57,12 @@ touch 'odd\name/INSIDE.TXT'
 check "absolute host path with a backslash" "INSIDETXT" \
   "$("$tool" list --order NE "$dir/odd\\name" | head -n 1 | tr -d ' ')"
 
+# Names with the characters DOS paths reserve show as they are and can be typed that way.
+mkdir 'odd:dir'
+touch 'odd:dir/a"b?.t*t'
+check "host characters in a DOS path and in the lines" 'a"b?     t*t' \
+  "$("$tool" list --order NE "C:$(echo "$dir/odd:dir" | tr / '\\')" | head -n 1)"
+
 check_code "invalid pattern" 2 "$tool" list --pattern '(A' data
 check_code "unknown sort key" 2 "$tool" list --sort byColour data
 check_code "missing path" 2 "$tool" list --order N

@@ -7,6 +7,7 @@
 
 #include "panes/entry_line.h"
 #include "panes/panes_context.h"
+#include "panes/shown_names.h"
 #include "pattern/pattern.h"
 #include "platform/host/host_file_system.h"
 #include "tool.h"
@@ -103,7 +104,8 @@ int RunList(const Arguments& arguments) {
   std::error_code error;
   const std::string start = std::filesystem::current_path(error).string();
   const std::unique_ptr<HostFileSystem> files = HostFileSystem::ForStartDirectory(start);
-  std::string dosPath = request.path;
+  // A DOS path is typed as a path field takes it: a name's host characters as themselves.
+  std::string dosPath = TypedPath(request.path);
   if (!IsDosPath(request.path)) {
     const std::string host =
         std::filesystem::absolute(request.path, error).lexically_normal().string();
@@ -119,7 +121,7 @@ int RunList(const Arguments& arguments) {
   pane.filter.pattern = request.pattern;
   const DosCode code = ReadEntries(*files, pane, dosPath);
   if (code != dos::kOk && code != dos::kFileNotFound) {
-    return Fail("Verzeichnis \"" + dosPath + "\" kann nicht gelesen werden (Fehler " +
+    return Fail("Verzeichnis \"" + ShownPath(dosPath) + "\" kann nicht gelesen werden (Fehler " +
                     std::to_string(code) + ")",
                 1);
   }
