@@ -11,8 +11,9 @@
 namespace fenrik {
 
 // Where the stored attributes of entries in one directory are read. The first refusal of
-// the file system (no user extended attributes there) turns reading off for the rest of
-// the directory: one failed call instead of one per entry.
+// the directory's own file system (no user extended attributes there) turns reading off for
+// the rest of the directory: one failed call instead of one per entry. A mount point or a
+// link that refuses speaks only for itself.
 struct AttributeSource {
   int directoryFd = -1;
   std::string directoryPath;  // host path of the directory, for the path-based fallback
