@@ -1,5 +1,8 @@
 // Arbitrary bytes as "Fenrik.CFG": the reader must stay inside them, and whatever it accepts
 // must be written back as a file that reads as the same record and writes as the same bytes.
+// The written file is the input itself but for the canonical forms, which keep every size: a
+// negative string length becomes 0, a bank flag above 1 becomes 1. So it has the input's
+// length, and where a byte differs the written one is 0 or 1.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -14,6 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string written = EncodeConfigFile(read.file);
+  if (written.size() != size) {
+    std::abort();
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    if (static_cast<std::uint8_t>(written[i]) != data[i] && written[i] != 0 && written[i] != 1) {
+      std::abort();
+    }
+  }
   const ConfigReadResult again = DecodeConfigFile(written);
   if (again.state.status != ConfigStatus::Accepted || !(again.file == read.file) ||
       EncodeConfigFile(again.file) != written) {
