@@ -319,13 +319,7 @@ void TemplateDialog::setItemText(int id, std::string_view text) {
 }
 
 void TemplateDialog::limitItemText(int id, std::size_t maxChars) {
-  auto* edit = qobject_cast<QLineEdit*>(itemWidget(id));
-  if (edit == nullptr) return;
-  if (auto* limit = dynamic_cast<CharLimitValidator*>(const_cast<QValidator*>(edit->validator()))) {
-    limit->setLimit(maxChars);
-  } else {
-    edit->setValidator(new CharLimitValidator(edit, maxChars));
-  }
+  if (auto* edit = qobject_cast<QLineEdit*>(itemWidget(id))) LimitTyping(*edit, maxChars);
 }
 
 void TemplateDialog::checkItem(int id, bool checked) {

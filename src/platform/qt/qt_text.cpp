@@ -47,4 +47,13 @@ QValidator::State CharLimitValidator::validate(QString& input, int& /*position*/
   return Acceptable;
 }
 
+void LimitTyping(QLineEdit& edit, std::size_t maxChars) {
+  auto* limit = dynamic_cast<CharLimitValidator*>(const_cast<QValidator*>(edit.validator()));
+  if (limit != nullptr) {
+    limit->setLimit(maxChars);
+  } else {
+    edit.setValidator(new CharLimitValidator(&edit, maxChars));
+  }
+}
+
 }  // namespace fenrik

@@ -38,4 +38,7 @@ class CharLimitValidator : public QValidator {
   std::size_t acceptedLength_;
 };
 
+// Gives the edit a CharLimitValidator with that limit, or sets the limit of the one it has.
+void LimitTyping(QLineEdit& edit, std::size_t maxChars);
+
 }  // namespace fenrik

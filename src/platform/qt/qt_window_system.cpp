@@ -335,12 +335,8 @@ void QtWindowSystem::setText(Handle control, std::string_view text) {
 }
 
 void QtWindowSystem::limitText(Handle edit, std::size_t maxChars) {
-  auto* line = static_cast<QLineEdit*>(controlWidget(edit, ControlClass::Edit));
-  if (line == nullptr) return;
-  if (auto* limit = dynamic_cast<CharLimitValidator*>(const_cast<QValidator*>(line->validator()))) {
-    limit->setLimit(maxChars);
-  } else {
-    line->setValidator(new CharLimitValidator(line, maxChars));
+  if (auto* line = static_cast<QLineEdit*>(controlWidget(edit, ControlClass::Edit))) {
+    LimitTyping(*line, maxChars);
   }
 }
 
