@@ -90,6 +90,7 @@ TEST(DosAttrib, BlobChangesOnlyItsAttributeWord) {
       {"version 3, same string length", Blob("0x20", 3, 0x1, 0x20), 0x22},
       {"version 3, string grows", Blob("0x1", 3, 0x1, 0x1), 0x21},
       {"version 3, string shrinks", Blob("0x26", 3, 0x1, 0x26), 0x2},
+      {"version 3, long zero-padded string", Blob("0x00000000000000000020", 3, 0x1, 0x20), 0x22},
       {"version 1", Blob("0x20", 1, 0, 0x20), 0x24},
       {"version 4, empty string", Blob("", 4, 0x1, 0x20), 0x02},
       {"version 5, valid flag missing", Blob("0x0", 5, 0x0, 0x0), 0x20},

@@ -1,7 +1,5 @@
 #include "platform/host/dos_attrib.h"
 
-#include <cstdio>
-
 namespace fenrik {
 
 namespace {
@@ -77,10 +75,14 @@ bool IsBlob(std::string_view value) {
   return nul != std::string_view::npos && nul + 1 < value.size();
 }
 
+// "0x" and word in at least digits hex digits, zeros in front: as long as digits asks (a
+// blob's string may be longer than any word needs).
 std::string HexText(std::uint32_t word, std::size_t digits) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%0*x", static_cast<int>(digits), word);
-  return buffer;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (; word != 0 || hex.empty(); word >>= 4) hex.insert(hex.begin(), kDigits[word & 0xF]);
+  if (hex.size() < digits) hex.insert(0, digits - hex.size(), '0');
+  return "0x" + hex;
 }
 
 std::size_t HexDigits(std::uint32_t word) {
