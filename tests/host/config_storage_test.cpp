@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fenrik {
@@ -135,15 +136,44 @@ TEST_F(ConfigStorageOnDisk, NeverReplacesAFileThatWasNotAccepted) {
   }
 }
 
-TEST_F(ConfigStorageOnDisk, SaveFollowsASymbolicLink) {
-  const std::string real = (directory / "real.cfg").string();
-  std::ofstream(real, std::ios::binary) << EncodeConfigFile(OneBank("alt"));
-  fs::create_symlink("real.cfg", path);
-  HostConfigStorage storage(path);
-  ASSERT_EQ(storage.Load().state.status, ConfigStatus::Accepted);
-  ASSERT_EQ(storage.Save(OneBank("neu")), ConfigSaveResult::Saved);
-  EXPECT_TRUE(fs::is_symlink(path));
-  EXPECT_EQ(ReadFile(), EncodeConfigFile(OneBank("neu")));
+// The links stay and the file they lead to gets the content, also when that file is still
+// to be made (a link that a user keeps in place for the first save).
+TEST_F(ConfigStorageOnDisk, SaveFollowsSymbolicLinks) {
+  struct Row {
+    const char* name;
+    bool targetExists;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it points to
+    std::string target;                                      // the file at the end
+    ConfigStatus loaded;
+  };
+  const Row rows[] = {
+      {"to an accepted file", true, {{"Fenrik.CFG", "real.cfg"}}, "real.cfg",
+       ConfigStatus::Accepted},
+      {"to a file still to be made", false, {{"Fenrik.CFG", "real.cfg"}}, "real.cfg",
+       ConfigStatus::Missing},
+      {"through a second link, relative to its own directory", false,
+       {{"Fenrik.CFG", "sub/link.cfg"}, {"sub/link.cfg", "real.cfg"}}, "sub/real.cfg",
+       ConfigStatus::Missing},
+  };
+  for (const Row& row : rows) {
+    fs::remove_all(directory);
+    fs::create_directories(directory / "sub");
+    if (row.targetExists) {
+      std::ofstream(directory / row.target, std::ios::binary)
+          << EncodeConfigFile(OneBank("alt"));
+    }
+    for (const auto& [link, to] : row.links) {
+      fs::create_symlink(to, directory / link);
+    }
+    HostConfigStorage storage(path);
+    ASSERT_EQ(storage.Load().state.status, row.loaded) << row.name;
+    ASSERT_EQ(storage.Save(OneBank("neu")), ConfigSaveResult::Saved) << row.name;
+    for (const auto& link : row.links) {
+      EXPECT_TRUE(fs::is_symlink(directory / link.first)) << row.name << ": " << link.first;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(directory / row.target))) << row.name;
+    EXPECT_EQ(ReadFile(), EncodeConfigFile(OneBank("neu"))) << row.name;
+  }
 }
 
 TEST_F(ConfigStorageOnDisk, FailedSaveReportsAndLeavesNothing) {

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <string>
 
 namespace fenrik {
@@ -73,22 +72,34 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-// The file the save must replace: the target of a symbolic link, else the path itself.
-std::string ResolveTarget(const std::string& hostPath) {
-  struct stat info;
-  if (::lstat(hostPath.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-    return hostPath;
-  }
-  char resolved[PATH_MAX];
-  return ::realpath(hostPath.c_str(), resolved) != nullptr ? std::string(resolved) : hostPath;
-}
-
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) {
     return ".";
   }
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file the save must replace: what a chain of symbolic links leads to, else the path
+// itself. Link by link rather than by realpath, which fails for a link to a file that does
+// not exist yet: the save would then replace the link itself.
+std::string ResolveTarget(const std::string& hostPath) {
+  constexpr int kMaxLinks = 40;  // as the kernel counts them
+  std::string path = hostPath;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      break;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) {
+      break;
+    }
+    const std::string link(target, static_cast<std::size_t>(length));
+    path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+  }
+  return path;
 }
 
 // Creates a new file next to target with a name no other file has; mode 0666 less umask.
