@@ -6,10 +6,11 @@
 // average width (QFontMetrics::averageCharWidth) often counts many narrow glyphs and would make
 // the dialogs too narrow for their texts. The average keeps its fraction (a 7.4 pixel average
 // is not cut to 7): texts grow with the exact average, and a whole-pixel unit would take up to
-// a seventh of every width away from them. Items are plain children
-// at absolute positions in template order, which is also the keyboard order. Radio buttons of
-// a group (a group start up to the next group start) exclude each other on the user's click;
-// setting one by program leaves the others alone.
+// a seventh of every width away from them.
+//
+// Items are plain children at absolute positions in template order, which is also the keyboard
+// order. Radio buttons of a group (a group start up to the next group start) exclude each other
+// on the user's click; setting one by program leaves the others alone.
 #pragma once
 
 #include <QDialog>
