@@ -5,6 +5,7 @@
 #include "app/config_apply.h"
 #include "app/window_events.h"
 #include "dialogs/dialog_templates.h"
+#include "panes/shown_names.h"
 
 namespace fenrik {
 
@@ -67,7 +68,7 @@ void ConfigSaveHook(Program& program) {
   if (storage->Save(CollectConfiguration(program)) == ConfigSaveResult::Failed) {
     program.windows.messageBox(program.shell.mainWindow,
                                "Die Konfiguration konnte nicht gespeichert werden:\r\n" +
-                                   program.shell.configPath,
+                                   ShownName(program.shell.configPath),
                                "Fenrik Fehlermeldung", MessageButtons::Ok, MessageIcon::Stop);
   }
 }

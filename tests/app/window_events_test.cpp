@@ -200,8 +200,11 @@ TEST_F(WindowEventsTest, FailedSaveIsReported) {
   memoryStorage_ = std::make_unique<MemoryConfigStorage>();
   memoryStorage_->failWrites = true;
   Start();
+  program().shell.configPath = "C:\\a\uF03Ab\\Fenrik.CFG";  // started in C:\a:b
   windows_.closeMainWindow();
   ASSERT_EQ(windows_.messageBoxes().size(), 1u);
+  EXPECT_EQ(windows_.messageBoxes()[0].text,
+            "Die Konfiguration konnte nicht gespeichert werden:\r\nC:\\a:b\\Fenrik.CFG");
   EXPECT_EQ(windows_.messageBoxes()[0].caption, "Fenrik Fehlermeldung");
   EXPECT_EQ(windows_.messageBoxes()[0].icon, MessageIcon::Stop);
 }
