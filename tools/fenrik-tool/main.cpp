@@ -23,7 +23,8 @@ const Subcommand kSubcommands[] = {
      "schreibt eine Konfigurationsdatei aus ihrer JSON-Beschreibung",
      "Liest die JSON-Beschreibung (wie config-dump sie ausgibt) und schreibt DATEI im\n"
      "Format von Fenrik.CFG. config-build einer Ausgabe von config-dump ergibt dieselben\n"
-     "Bytes wie die Originaldatei.\n",
+     "Bytes wie die Originaldatei; nur eine negative Textlänge wird als 0 und ein\n"
+     "Belegt-Byte einer Bank über 1 als 1 geschrieben.\n",
      RunConfigBuild},
     {"match", "match MUSTER [NAME...]",
      "prüft Namen gegen ein Suchmuster",
