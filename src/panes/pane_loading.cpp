@@ -20,6 +20,11 @@ DosCode ReadEntries(FileSystem& files, PaneState& pane, std::string_view directo
   pane.entries.clear();
   pane.current = kNoEntry;
   pane.removedEntries = 0;
+  // A host path that is still one lies on no drive (ReloadPane turns every other into DOS
+  // form); searched as a DOS path it would name another directory of the current drive.
+  if (directory.starts_with('/')) {
+    return dos::kPathNotFound;
+  }
   const EntryFilter filter(pane.filter, pane.filterOn);
   SearchResult result;
   std::unique_ptr<DirectorySearch> search;

@@ -47,7 +47,8 @@ void SetPathText(PanesContext& context, int pane, std::string_view text);
 // Replaces the pane's entries by the accepted entries of directory (DOS form), in the reverse
 // of the directory's order. A directory that cannot be searched leaves the list empty; a
 // failure on a later entry keeps what was read. Returns the code of the search's start: 0, 2
-// for a directory without entries, 3 or 5 when it cannot be read.
+// for a directory without entries, 3 or 5 when it cannot be read; 3 for a host path ("/..."),
+// which lies on no drive.
 DosCode ReadEntries(FileSystem& files, PaneState& pane, std::string_view directory);
 
 // The counters of the pane's entries, with no mark.

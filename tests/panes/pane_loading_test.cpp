@@ -134,6 +134,20 @@ TEST_F(LoadingTest, HostCharactersAreShownAndTypedAsThemselves) {
   EXPECT_EQ(GetPathText(*context_, 1), "C:\\W\\back\uF05Cslash");
 }
 
+// A host path outside every drive names no directory of the panes: nothing is listed rather
+// than a directory of the same name on the current drive.
+TEST_F(LoadingTest, HostPathOutsideTheDrivesListsNothing) {
+  MakeDir("etc");
+  MakeFile("etc/A.TXT");
+  MakeFile("W/etc/B.TXT");
+  files_->ChangeDirectory("C:\\W");
+  for (const char* typed : {"/etc", "/etc/"}) {
+    Load(0, typed);
+    EXPECT_TRUE(Names(0).empty()) << typed;
+    EXPECT_EQ(PathText(0), typed);
+  }
+}
+
 TEST_F(LoadingTest, MissingDirectoryGivesAnEmptyList) {
   MakeFile("W/A.TXT");
   Load(0, "C:\\W");
