@@ -71,6 +71,9 @@ echo '{"banks": [{"name": 7}]}' > bad.json
 expect_refusal "wrong JSON type" config-build bad.json out.cfg
 echo '{"currentBank": 3, "banks": [{}]}' > empty.json
 expect_refusal "current bank empty" config-build empty.json out.cfg
+mkdir folder.json
+expect_refusal "a directory as JSON" config-build folder.json out.cfg
+grep -q 'kann nicht gelesen werden' err.txt || fail "a directory as JSON: reason"
 echo '{"banks": [{}], "version": 1e999}' > huge.json
 expect_refusal "number beyond every type" config-build huge.json out.cfg
 grep -q 'kein gültiges JSON' err.txt || fail "number beyond every type: reason"

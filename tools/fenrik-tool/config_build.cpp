@@ -188,7 +188,12 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     }
     stream = &in;
   }
-  bytes.assign(std::istreambuf_iterator<char>(*stream), {});
+  // A read error (a directory, say) comes out of the stream buffer as an exception.
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(*stream), {});
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
   return !stream->bad();
 }
 
