@@ -63,6 +63,9 @@ touch 'odd:dir/a"b?.t*t'
 check "host characters in a DOS path and in the lines" 'a"b?     t*t' \
   "$("$tool" list --order NE "C:$(echo "$dir/odd:dir" | tr / '\\')" | head -n 1)"
 
+if [ -w /dev/full ]; then  # a full disk: the listing did not arrive
+  check_code "failed output" 1 sh -c '"$1" list data > /dev/full' sh "$tool"
+fi
 check_code "invalid pattern" 2 "$tool" list --pattern '(A' data
 check_code "unknown sort key" 2 "$tool" list --sort byColour data
 check_code "missing path" 2 "$tool" list --order N

@@ -133,6 +133,9 @@ int RunList(const Arguments& arguments) {
     std::fputc('\n', stdout);
   }
   std::printf("%s\n", StatusText(*files, CountKinds(pane), dosPath).c_str());
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    return Fail("Ausgabe fehlgeschlagen", 1);
+  }
   return 0;
 }
 
