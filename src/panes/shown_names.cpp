@@ -1,5 +1,6 @@
 #include "panes/shown_names.h"
 
+#include "panes/entry_line.h"
 #include "util/text.h"
 
 namespace fenrik {
@@ -56,8 +57,7 @@ std::string TypedPath(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t position = 0;
-  if (text.size() >= 2 && text[1] == ':' && AsciiUpper(static_cast<unsigned char>(text[0])) >= 'A' &&
-      AsciiUpper(static_cast<unsigned char>(text[0])) <= 'Z') {
+  if (DriveOfPath(text) != 0) {
     out.append(text.substr(0, 2));
     position = 2;
   }
