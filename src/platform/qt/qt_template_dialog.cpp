@@ -312,7 +312,9 @@ void TemplateDialog::setItemText(int id, std::string_view text) {
   } else if (auto* edit = qobject_cast<QLineEdit*>(item->widget)) {
     edit->setText(ToQString(text));
   } else if (auto* label = qobject_cast<QLabel*>(item->widget); label && IsStatic(item->kind)) {
-    label->setText(NewlinesFromCrLf(text));
+    // The same text again (a walk's path line within one directory) is no change to lay out.
+    const QString shown = NewlinesFromCrLf(text);
+    if (shown != label->text()) label->setText(shown);
   } else if (auto* box = qobject_cast<QGroupBox*>(item->widget)) {
     box->setTitle(ToQString(text));
   }
@@ -386,7 +388,15 @@ void TemplateDialog::resizeItem(int id, int width, int height) {
   if (widget == nullptr) return;
   const QRect before = widget->geometry();
   widget->resize(std::max(width, 0), std::max(height, 0));
-  if (isVisible()) repaint(before.united(widget->geometry()));
+  if (!isVisible()) return;
+  // A progress bar moves at every entry of a walk: painting it each time would cost more than
+  // the entries themselves.
+  const QRect changed = before.united(widget->geometry());
+  if (paintNow_ && !paintNow_()) {
+    update(changed);
+  } else {
+    repaint(changed);
+  }
 }
 
 PixelRect TemplateDialog::itemRect(int id) const {

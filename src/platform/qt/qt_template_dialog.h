@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QRect>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,9 @@ class TemplateDialog : public QDialog, public DialogItems {
   void detachProcedure() { procedure_ = nullptr; }
   // The result given to endDialog, once the procedure has ended the dialog.
   std::optional<int> endResult() const { return endResult_; }
+  // Asked by resizeItem whether to paint at once; when it answers false the item is repainted
+  // with the window's next paint, which the answerer promises to come soon.
+  void setPaintNow(std::function<bool()> paintNow) { paintNow_ = std::move(paintNow); }
 
   // DialogItems
   Handle dialogHandle() const override { return handle_; }
@@ -92,6 +96,7 @@ class TemplateDialog : public QDialog, public DialogItems {
   DialogProcedure* procedure_;
   bool modal_;
   std::optional<int> endResult_;
+  std::function<bool()> paintNow_;
 };
 
 }  // namespace fenrik

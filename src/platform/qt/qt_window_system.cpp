@@ -22,6 +22,7 @@
 #include "platform/qt/qt_line_list.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_navigation.h"
+#include "platform/qt/qt_paint_pacer.h"
 #include "platform/qt/qt_template_dialog.h"
 #include "platform/qt/qt_text.h"
 
@@ -32,6 +33,11 @@ namespace fenrik {
 namespace {
 
 const char* const kHandleProperty = "fenrikHandle";
+
+// The least time between two repaints of a window by pump: about 25 frames a second, quick
+// enough for progress texts to look live, slow enough that a walk pumping at every entry
+// spends its time on the entries.
+constexpr int kPumpPaintIntervalMs = 40;
 
 QRect ToQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
@@ -63,6 +69,7 @@ struct QtWindowSystem::Widgets {
 
 QtWindowSystem::QtWindowSystem()
     : input_(std::make_unique<InputTracker>()),
+      pacer_(std::make_unique<PaintPacer>(kPumpPaintIntervalMs)),
       translator_(std::make_unique<QTranslator>()),
       widgets_(std::make_unique<Widgets>()) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -326,9 +333,13 @@ void QtWindowSystem::setText(Handle control, std::string_view text) {
     case ControlClass::Edit:
       static_cast<QLineEdit*>(widget)->setText(ToQString(text));
       break;
-    case ControlClass::Static:
-      static_cast<QLabel*>(widget)->setText(ToQString(text));
+    case ControlClass::Static: {
+      // The status field gets its text at every entry of a walk, mostly the same one.
+      auto* label = static_cast<QLabel*>(widget);
+      const QString shown = ToQString(text);
+      if (shown != label->text()) label->setText(shown);
       break;
+    }
     case ControlClass::ListBox:
       break;
   }
@@ -431,6 +442,7 @@ TemplateDialog* QtWindowSystem::makeDialog(const DialogTemplate& dialog, Handle 
   auto* made =
       new TemplateDialog(dialog, parent, origin + offset.topLeft(), handle, procedure, modal);
   made->setProperty(kHandleProperty, handle);
+  made->setPaintNow([pacer = pacer_.get()] { return pacer->paintDue(); });
   widgets_->windows[handle] =
       Window{modal ? WindowKind::Modal : WindowKind::Modeless, ControlClass::Static, 0, made};
   return made;
@@ -556,7 +568,11 @@ void QtWindowSystem::postQuit(int code) {
   }
 }
 
-void QtWindowSystem::pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtWindowSystem::pump() {
+  const bool outer = pacer_->beginPump();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  pacer_->endPump(outer);
+}
 
 void QtWindowSystem::waitAndPump() {
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

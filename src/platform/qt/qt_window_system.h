@@ -30,6 +30,7 @@ namespace fenrik {
 class InputTracker;
 class KeyNavigator;
 class MainWindowWidget;
+class PaintPacer;
 class TemplateDialog;
 
 class QtWindowSystem : public WindowSystem {
@@ -107,6 +108,7 @@ class QtWindowSystem : public WindowSystem {
   void discard(Handle handle);
 
   std::unique_ptr<InputTracker> input_;
+  std::unique_ptr<PaintPacer> pacer_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<Widgets> widgets_;
   Handle next_ = 1;
