@@ -10,6 +10,9 @@
 // Widgets the core destroys are hidden at once and deleted at the next pass of the event loop,
 // so a control may destroy itself, or the main window, from within its own notification.
 //
+// pump() handles every queued event but repaints a window at most once in 40 ms; what it held
+// back is painted when the interval ends, from whichever loop runs then (qt_paint_pacer.h).
+//
 // This header includes no Qt header, so it brings none of Qt's keyword macros ("slots",
 // "signals", "emit") into the files that include it.
 #pragma once
