@@ -1,6 +1,7 @@
 // The program: the Qt window system, the Linux file system of the start directory, and the
 // program object that runs until the window closes. The configuration is found in the
 // directory that is current at start; there are no command-line arguments of our own.
+#include <QApplication>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -13,9 +14,6 @@
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_time.h"
 #include "platform/qt/qt_window_system.h"
-
-// Qt last: its "slots" keyword macro would rewrite the bank table's member of that name.
-#include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

@@ -23,7 +23,7 @@ void LineModel::setLine(int line, std::string text) {
   if (line < 0 || line >= lineCount()) return;
   lines_[static_cast<std::size_t>(line)] = std::move(text);
   const QModelIndex changed = index(line);
-  emit dataChanged(changed, changed, {Qt::DisplayRole});
+  Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole});
 }
 
 int LineModel::rowCount(const QModelIndex& parent) const {
