@@ -30,10 +30,8 @@ std::string DisplayOrderText(const std::array<std::uint8_t, 7>& stored) {
 
 void ApplyFonts(Program& program, const ConfigFile& file) {
   for (int i = 0; i < kFontSlots; ++i) {
-    FontSlot& slot = program.shell.fonts[static_cast<std::size_t>(i)];
-    program.windows.destroyFont(slot.font);
-    slot.description = file.fonts[static_cast<std::size_t>(i)];
-    slot.font = program.windows.createFont(slot.description);
+    program.shell.fonts[static_cast<std::size_t>(i)].description =
+        file.fonts[static_cast<std::size_t>(i)];
   }
 }
 

@@ -13,9 +13,10 @@ namespace fenrik {
 struct Program;
 struct PaneState;
 
-// Fonts and layout values are applied whenever the file carried them (accepted, or a newer
-// format); banks, current bank, active pane, copy parameters and pane settings only when it
-// was accepted, and then paths holds the two pane paths. Returns whether it was accepted.
+// Font descriptions and layout values are applied whenever the file carried them (accepted, or
+// a newer format; CreateSlotFonts makes the font objects); banks, current bank, active pane,
+// copy parameters and pane settings only when it was accepted, and then paths holds the two
+// pane paths. Returns whether it was accepted.
 bool ApplyConfiguration(Program& program, const ConfigReadResult& read,
                         std::array<std::string, kPanes>& paths);
 

@@ -40,13 +40,23 @@ enum FontSlotIndex : int {
   kFontInfoFields = 6,
 };
 
-// A group's description and the font object made from it (kSystemFont until one is made, and
-// for an unset description).
+// A group's description as the configuration stores it, and the font object made from it
+// (kSystemFont until one is made, and for an unset description outside the lists).
 struct FontSlot {
   LogFont description;
   FontHandle font = kSystemFont;
 };
 
 using FontSlots = std::array<FontSlot, kFontSlots>;
+
+// What the font of group slot is made from. The list lines pad their columns with spaces, which
+// line up only in a fixed pitch, and the lists' horizontal extent is characters x the average
+// width, which is exact only when every character has that width: a list group without a
+// description gets the default fixed-pitch font rather than the proportional system font. The
+// stored description stays unset, so the file keeps saying "no font chosen".
+LogFont FontToCreate(int slot, const LogFont& description);
+
+// Replaces the font objects of all groups with ones made from their descriptions.
+void CreateSlotFonts(FontSlots& fonts, WindowSystem& windows);
 
 }  // namespace fenrik

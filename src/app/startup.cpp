@@ -52,6 +52,7 @@ void InitialLoad(Program& program) {
   program.buttons.configMode = false;
   std::array<std::string, kPanes> paths;
   const bool accepted = ApplyConfiguration(program, ReadConfiguration(program), paths);
+  CreateSlotFonts(program.shell.fonts, program.windows);
   LayoutMainWindow(program, true);
   if (accepted) {
     for (int p = 0; p < kPanes; ++p) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/main_layout.h"
 #include "app/main_window.h"
 #include "config/config_codec.h"
@@ -39,8 +41,9 @@ TEST_F(ProgramTest, WithoutConfigurationShowsTheDefaultBank) {
   EXPECT_TRUE(Pushed(controls().topRow[kLeftActive]));
   EXPECT_FALSE(Pushed(controls().topRow[kRightActive]));
   EXPECT_EQ(program().shell.metrics, LayoutMetrics{});
-  for (const FontSlot& font : program().shell.fonts) {
-    EXPECT_EQ(font.font, kSystemFont);
+  for (const int slot : {kFontTopRow, kFontPathFields, kFontPathButtons, kFontActionButtons,
+                         kFontInfoFields}) {
+    EXPECT_EQ(program().shell.fonts[slot].font, kSystemFont) << slot;
   }
   EXPECT_GE(LineOf(0, "PROJEKT"), 0);
   EXPECT_GE(LineOf(1, "PROJEKT"), 0);
@@ -112,6 +115,61 @@ TEST_F(ProgramTest, ControlsAreCreatedInTabOrderWithTheirStyles) {
   EXPECT_EQ(program().panes.panes[1].infoField, c.infoFields[1]);
 }
 
+// The list lines pad their columns with blanks: a list without a configured font gets a
+// fixed-pitch one, measured for the panes, while the file goes on saying "none configured".
+TEST_F(ProgramTest, ListsWithoutAFontGetAFixedPitchThatIsNotStored) {
+  struct Case {
+    const char* name;
+    bool writeFile;
+    bool leftListConfigured;
+  };
+  const Case cases[] = {
+      {"no file", false, false},
+      {"file without list fonts", true, false},
+      {"file with a left list font", true, true},
+  };
+  const TextMetrics fixed{15, 9};
+  const TextMetrics configured{30, 11};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(temp_.Path("Fenrik.CFG"));
+    if (c.writeFile) {
+      ConfigFile record = MinimalConfig();
+      if (c.leftListConfigured) record.fonts[kFontLeftList].height = -20;
+      WriteConfig(record);
+    }
+    windows_.setFixedPitchMetrics(fixed);
+    windows_.setFontMetricsForHeight(-20, configured);
+    Start();
+
+    for (const int slot : {kFontLeftList, kFontRightList}) {
+      SCOPED_TRACE(slot);
+      const FontSlot& font = program().shell.fonts[slot];
+      const PaneState& pane = program().panes.panes[slot == kFontLeftList ? 0 : 1];
+      EXPECT_EQ(Control(pane.list).font, font.font);
+      const LogFont* made = windows_.fontDescription(font.font);
+      ASSERT_NE(made, nullptr) << "a font was made";
+      if (slot == kFontLeftList && c.leftListConfigured) {
+        EXPECT_EQ(made->height, -20);
+        EXPECT_EQ(pane.charWidth, configured.averageCharWidth);
+        continue;
+      }
+      EXPECT_TRUE(IsUnset(font.description)) << "the stored description is unchanged";
+      LogFont expected;
+      expected.pitchAndFamily = 1;
+      EXPECT_EQ(*made, expected) << "fixed pitch, no face, the default height";
+      EXPECT_EQ(pane.charWidth, fixed.averageCharWidth);
+    }
+
+    windows_.closeMainWindow();
+    const ConfigReadResult saved = DecodeConfigFile(temp_.ReadFile("Fenrik.CFG"));
+    ASSERT_EQ(saved.state.status, ConfigStatus::Accepted);
+    EXPECT_EQ(saved.file.fonts[kFontLeftList].height, c.leftListConfigured ? -20 : 0);
+    EXPECT_EQ(IsUnset(saved.file.fonts[kFontLeftList]), !c.leftListConfigured);
+    EXPECT_TRUE(IsUnset(saved.file.fonts[kFontRightList])) << "written back as 50 zero bytes";
+  }
+}
+
 TEST_F(ProgramTest, ConfigurationSetsBankPathsPaneFontsAndLayout) {
   temp_.MakeDirectory("LINKS/TIEF");
   temp_.MakeDirectory("RECHTS");
@@ -151,7 +209,9 @@ TEST_F(ProgramTest, ConfigurationSetsBankPathsPaneFontsAndLayout) {
   EXPECT_EQ(Control(controls().topRow[kLeftParent]).rect.height, 35);
   EXPECT_EQ(Control(controls().topRow[kLeftParent]).rect.x, 0);
   EXPECT_NE(Control(controls().lists[0]).font, kSystemFont);
-  EXPECT_EQ(Control(controls().lists[1]).font, kSystemFont);
+  EXPECT_EQ(Control(controls().lists[1]).font, program().shell.fonts[kFontRightList].font);
+  EXPECT_NE(Control(controls().lists[1]).font, Control(controls().lists[0]).font)
+      << "the right list keeps its own font";
 }
 
 TEST_F(ProgramTest, RejectedConfigurationGivesTheDefaults) {

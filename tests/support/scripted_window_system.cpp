@@ -300,7 +300,9 @@ TextMetrics ScriptedWindowSystem::textMetrics(FontHandle font) const {
   const LogFont* description = fontDescription(font);
   if (!description) return systemMetrics_;
   auto it = metricsByHeight_.find(description->height);
-  return it == metricsByHeight_.end() ? systemMetrics_ : it->second;
+  if (it != metricsByHeight_.end()) return it->second;
+  if (fixedPitchMetrics_ && (description->pitchAndFamily & 0x03) == 1) return *fixedPitchMetrics_;
+  return systemMetrics_;
 }
 
 // ---- Pumps ----

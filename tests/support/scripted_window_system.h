@@ -93,6 +93,8 @@ class ScriptedWindowSystem final : public WindowSystem {
   // Fonts created from a description with this height measure metrics; others measure as the
   // system font.
   void setFontMetricsForHeight(std::int16_t logFontHeight, TextMetrics metrics);
+  // Fixed-pitch fonts (pitch bits 1) whose height has no metrics of its own measure metrics.
+  void setFixedPitchMetrics(TextMetrics metrics) { fixedPitchMetrics_ = metrics; }
   // Resizes the client area and delivers onSize.
   void resizeMainWindow(int clientWidth, int clientHeight);
   void closeMainWindow();  // the close box: onClose
@@ -228,6 +230,7 @@ class ScriptedWindowSystem final : public WindowSystem {
   std::vector<FontDialogRecord> fontDialogs_;
   TextMetrics systemMetrics_{16, 7};
   std::map<std::int16_t, TextMetrics> metricsByHeight_;
+  std::optional<TextMetrics> fixedPitchMetrics_;
   std::map<FontHandle, LogFont> fonts_;
   CursorShape cursor_ = CursorShape::Arrow;
   std::vector<Scheduled> scheduled_;
