@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QWidget>
 #include <cstring>
 
+#include "app/layout_metrics.h"
 #include "platform/qt/qt_font_mapping.h"
 #include "platform/qt/qt_window_system.h"
+#include "qt/qt_test_support.h"
 
 namespace fenrik {
 namespace {
@@ -119,6 +123,93 @@ TEST(FontMapping, WindowSystemFontsAndMetrics) {
   ws.destroyFont(big);
   EXPECT_EQ(ws.textMetrics(big).height, system.height()) << "a destroyed font is gone";
   ws.destroyFont(kSystemFont);
+}
+
+// The app's lists pad their columns with spaces; without a chosen face they ask for a fixed pitch.
+TEST(FontMapping, FixedPitchWithoutAFaceIsTheDesktopsMonospace) {
+  const QFont system = QApplication::font();
+  LogFont fixed;
+  fixed.pitchAndFamily = 1;
+  const QFont font = FontFromLogFont(fixed, system);
+  EXPECT_TRUE(font.fixedPitch());
+  EXPECT_EQ(font.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family())
+      << "the desktop's monospace family";
+  const QFontMetricsF advances(font);
+  for (const char c : {'i', 'W', '0', ' '}) {
+    EXPECT_EQ(advances.horizontalAdvance(QLatin1Char(c)), advances.horizontalAdvance('M')) << c;
+  }
+  EXPECT_EQ(QFontInfo(font).pixelSize(), QFontInfo(system).pixelSize()) << "height 0";
+
+  LogFont boldLarge = fixed;
+  boldLarge.height = -18;
+  boldLarge.weight = 700;
+  const QFont large = FontFromLogFont(boldLarge, system);
+  EXPECT_TRUE(IsFixedPitch(large));
+  EXPECT_EQ(large.pixelSize(), 18);
+  EXPECT_EQ(large.weight(), QFont::Bold);
+
+  LogFont variable;
+  variable.pitchAndFamily = 2;
+  EXPECT_EQ(FontFromLogFont(variable, system).family(), system.family())
+      << "without a fixed pitch an empty face keeps the system family";
+}
+
+TEST(FontMapping, FixedPitchIsFlaggedOrMeasured) {
+  struct Case {
+    const char* family;
+    bool fixed;
+  };
+  const Case cases[] = {
+      {"DejaVu Sans Mono", true},
+      {"Noto Sans Mono", true},  // monospace without the font configuration's flag
+      {"DejaVu Sans", false},
+      {"DejaVu Serif", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    QFont font{QString::fromLatin1(c.family)};
+    font.setPixelSize(12);
+    ASSERT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.family)) << "font not installed";
+    EXPECT_EQ(IsFixedPitch(font), c.fixed);
+  }
+}
+
+// A pane sets its list's horizontal extent to characters x averageCharWidth of the list font;
+// with the default list font that must reach the end of every line, and not by a wide margin.
+TEST(FontMapping, DefaultListFontExtentCoversItsLines) {
+  testing_qt::RecordingEvents events;
+  QtWindowSystem ws;
+  const Handle main = ws.createMainWindow("Liste", {10, 10, 600, 400}, events);
+  const Handle list = ws.createControl(main, ControlClass::ListBox, "", kControlBorder,
+                                       {5, 5, 300, 200});
+  const FontHandle font = ws.createFont(FontToCreate(kFontLeftList, LogFont{}));
+  ASSERT_NE(font, kSystemFont);
+  ws.setFont(list, font);
+  const QFontMetrics drawn(ws.widget(list)->font());
+  const int width = ws.textMetrics(font).averageCharWidth;
+  ASSERT_GT(width, 0);
+
+  struct Case {
+    const char* name;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"upper-case name", "WINWORD6.EXE"},
+      {"wide capitals", "MMMMMMMM WWW  [VERZEICHNIS]"},
+      {"digits", "BERICHT7 TXT     1234567  12.03.25  14:07"},
+      {"lower-case", "notiz    txt          12  01.01.80  00:00"},
+      {"narrow letters", "iiiiiiii lll  |||"},
+      {"umlauts", "GRÜN     BMP  ÄÖÜäöüß  3072"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString line = QString::fromUtf8(c.line);
+    const int characters = static_cast<int>(line.size());
+    const int advance = drawn.horizontalAdvance(line);
+    EXPECT_LE(advance, characters * width) << "the end of the line cannot be scrolled to";
+    EXPECT_GT(advance, characters * (width - 1)) << "a pixel too wide per character";
+  }
+  ws.destroyFont(font);
 }
 
 }  // namespace

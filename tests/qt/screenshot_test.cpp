@@ -4,12 +4,20 @@
 // The checks only make sure the pictures were taken.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
 
+#include "app/layout_metrics.h"
 #include "dialogs/dialog_templates.h"
+#include "panes/entry_line.h"
+#include "panes/entry_order.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_window_system.h"
 #include "qt/qt_test_support.h"
@@ -33,9 +41,20 @@ bool Save(QWidget* widget, const char* name) {
   return saved;
 }
 
+// A list line as a pane formats it, so that the picture shows whether the columns line up.
+std::string EntryLine(const char* name, std::int64_t size, std::uint8_t attr, int minute) {
+  DirEntry entry;
+  SetEntryName(entry, name);
+  entry.size = size;
+  entry.attr = attr;
+  entry.time = PackDosDateTime({2025, 3, 12, 14, minute, 0});
+  return FormatEntryLine(entry, kDefaultDisplayOrder);
+}
+
 // The program's layout with the default gaps, in whole pixels: enough to see the controls in
 // their places, not the layout code itself.
-void BuildMainWindow(QtWindowSystem& ws, Handle main) {
+// Returns the left list.
+Handle BuildMainWindow(QtWindowSystem& ws, Handle main) {
   const PixelRect client = ws.clientRect(main);
   const int t = ws.textMetrics(kSystemFont).height;
   const int w = client.width;
@@ -77,14 +96,27 @@ void BuildMainWindow(QtWindowSystem& ws, Handle main) {
       ws.createControl(main, ControlClass::ListBox, "", listStyle, {5, y, half, listH});
   const Handle right =
       ws.createControl(main, ControlClass::ListBox, "", listStyle, {10 + half, y, half, listH});
-  std::vector<std::string> lines = {"[..]", "[QUELLEN]", "[DOKU]"};
+  // The lists' font as the program makes it when none is configured.
+  const FontHandle listFont = ws.createFont(FontToCreate(kFontLeftList, LogFont{}));
+  ws.setFont(left, listFont);
+  ws.setFont(right, listFont);
+  std::vector<std::string> lines = {EntryLine("QUELLEN", 0, kAttrDirectory, 1),
+                                    EntryLine("DOKU", 0, kAttrDirectory, 2),
+                                    EntryLine("WINWORD6.EXE", 3912704, kAttrArchive, 3),
+                                    EntryLine("notiz.txt", 12, kAttrReadOnly, 4)};
   for (int i = 0; i < 40; ++i) {
-    lines.push_back("BERICHT" + std::to_string(i) + ".TXT      " + std::to_string(1024 + i * 377) +
-                    "  12.03.25  14:0" + std::to_string(i % 10));
+    lines.push_back(EntryLine(("BERICHT" + std::to_string(i) + ".TXT").c_str(), 1024 + i * 377,
+                              i % 3 == 0 ? kAttrArchive : 0, i % 60));
   }
   ws.setListLines(left, lines);
-  ws.setListLines(
-      right, {"[..]", "ALT.ZIP      88211  01.02.24  09:15", "GRÜN.BMP     3072  05.05.25  17:40"});
+  std::size_t longest = 0;
+  for (const std::string& line : lines) longest = std::max(longest, DisplayLength(line));
+  const int charWidth = ws.textMetrics(listFont).averageCharWidth;
+  ws.setHorizontalExtent(left, static_cast<int>(longest) * charWidth + charWidth / 2);
+  ws.setListLines(right, {EntryLine("ALT.ZIP", 88211, kAttrArchive, 15),
+                          EntryLine("GRÜN.BMP", 3072, kAttrHidden, 40),
+                          EntryLine("MMMMMMMM.WWW", 7, 0, 41),
+                          EntryLine("iiiiiiii.lll", 7, 0, 42)});
   ws.setLineSelected(left, 4, true);
   ws.setLineSelected(left, 5, true);
   ws.setCurrentLine(left, 5);
@@ -116,6 +148,7 @@ void BuildMainWindow(QtWindowSystem& ws, Handle main) {
                    {5, y, half, infoH});
   ws.createControl(main, ControlClass::Static, "3 Dateien, 91.283 Bytes", infoStyle,
                    {10 + half, y, half, infoH});
+  return left;
 }
 
 // Fills in what the real procedures would show, so the pictures hold texts of real length.
@@ -179,8 +212,13 @@ TEST(Screenshot, MainWindowAndDialogs) {
   QtWindowSystem ws;
   const Handle main = ws.createMainWindow("Fenrik Version 1.3", {10, 10, 600, 400}, events);
   ASSERT_NE(main, kNoHandle);
-  BuildMainWindow(ws, main);
+  const Handle left = BuildMainWindow(ws, main);
   EXPECT_TRUE(Save(ws.widget(main), "fenrik_main_window.png"));
+  // The left list scrolled to its right end: the lines' last column must be in full view.
+  auto* scrolled = dynamic_cast<QAbstractScrollArea*>(ws.widget(left));
+  ASSERT_NE(scrolled, nullptr);
+  scrolled->horizontalScrollBar()->setValue(scrolled->horizontalScrollBar()->maximum());
+  EXPECT_TRUE(Save(ws.widget(left), "fenrik_list_scrolled_right.png"));
 
   for (const DialogTemplate& dialog : AllDialogTemplates()) {
     const std::string& name = dialog.name;

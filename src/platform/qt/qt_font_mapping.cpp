@@ -1,5 +1,6 @@
 #include "platform/qt/qt_font_mapping.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <algorithm>
@@ -54,11 +55,30 @@ int PixelSizeForCellHeight(QFont font, int cellHeight) {
 
 }  // namespace
 
+bool IsFixedPitch(const QFont& font) {
+  if (QFontInfo(font).fixedPitch()) return true;
+  // Some monospace families carry no such flag in the font configuration (Noto Sans Mono, for
+  // one): then the advances tell, a narrow and a wide letter, a digit, a blank and an umlaut.
+  const QFontMetricsF metrics(font);
+  const qreal advance = metrics.horizontalAdvance(QLatin1Char('M'));
+  if (advance <= 0) return false;
+  for (const char16_t c : {u'i', u'W', u'0', u' ', u'.', u'\u00C4'}) {
+    if (metrics.horizontalAdvance(QChar(c)) != advance) return false;
+  }
+  return true;
+}
+
 QFont FontFromLogFont(const LogFont& description, const QFont& systemFont) {
   QFont font = systemFont;
   const QString face = FaceName(description);
-  if (!face.isEmpty()) font.setFamily(face);
   const std::uint8_t pitch = description.pitchAndFamily & kPitchMask;
+  if (!face.isEmpty()) {
+    font.setFamily(face);
+  } else if (pitch == kFixedPitch) {
+    // The desktop's monospace family: the system font's family with a typewriter hint is not
+    // enough, since a named family wins over the hint.
+    font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+  }
   font.setFixedPitch(pitch == kFixedPitch);
   if (pitch == kFixedPitch) font.setStyleHint(QFont::TypeWriter);
   const int weight = description.weight <= 0 ? 400 : std::min<int>(description.weight, 1000);
@@ -84,7 +104,7 @@ LogFont LogFontFromFont(const QFont& font, const LogFont& base) {
   description.italic = font.italic() ? 1 : 0;
   description.underline = font.underline() ? 1 : 0;
   description.strikeOut = font.strikeOut() ? 1 : 0;
-  const bool fixed = font.fixedPitch() || info.fixedPitch();
+  const bool fixed = font.fixedPitch() || IsFixedPitch(font);
   description.pitchAndFamily = static_cast<std::uint8_t>((base.pitchAndFamily & ~kPitchMask) |
                                                          (fixed ? kFixedPitch : kVariablePitch));
   return description;

@@ -4,7 +4,8 @@
 // is Qt's pixel size; positive is the cell height (ascent + descent), met by searching the pixel
 // size whose metrics come closest; 0 keeps the system font's size. Weights 1..1000 are the same
 // scale in both (400 normal, 700 bold); 0 means normal. The face name is CP1252 bytes up to the
-// first zero.
+// first zero; an empty face keeps the system font's family, or with a fixed pitch takes the
+// desktop's fixed-pitch family.
 #pragma once
 
 #include <QFont>
@@ -14,6 +15,10 @@
 namespace fenrik {
 
 QFont FontFromLogFont(const LogFont& description, const QFont& systemFont);
+
+// Whether every character of font advances the same: the font database says so, or it measures
+// so (not every monospace family is flagged as one).
+bool IsFixedPitch(const QFont& font);
 
 // The description of font, starting from base: face, height, weight, italic, underline,
 // strike-out and pitch are replaced; width, escapement, orientation, character set, precision,

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/qt/qt_boxes.h"
@@ -530,8 +531,15 @@ FontHandle QtWindowSystem::createFont(const LogFont& font) {
 void QtWindowSystem::destroyFont(FontHandle font) { widgets_->fonts.erase(font); }
 
 TextMetrics QtWindowSystem::textMetrics(FontHandle font) const {
-  const QFontMetrics metrics(fontOf(font));
-  return {metrics.height(), metrics.averageCharWidth()};
+  const QFont qfont = fontOf(font);
+  const QFontMetrics metrics(qfont);
+  if (!IsFixedPitch(qfont)) return {metrics.height(), metrics.averageCharWidth()};
+  // Lists size their horizontal extent as characters x this width, so for a fixed pitch it is
+  // the advance every character has rather than Qt's average, which need not be it. The advance
+  // is often fractional (7.19 px) and QFontMetrics would round it to the nearest pixel, making
+  // a long line's extent short; rounded up, the extent always reaches the line's end.
+  const qreal advance = QFontMetricsF(qfont).horizontalAdvance(QLatin1Char('0'));
+  return {metrics.height(), std::max(1, static_cast<int>(std::ceil(advance)))};
 }
 
 void QtWindowSystem::setCursor(CursorShape shape) {
