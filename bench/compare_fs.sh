@@ -6,6 +6,7 @@
 #   tmpfs mounted for the run (skipped when this process may not mount).
 #   bench/compare_fs.sh BUILD-DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_fs.sh BUILD-DIR}
 work=$(mktemp -d /tmp/fenrik-fs-bench-XXXXXX)
 other="$work/other"
@@ -16,23 +17,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# 99,000 files of a few bytes and 1,000 directories.
-python3 - "$work/list" <<'PY'
-import os, sys
-root = sys.argv[1]
-for i in range(100000):
-    if i % 100 == 0:
-        os.mkdir(os.path.join(root, "d%06d" % i))
-    else:
-        with open(os.path.join(root, "f%06d.dat" % i), "w") as f:
-            f.write("x" * (i % 7))
-PY
+make_entries "$work/list"
 
 csv=$(FENRIK_LISTING_DIR="$work/list" "$build/bench/listing_bench" --benchmark_format=csv 2>/dev/null)
-time_of() { echo "$csv" | awk -F, -v name="\"$1\"" '$1 == name { print $3 }'; }
-ours=$(time_of SearchListing/min_time:2.000/real_time)
-floor=$(time_of ReaddirFstatat/min_time:2.000/real_time)
-ls=$(time_of LsLong/min_time:2.000/real_time)
+ours=$(time_of "$csv" SearchListing/min_time:2.000/real_time)
+floor=$(time_of "$csv" ReaddirFstatat/min_time:2.000/real_time)
+ls=$(time_of "$csv" LsLong/min_time:2.000/real_time)
 awk -v ours="$ours" -v floor="$floor" -v ls="$ls" 'BEGIN {
   printf "listing 100,000 entries: search %.1f ms, readdir+fstatat %.1f ms, ls -l %.1f ms\n", ours, floor, ls
   printf "search / readdir+fstatat: %.2fx (goal <= 1.2x)\n", ours / floor

@@ -3,28 +3,18 @@
 # beside a plain readdir + fstatat + sort and beside `ls -l`, as ratios.
 #   bench/compare_panes.sh BUILD-DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_panes.sh BUILD-DIR}
 dir=$(mktemp -d /tmp/fenrik-panes-XXXXXX)
 trap 'rm -rf "$dir"' EXIT
-# 99,000 files of a few bytes and 1,000 directories.
-python3 - "$dir" <<'PY'
-import os, sys
-root = sys.argv[1]
-for i in range(100000):
-    if i % 100 == 0:
-        os.mkdir(os.path.join(root, "d%06d" % i))
-    else:
-        with open(os.path.join(root, "f%06d.dat" % i), "w") as f:
-            f.write("x" * (i % 7))
-PY
+make_entries "$dir"
 csv=$(FENRIK_PANES_DIR="$dir" "$build/bench/panes_bench" --benchmark_format=csv 2>/dev/null)
-time_of() { echo "$csv" | awk -F, -v name="\"$1\"" '$1 == name { print $3 }'; }
-ours=$(time_of ReloadWithoutScreen/min_time:2.000/real_time)
-floor=$(time_of ReaddirFstatatSort/min_time:2.000/real_time)
-xattr=$(time_of ReaddirFstatatGetxattrSort/min_time:2.000/real_time)
-ls=$(time_of LsLong/min_time:2.000/real_time)
-half=$(time_of WalkRemovingEveryEntry/50000)
-full=$(time_of WalkRemovingEveryEntry/100000)
+ours=$(time_of "$csv" ReloadWithoutScreen/min_time:2.000/real_time)
+floor=$(time_of "$csv" ReaddirFstatatSort/min_time:2.000/real_time)
+xattr=$(time_of "$csv" ReaddirFstatatGetxattrSort/min_time:2.000/real_time)
+ls=$(time_of "$csv" LsLong/min_time:2.000/real_time)
+half=$(time_of "$csv" WalkRemovingEveryEntry/50000)
+full=$(time_of "$csv" WalkRemovingEveryEntry/100000)
 awk -v ours="$ours" -v floor="$floor" -v xattr="$xattr" -v ls="$ls" -v half="$half" -v full="$full" 'BEGIN {
   printf "100,000 entries: pane reload %.1f ms, readdir+fstatat+sort %.1f ms, ls -l %.1f ms\n", ours, floor, ls
   printf "pane reload / readdir+fstatat+sort: %.2fx (goal <= 1.3x)\n", ours / floor

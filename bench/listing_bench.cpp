@@ -16,34 +16,13 @@
 #include <fstream>
 #include <string>
 
+#include "bench_directory.h"
 #include "platform/host/host_file_system.h"
-
-extern char** environ;
 
 namespace {
 
-std::string MakeDirectory() {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fenrik-listing-bench";
-  if (!std::filesystem::exists(dir / "f099999.dat")) {
-    std::filesystem::create_directories(dir);
-    for (int i = 0; i < 100000; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, i % 100 == 0 ? "d%06d" : "f%06d.dat", i);
-      if (i % 100 == 0) {
-        std::filesystem::create_directory(dir / name);
-      } else {
-        std::ofstream(dir / name) << std::string(static_cast<std::size_t>(i % 7), 'x');
-      }
-    }
-  }
-  return dir.string();
-}
-
 const std::string& Directory() {
-  static const std::string dir = [] {
-    const char* given = std::getenv("FENRIK_LISTING_DIR");
-    return given != nullptr ? std::string(given) : MakeDirectory();
-  }();
+  static const std::string dir = fenrik::bench::BenchDirectory("FENRIK_LISTING_DIR");
   return dir;
 }
 
@@ -85,24 +64,7 @@ void ReaddirFstatat(benchmark::State& state) {
   }
 }
 
-void LsLong(benchmark::State& state) {
-  const std::string dir = Directory();
-  for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>("ls"), const_cast<char*>("-l"),
-                    const_cast<char*>(dir.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0) {
-      state.SkipWithError("ls cannot be started");
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-  }
-}
+void LsLong(benchmark::State& state) { fenrik::bench::LsLong(state, Directory()); }
 
 BENCHMARK(SearchListing)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(ReaddirFstatat)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_directory.h"
 #include "panes/batch_walk.h"
 #include "panes/entry_line.h"
 #include "panes/marking.h"
@@ -27,28 +28,8 @@
 
 namespace {
 
-std::string MakeDirectory() {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fenrik-panes-bench";
-  if (!std::filesystem::exists(dir / "f099999.dat")) {
-    std::filesystem::create_directories(dir);
-    for (int i = 0; i < 100000; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, i % 100 == 0 ? "d%06d" : "f%06d.dat", i);
-      if (i % 100 == 0) {
-        std::filesystem::create_directory(dir / name);
-      } else {
-        std::ofstream(dir / name) << std::string(static_cast<std::size_t>(i % 7), 'x');
-      }
-    }
-  }
-  return dir.string();
-}
-
 const std::string& Directory() {
-  static const std::string dir = [] {
-    const char* given = std::getenv("FENRIK_PANES_DIR");
-    return given != nullptr ? std::string(given) : MakeDirectory();
-  }();
+  static const std::string dir = fenrik::bench::BenchDirectory("FENRIK_PANES_DIR");
   return dir;
 }
 
@@ -114,15 +95,7 @@ void PlainListing(benchmark::State& state, bool withAttributes) {
 void ReaddirFstatatSort(benchmark::State& state) { PlainListing(state, false); }
 void ReaddirFstatatGetxattrSort(benchmark::State& state) { PlainListing(state, true); }
 
-void LsLong(benchmark::State& state) {
-  const std::string command = "ls -l '" + Directory() + "' > /dev/null";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) {
-      state.SkipWithError("ls -l failed");
-      break;
-    }
-  }
-}
+void LsLong(benchmark::State& state) { fenrik::bench::LsLong(state, Directory()); }
 
 // Just enough of a window system for a walk without a title: one list's selection and texts.
 class ListOnly final : public fenrik::WindowSystem {
