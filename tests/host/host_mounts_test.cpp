@@ -66,7 +66,9 @@ TEST_F(HostDriveTest, AnEntryOnAnotherFileSystemLeavesTheOthersTheirStoredBits) 
     stored.push_back(name);
   }
   for (const SearchResult& entry : Search("T:\\list\\*.*")) {
-    if (entry.name[0] == 'f') EXPECT_EQ(int{entry.attr}, kAttrSystem) << entry.name;
+    if (entry.name[0] == 'f') {
+      EXPECT_EQ(int{entry.attr}, kAttrSystem) << entry.name;
+    }
   }
 }
 
