@@ -156,7 +156,10 @@ TEST_F(DialogTest, ItemsSitAtConvertedPositionsAndOkEndsWithOne) {
     dialogOrigin = dialog->mapToGlobal(QPoint(0, 0));
     for (const DialogItemTemplate& item : sample.items) {
       if (QWidget* widget = static_cast<TemplateDialog*>(dialog)->itemWidget(item.id)) {
-        geometry[item.id] = widget->geometry();
+        // A label's text area is its template rectangle; the widget may reach above it
+        // (room for accents), by its top margin.
+        const int above = qobject_cast<QLabel*>(widget) ? widget->contentsMargins().top() : 0;
+        geometry[item.id] = widget->geometry().adjusted(0, above, 0, 0);
       }
     }
     EXPECT_EQ(dialog->windowTitle(), "Fenrik Probe");
@@ -475,8 +478,10 @@ QString ShownText(QWidget* widget) {
 QWidget* WidgetShowing(TemplateDialog* dialog, const DialogItemTemplate& item) {
   const QPoint place = DialogUnitsToPixels(item.rect, BaseUnitsOf(dialog->font())).topLeft();
   for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (ShownText(child) == QString::fromStdString(item.text) &&
-        child->geometry().topLeft() == place) {
+    // A label may reach above its rectangle (room for accents); its text starts at the place.
+    const int above = qobject_cast<QLabel*>(child) ? child->contentsMargins().top() : 0;
+    const QPoint textAt = child->geometry().topLeft() + QPoint(0, above);
+    if (ShownText(child) == QString::fromStdString(item.text) && textAt == place) {
       return child;
     }
   }
@@ -502,6 +507,9 @@ TEST_F(DialogTest, TemplateTextsFitTheirItems) {
       } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         EXPECT_LE(needed, label->contentsRect().width());
         EXPECT_LE(widget->fontMetrics().height(), label->contentsRect().height());
+        // The dots of "Ü" reach above the ascent; the label must not cut them off.
+        const QRect ink = widget->fontMetrics().tightBoundingRect(QString::fromStdString(item.text));
+        EXPECT_LE(-ink.top(), widget->fontMetrics().ascent() + label->contentsRect().top());
       } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
         EXPECT_LE(needed, box->width());
       }

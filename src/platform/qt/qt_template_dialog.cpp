@@ -53,6 +53,14 @@ Qt::Alignment StaticAlignment(DialogItemKind kind) {
   }
 }
 
+// How far capitals with accents (the dots of "Ü") reach above the font's ascent. A label one
+// line high would cut them off; it is given that much room above its rectangle instead, so
+// the text stays where the template puts it.
+int AccentOverhang(const QFont& font) {
+  const QFontMetrics metrics(font);
+  return std::max(0, -metrics.tightBoundingRect(QStringLiteral("ÄÖÜÂÊÎ")).top() - metrics.ascent());
+}
+
 bool IsStatic(DialogItemKind kind) {
   return kind == DialogItemKind::StaticLeft || kind == DialogItemKind::StaticCenter ||
          kind == DialogItemKind::StaticRight;
@@ -203,6 +211,11 @@ void TemplateDialog::buildItem(const DialogItemTemplate& item, const DialogBaseU
   QRect placed = rect;
   if (item.kind == DialogItemKind::Icon) {
     placed.setSize({kIconSize, kIconSize});  // an icon item takes the icon's own size
+  }
+  if (IsStatic(item.kind)) {
+    entry.topOverhang = AccentOverhang(entry.widget->font());
+    entry.widget->setContentsMargins(0, entry.topOverhang, 0, 0);
+    placed.adjust(0, -entry.topOverhang, 0, 0);
   }
   entry.widget->setGeometry(placed);
   if (item.style & kStyleDisabled) entry.widget->setEnabled(false);
@@ -387,7 +400,9 @@ void TemplateDialog::resizeItem(int id, int width, int height) {
   QWidget* widget = itemWidget(id);
   if (widget == nullptr) return;
   const QRect before = widget->geometry();
-  widget->resize(std::max(width, 0), std::max(height, 0));
+  const Item* item = find(id);
+  const int overhang = item != nullptr ? item->topOverhang : 0;
+  widget->resize(std::max(width, 0), std::max(height, 0) + overhang);
   if (!isVisible()) return;
   // A progress bar moves at every entry of a walk: painting it each time would cost more than
   // the entries themselves.
@@ -400,10 +415,11 @@ void TemplateDialog::resizeItem(int id, int width, int height) {
 }
 
 PixelRect TemplateDialog::itemRect(int id) const {
-  const QWidget* widget = itemWidget(id);
-  if (widget == nullptr) return {};
-  const QPoint topLeft = widget->mapToGlobal(QPoint(0, 0));
-  return {topLeft.x(), topLeft.y(), widget->width(), widget->height()};
+  const Item* item = find(id);
+  if (item == nullptr || item->widget == nullptr) return {};
+  const QPoint topLeft = item->widget->mapToGlobal(QPoint(0, item->topOverhang));
+  return {topLeft.x(), topLeft.y(), item->widget->width(),
+          item->widget->height() - item->topOverhang};
 }
 
 void TemplateDialog::moveDialog(int x, int y) { move(x, y); }

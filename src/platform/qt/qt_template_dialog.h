@@ -83,6 +83,7 @@ class TemplateDialog : public QDialog, public DialogItems {
     std::uint32_t style = kStyleNone;
     QWidget* widget = nullptr;
     int group = 0;  // index of the item that starts its keyboard / radio group
+    int topOverhang = 0;  // pixels the widget reaches above its template rectangle
   };
 
   void buildItem(const DialogItemTemplate& item, const DialogBaseUnits& base, int group);
