@@ -1,6 +1,7 @@
 #include "panes/entry_line.h"
 
 #include "panes/shown_names.h"
+#include "util/dos_date.h"
 #include "util/format.h"
 #include "util/text.h"
 
@@ -30,20 +31,21 @@ void AppendSize(std::string& out, const DirEntry& entry) {
 }
 
 void AppendDate(std::string& out, std::uint32_t packed) {
-  const std::uint32_t date = packed >> 16;
-  AppendTwoDigits(out, date & 0x1F);
+  const DosDateTime when = UnpackDosDateTime(packed);
+  AppendTwoDigits(out, static_cast<unsigned>(when.day));
   out += '.';
-  AppendTwoDigits(out, (date >> 5) & 0x0F);
+  AppendTwoDigits(out, static_cast<unsigned>(when.month));
   out += '.';
-  AppendTwoDigits(out, (1980 + (date >> 9)) % 100);
+  AppendTwoDigits(out, static_cast<unsigned>(when.year % 100));
 }
 
 void AppendTime(std::string& out, std::uint32_t packed) {
-  AppendTwoDigits(out, (packed >> 11) & 0x1F);
+  const DosDateTime when = UnpackDosDateTime(packed);
+  AppendTwoDigits(out, static_cast<unsigned>(when.hour));
   out += ':';
-  AppendTwoDigits(out, (packed >> 5) & 0x3F);
+  AppendTwoDigits(out, static_cast<unsigned>(when.minute));
   out += ':';
-  AppendTwoDigits(out, (packed & 0x1F) * 2);
+  AppendTwoDigits(out, static_cast<unsigned>(when.second));
 }
 
 void AppendAttributes(std::string& out, std::uint8_t attr) {
