@@ -1,6 +1,7 @@
 #include "panes/entry_line.h"
 
 #include "panes/shown_names.h"
+#include "platform/drive_table.h"
 #include "util/dos_date.h"
 #include "util/format.h"
 #include "util/text.h"
@@ -132,8 +133,7 @@ int DriveOfPath(std::string_view path) {
   if (path.size() < 2 || path[1] != ':') {
     return 0;
   }
-  const char letter = static_cast<char>(AsciiUpper(static_cast<unsigned char>(path[0])));
-  return letter >= 'A' && letter <= 'Z' ? letter - 'A' + 1 : 0;
+  return DriveIndex(path[0]) + 1;  // -1 for a character that is no letter gives 0
 }
 
 }  // namespace fenrik
