@@ -1,6 +1,6 @@
 #include "app/path_buttons.h"
 
-#include "app/fkey_slots.h"
+#include "config/fkey_slots.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "dialogs/path_button_dialog.h"

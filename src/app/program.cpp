@@ -4,7 +4,7 @@
 
 #include "app/config_apply.h"
 #include "app/window_events.h"
-#include "dialogs/dialog_templates.h"
+#include "templates/dialog_templates.h"
 #include "panes/shown_names.h"
 
 namespace fenrik {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/fkey_slots.h"
+#include "config/fkey_slots.h"
 #include "app/layout_metrics.h"
 #include "app/main_layout.h"
 #include "config/button_bank.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "dialogs/dialog_templates.h"
+#include "templates/dialog_templates.h"
 #include "panes/panes_context.h"
 #include "panes/shown_names.h"
 #include "util/format.h"

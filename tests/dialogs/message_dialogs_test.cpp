@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/dialog_templates.h"
+#include "templates/dialog_templates.h"
 #include "dialogs/dialog_test_support.h"
 #include "dialogs/file_error.h"
 

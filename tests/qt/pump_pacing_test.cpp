@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_templates.h"
+#include "templates/dialog_templates.h"
 #include "panes/progress_window.h"
 #include "platform/qt/qt_template_dialog.h"
 #include "platform/qt/qt_window_system.h"

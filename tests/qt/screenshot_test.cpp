@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/layout_metrics.h"
-#include "dialogs/dialog_templates.h"
+#include "templates/dialog_templates.h"
 #include "panes/entry_line.h"
 #include "panes/entry_order.h"
 #include "platform/qt/qt_icon.h"

@@ -19,7 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "dialogs/dialog_templates.h"
+#include "templates/dialog_templates.h"
 #include "platform/qt/qt_boxes.h"
 #include "platform/qt/qt_template_dialog.h"
 #include "platform/qt/qt_window_system.h"

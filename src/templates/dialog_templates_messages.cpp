@@ -1,7 +1,7 @@
 // The progress window of a walk and the small dialogs that many commands share.
 #include <vector>
 
-#include "dialogs/dialog_templates_build.h"
+#include "templates/dialog_templates_build.h"
 
 namespace fenrik {
 namespace {

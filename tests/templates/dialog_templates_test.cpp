@@ -1,4 +1,4 @@
-#include "dialogs/dialog_templates.h"
+#include "templates/dialog_templates.h"
 
 #include <gtest/gtest.h>
 

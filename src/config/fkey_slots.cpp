@@ -1,4 +1,4 @@
-#include "app/fkey_slots.h"
+#include "config/fkey_slots.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // The dialogs that ask for the parameters of selection, attribute and copy commands.
 #include <vector>
 
-#include "dialogs/dialog_templates_build.h"
+#include "templates/dialog_templates_build.h"
 
 namespace fenrik {
 namespace {

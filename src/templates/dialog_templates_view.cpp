@@ -1,7 +1,7 @@
 // The dialogs that set how the panes and the main window look.
 #include <vector>
 
-#include "dialogs/dialog_templates_build.h"
+#include "templates/dialog_templates_build.h"
 
 namespace fenrik {
 namespace {

@@ -1,9 +1,9 @@
-#include "dialogs/dialog_templates.h"
+#include "templates/dialog_templates.h"
 
 #include <cstddef>
 #include <vector>
 
-#include "dialogs/dialog_templates_build.h"
+#include "templates/dialog_templates_build.h"
 #include "util/text.h"
 
 namespace fenrik {

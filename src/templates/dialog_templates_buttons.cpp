@@ -1,7 +1,7 @@
 // The dialogs that configure an action button and a path button.
 #include <vector>
 
-#include "dialogs/dialog_templates_build.h"
+#include "templates/dialog_templates_build.h"
 
 namespace fenrik {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_templates.h"
+#include "templates/dialog_templates.h"
 #include "platform/dialog_template.h"
 
 namespace fenrik {
