@@ -152,8 +152,8 @@ void Relayout(Program& program) {
   if (!program.panes.walkRunning) {
     FillList(program.panes, 1);
     FillList(program.panes, 0);
-    UpdateStatus(program.panes, 1, 0, 0, true);
-    UpdateStatus(program.panes, 0, 0, 0, true);
+    UpdateStatus(program.panes, 1, 0, 0, Recount::Yes);
+    UpdateStatus(program.panes, 0, 0, 0, Recount::Yes);
   }
   SetActivePane(program, program.shell.activePane);
   program.windows.invalidate(program.shell.mainWindow);

@@ -39,7 +39,7 @@ void OpenDirectory(Program& program, int pane, int button) {
     SetActivePane(program, pane);
     SetPathText(program.panes, pane, directory);
   }
-  ReloadPane(program.panes, pane, false, false);
+  ReloadPane(program.panes, pane);
 }
 
 }  // namespace

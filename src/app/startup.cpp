@@ -67,8 +67,8 @@ void InitialLoad(Program& program) {
     const PaneState& pane = program.panes.panes[static_cast<std::size_t>(p)];
     program.windows.setText(pane.filterButton, pane.filterOn ? "F+" : "F-");
   }
-  ReloadPane(program.panes, 0, false, false);
-  ReloadPane(program.panes, 1, false, false);
+  ReloadPane(program.panes, 0);
+  ReloadPane(program.panes, 1);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ void MainWindowEvents::PathFieldLeft(Handle control) {
   for (int p = 0; p < kPanes; ++p) {
     if (control == fields[static_cast<std::size_t>(p)]) {
       SetActivePane(program_, p);
-      ReloadPane(program_.panes, program_.shell.activePane, false, false);
+      ReloadPane(program_.panes, program_.shell.activePane);
       return;
     }
   }
@@ -66,11 +66,11 @@ void MainWindowEvents::ButtonClicked(Handle control, const InputState& input) {
   auto is = [&](TopRowButton button) { return control == top[button]; };
   if (is(kLeftParent) || is(kRightParent)) {
     SetActivePane(program_, is(kLeftParent) ? 0 : 1);
-    ReloadPane(panes, program_.shell.activePane, true, false);
+    ReloadPane(panes, program_.shell.activePane, Reload::ToParent);
   } else if (is(kLeftFilter) || is(kRightFilter)) {
     const int pane = is(kLeftFilter) ? 0 : 1;
     SetFilterOn(panes, pane, !panes.panes[static_cast<std::size_t>(pane)].filterOn);
-    ReloadPane(panes, pane, false, false);
+    ReloadPane(panes, pane);
   } else if (is(kSwapPanes)) {
     SwapPanes(panes, 0, 1);
   } else if (is(kCopyToLeft)) {
@@ -91,13 +91,13 @@ void MainWindowEvents::ListDoubleClicked(int pane, const InputState& input) {
   } else if (input.rightButton) {
     OpenSelectedInOtherPane(program_);
   } else {
-    ReloadPane(program_.panes, pane, false, true);
+    ReloadPane(program_.panes, pane, Reload::IntoSelected);
   }
 }
 
 void MainWindowEvents::ListSelectionChanged(int pane) {
   SetActivePane(program_, pane);
-  UpdateStatus(program_.panes, pane, 0, 0, true);
+  UpdateStatus(program_.panes, pane, 0, 0, Recount::Yes);
 }
 
 int MainWindowEvents::PaneOfList(Handle handle) const {
@@ -116,7 +116,7 @@ void OpenSelectedInOtherPane(Program& program) {
   }
   const int other = 1 - active;
   SetPathText(program.panes, other, path);
-  ReloadPane(program.panes, other, false, false);
+  ReloadPane(program.panes, other);
 }
 
 }  // namespace fenrik

@@ -114,7 +114,7 @@ void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindC
     walk.didSomething = true;
     if (walk.options.unmarkDone && result != WalkStopKeepMark) {
       walk.context.windows.setLineSelected(state.list, static_cast<int>(line), false);
-      UpdateStatus(walk.context, walk.pane, entry.IsDir() ? 0 : -1, entry.IsDir() ? -1 : 0, false);
+      UpdateStatus(walk.context, walk.pane, entry.IsDir() ? 0 : -1, entry.IsDir() ? -1 : 0, Recount::No);
     }
   }
   if (walk.options.recurse && walk.goOn && entry.IsDir() && !entry.isLink && !entry.isMountPoint) {
@@ -189,7 +189,7 @@ void BatchWalk(PanesContext& context, int pane, const EntryOperation& operation,
   if (options.resortAfter) {
     ResortKeepingMarks(context, pane);
   }
-  UpdateStatus(context, pane, 0, 0, true);
+  UpdateStatus(context, pane, 0, 0, Recount::Yes);
   if (ownsProgress) {
     CloseProgress(context);
   }

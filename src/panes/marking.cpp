@@ -30,12 +30,12 @@ void SelectAll(PanesContext& context, int pane) {
   } else {
     MarkKinds(context, pane, true, false, true, false);
   }
-  UpdateStatus(context, pane, 0, 0, true);
+  UpdateStatus(context, pane, 0, 0, Recount::Yes);
 }
 
 void SetAllMarks(PanesContext& context, int pane, bool state) {
   context.windows.setLineSelected(context.panes[pane].list, -1, state);
-  UpdateStatus(context, pane, 0, 0, true);
+  UpdateStatus(context, pane, 0, 0, Recount::Yes);
 }
 
 void ReverseMarks(PanesContext& context, int pane) {
@@ -50,7 +50,7 @@ void ReverseMarks(PanesContext& context, int pane) {
   for (int line = 0; line < lines; ++line) {
     context.windows.setLineSelected(state.list, line, !marked[line]);
   }
-  UpdateStatus(context, pane, 0, 0, true);
+  UpdateStatus(context, pane, 0, 0, Recount::Yes);
 }
 
 void MarkKinds(PanesContext& context, int pane, bool doFiles, bool doDirs, bool fileState,
@@ -61,7 +61,7 @@ void MarkKinds(PanesContext& context, int pane, bool doFiles, bool doDirs, bool 
   if (doDirs) {
     MarkWhere(context, pane, dirState, [](const DirEntry& entry) { return entry.IsDir(); });
   }
-  UpdateStatus(context, pane, 0, 0, true);
+  UpdateStatus(context, pane, 0, 0, Recount::Yes);
 }
 
 void MarkByDate(PanesContext& context, int pane, bool state, std::uint32_t from, std::uint32_t to) {
@@ -102,7 +102,7 @@ void CopyPaneList(PanesContext& context, int destination, int source) {
   target.current = kNoEntry;
   target.removedEntries = 0;
   FillList(context, destination);
-  UpdateStatus(context, destination, 0, 0, true);
+  UpdateStatus(context, destination, 0, 0, Recount::Yes);
 }
 
 void SwapPanes(PanesContext& context, int a, int b) {
@@ -115,9 +115,9 @@ void SwapPanes(PanesContext& context, int a, int b) {
   std::swap(first.removedEntries, second.removedEntries);
   first.current = second.current = kNoEntry;
   FillList(context, a);
-  UpdateStatus(context, a, 0, 0, true);
+  UpdateStatus(context, a, 0, 0, Recount::Yes);
   FillList(context, b);
-  UpdateStatus(context, b, 0, 0, true);
+  UpdateStatus(context, b, 0, 0, Recount::Yes);
 }
 
 }  // namespace fenrik

@@ -59,10 +59,10 @@ std::string StatusText(FileSystem& files, const PaneCounts& counts, std::string_
   return FormatStatusLine(counts, freeBytes);
 }
 
-void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, bool recount) {
+void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, Recount recount) {
   PaneState& state = context.panes[pane];
   const std::string path = GetPathText(context, pane);
-  if (recount) {
+  if (recount == Recount::Yes) {
     CountEntries(context, pane);
   }
   state.markedDirs += dDirs;

@@ -69,17 +69,17 @@ void UseDosForm(PanesContext& context, int pane) {
 
 }  // namespace
 
-void ReloadPane(PanesContext& context, int pane, bool toParent, bool intoSelected) {
+void ReloadPane(PanesContext& context, int pane, Reload how) {
   PaneState& state = context.panes[pane];
   UseDosForm(context, pane);
-  bool load = !toParent && !intoSelected;
-  if (toParent) {
+  bool load = how == Reload::Plain;
+  if (how == Reload::ToParent) {
     const std::string text = GetPathText(context, pane);
     const std::string parent = PathSplit(text).directory;
     SetPathText(context, pane, parent);
     load = parent.size() != text.size();
   }
-  if (intoSelected) {
+  if (how == Reload::IntoSelected) {
     const DirEntry* entry = EntryAtLine(state, context.windows.currentLine(state.list));
     if (entry != nullptr && entry->IsDir()) {
       SetPathText(context, pane, PathJoin(GetPathText(context, pane), entry->name));
@@ -92,7 +92,7 @@ void ReloadPane(PanesContext& context, int pane, bool toParent, bool intoSelecte
     SortEntries(state);
     FillList(context, pane);
   }
-  UpdateStatus(context, pane, 0, 0, true);
+  UpdateStatus(context, pane, 0, 0, Recount::Yes);
 }
 
 std::string SelectedPath(PanesContext& context, int pane) {

@@ -66,10 +66,15 @@ void ReadDirectory(PanesContext& context, int pane);
 // Adds the entry of one full path at the front, without filter; nothing when not found.
 void AddNamedEntry(PanesContext& context, int pane, std::string_view path);
 
-// Plain reload (both off), into the parent directory, or into the directory under the list's
-// cursor; the status line is recounted in every case. A path field holding a host path
-// ("/home/...") is first turned into its DOS form.
-void ReloadPane(PanesContext& context, int pane, bool toParent, bool intoSelected);
+enum class Reload {
+  Plain,         // read the path field's directory again
+  ToParent,      // go up one level first; at a root nothing is loaded
+  IntoSelected,  // enter the directory under the list's cursor; on a file nothing is loaded
+};
+
+// Reloads as `how` says; the status line is recounted in every case. A path field holding a
+// host path ("/home/...") is first turned into its DOS form.
+void ReloadPane(PanesContext& context, int pane, Reload how = Reload::Plain);
 
 // The full path of the entry under the list's cursor, or "" when there is none.
 std::string SelectedPath(PanesContext& context, int pane);
@@ -87,7 +92,9 @@ void FillList(PanesContext& context, int pane);
 // Recounts the four counters from the entries and the selected lines.
 void CountEntries(PanesContext& context, int pane);
 
+enum class Recount { No, Yes };
+
 // Optionally recounts, adds the changes to the marked counters, and shows the status line.
-void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, bool recount);
+void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, Recount recount);
 
 }  // namespace fenrik

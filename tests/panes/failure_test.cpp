@@ -20,7 +20,7 @@ class FailureTest : public PaneFixture {
 
   void Load(int pane, const std::string& path) {
     SetPathText(context, pane, path);
-    ReloadPane(context, pane, false, false);
+    ReloadPane(context, pane);
   }
 
   FaultyFileSystem faulty_;
@@ -47,7 +47,7 @@ TEST_F(FailureTest, UnknownFreeSpaceShowsNoNumber) {
   Load(0, "C:\\W");
   EXPECT_EQ(Status(0), "000/000 Dirs 000/001 Files ");
   faulty_.SetFreeBytes(std::int64_t{5} << 30);
-  UpdateStatus(context, 0, 0, 0, true);
+  UpdateStatus(context, 0, 0, 0, Recount::Yes);
   EXPECT_EQ(Status(0), "000/000 Dirs 000/001 Files 5,0GB Free");
 }
 
@@ -57,7 +57,7 @@ TEST_F(FailureTest, WalkGoesOnAfterAnUnreadableDirectory) {
   MakeFile("W/D2/Y");
   Load(0, "C:\\W");
   windows_.setLineSelected(context.panes[0].list, -1, true);
-  UpdateStatus(context, 0, 0, 0, true);
+  UpdateStatus(context, 0, 0, 0, Recount::Yes);
   faulty_.FailCall(FsOperation::kFindFirst, 1, dos::kAccessDenied);
   std::vector<std::string> visited;
   BatchWalk(context, 0, [&](const std::string& path) -> std::uint8_t {

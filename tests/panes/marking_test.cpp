@@ -98,7 +98,7 @@ TEST_F(MarkingTest, CopyPaneListKeepsTheSourceOrder) {
   EXPECT_EQ(Names(1), unsorted);
   EXPECT_EQ(Lines(1), Lines(0));
   // A reload sorts by the pane's own keys.
-  ReloadPane(*context_, 1, false, false);
+  ReloadPane(*context_, 1);
   EXPECT_EQ(Names(1), (std::vector<std::string>{"A.TXT", "B.BAT", "C.TXT", "ALPHA", "BETA"}));
 }
 

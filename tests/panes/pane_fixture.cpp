@@ -65,7 +65,7 @@ void PaneFixture::SetReadOnly(const std::string& relative) {
 
 void PaneFixture::Load(int pane, const std::string& path) {
   SetPathText(*context_, pane, path);
-  ReloadPane(*context_, pane, false, false);
+  ReloadPane(*context_, pane);
 }
 
 std::vector<std::string> PaneFixture::Lines(int pane) const {
@@ -92,7 +92,7 @@ void PaneFixture::Mark(int pane, const std::vector<int>& lines) {
   for (const int line : lines) {
     windows_.setLineSelected(list, line, true);
   }
-  UpdateStatus(*context_, pane, 0, 0, true);
+  UpdateStatus(*context_, pane, 0, 0, Recount::Yes);
 }
 
 std::string PaneFixture::Status(int pane) const {

@@ -56,16 +56,16 @@ TEST_F(LoadingTest, ParentDirectory) {
   MakeFile("DOS/EDIT.COM");
   Load(0, "C:\\DOS\\UTIL");
   EXPECT_EQ(Names(0), (Texts{"X.COM"}));
-  ReloadPane(*context_, 0, true, false);
+  ReloadPane(*context_, 0, Reload::ToParent);
   EXPECT_EQ(PathText(0), "C:\\DOS");
   EXPECT_EQ(Names(0), (Texts{"UTIL", "EDIT.COM"}));
-  ReloadPane(*context_, 0, true, false);
+  ReloadPane(*context_, 0, Reload::ToParent);
   EXPECT_EQ(PathText(0), "C:\\");
   EXPECT_EQ(Names(0), (Texts{"DOS"}));
   // At the root nothing is loaded (the new file stays unseen), but the marks are recounted.
   MakeFile("NEW.TXT");
   Mark(0, {0});
-  ReloadPane(*context_, 0, true, false);
+  ReloadPane(*context_, 0, Reload::ToParent);
   EXPECT_EQ(PathText(0), "C:\\");
   EXPECT_EQ(Names(0), (Texts{"DOS"}));
   EXPECT_EQ(Status(0).substr(0, 27), "001/001 Dirs 000/000 Files ");
@@ -79,12 +79,12 @@ TEST_F(LoadingTest, IntoSelected) {
   windows_.setCurrentLine(context_->panes[0].list, 1);  // FILE.TXT
   EXPECT_FALSE(SelectedIsDir(*context_, 0));
   EXPECT_EQ(SelectedPath(*context_, 0), "C:\\W\\FILE.TXT");
-  ReloadPane(*context_, 0, false, true);
+  ReloadPane(*context_, 0, Reload::IntoSelected);
   EXPECT_EQ(PathText(0), "C:\\W");
   EXPECT_EQ(Names(0), (Texts{"SUB", "FILE.TXT"}));
   windows_.setCurrentLine(context_->panes[0].list, 0);
   EXPECT_TRUE(SelectedIsDir(*context_, 0));
-  ReloadPane(*context_, 0, false, true);
+  ReloadPane(*context_, 0, Reload::IntoSelected);
   EXPECT_EQ(PathText(0), "C:\\W\\SUB");
   EXPECT_EQ(Names(0), (Texts{"INNER.TXT"}));
   windows_.setCurrentLine(context_->panes[0].list, -1);
@@ -111,7 +111,7 @@ TEST_F(LoadingTest, HostCharactersAreShownAndTypedAsThemselves) {
   EXPECT_EQ(Lines(0), (Texts{"a:b         ", "back\\slash    "}));
   windows_.setCurrentLine(context_->panes[0].list, 0);
   EXPECT_EQ(SelectedPath(*context_, 0), "C:\\W\\a\uF03Ab");
-  ReloadPane(*context_, 0, false, true);
+  ReloadPane(*context_, 0, Reload::IntoSelected);
   EXPECT_EQ(PathText(0), "C:\\W\\a:b");
   EXPECT_EQ(GetPathText(*context_, 0), "C:\\W\\a\uF03Ab");
   EXPECT_EQ(Names(0), (Texts{"q\uF022x\uF02A.t\uF03Ft"}));
@@ -125,7 +125,7 @@ TEST_F(LoadingTest, HostCharactersAreShownAndTypedAsThemselves) {
   };
   for (const Row& row : typedPaths) {
     windows_.setText(context_->panes[1].pathField, row.typed);
-    ReloadPane(*context_, 1, false, false);
+    ReloadPane(*context_, 1);
     EXPECT_EQ(Names(1), Names(0)) << row.label;
   }
   EXPECT_EQ(PathText(1), "C:\\W\\a:b");
@@ -188,12 +188,12 @@ TEST_F(LoadingTest, StatusLine) {
   MakeFile("W/B.TXT");
   Load(0, "C:\\W");
   Mark(0, {0, 2});
-  UpdateStatus(*context_, 0, 0, 0, true);
+  UpdateStatus(*context_, 0, 0, 0, Recount::Yes);
   const std::int64_t free = files_->FreeBytes(3);
   ASSERT_GE(free, 0);
   EXPECT_EQ(Status(0), "001/001 Dirs 001/002 Files " +
                            FormatSize(static_cast<std::uint64_t>(free)) + "B Free");
-  UpdateStatus(*context_, 0, -1, 0, false);
+  UpdateStatus(*context_, 0, -1, 0, Recount::No);
   EXPECT_EQ(Status(0).substr(0, 27), "001/001 Dirs 000/002 Files ");
   struct Row {
     const char* path;
