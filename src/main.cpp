@@ -2,7 +2,6 @@
 // program object that runs until the window closes. The configuration is found in the
 // directory that is current at start; there are no command-line arguments of our own.
 #include <QApplication>
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -12,7 +11,7 @@
 #include "app/program.h"
 #include "platform/host/config_storage.h"
 #include "platform/host/host_file_system.h"
-#include "platform/host/host_time.h"
+#include "platform/host/host_system_info.h"
 #include "platform/qt/qt_window_system.h"
 
 int main(int argc, char** argv) {
@@ -27,12 +26,15 @@ int main(int argc, char** argv) {
   std::unique_ptr<fenrik::HostFileSystem> files =
       fenrik::HostFileSystem::ForStartDirectory(start.string());
   fenrik::QtWindowSystem windows;
+  fenrik::HostSystemInfo system;
   fenrik::ProgramServices services{
-      windows, *files,
-      [](const std::string& hostPath) {
-        return std::make_unique<fenrik::HostConfigStorage>(hostPath);
-      },
-      [] { return fenrik::PackedFromHostTime(std::time(nullptr)); }};
+      .windows = windows,
+      .files = *files,
+      .configStorage =
+          [](const std::string& hostPath) {
+            return std::make_unique<fenrik::HostConfigStorage>(hostPath);
+          },
+      .system = system};
   fenrik::Program program(std::move(services));
   return fenrik::RunProgram(program);
 }

@@ -1,9 +1,7 @@
 // Where the main window hands over what it does not handle itself: clicks on action buttons
-// and double clicks on files. Both do nothing yet; the command dispatcher and the launch by
-// association take their place.
+// and double clicks on files. The window knows its buttons by handle; the commands know them
+// by position in the bank.
 #pragma once
-
-#include <functional>
 
 #include "platform/window_system.h"
 
@@ -11,12 +9,11 @@ namespace fenrik {
 
 struct Program;
 
-// A click on a button that is no fixed control and no path button. configSaveHook is called
-// after an action button's configuration dialog was shown.
-void RunActionButton(Program& program, Handle button, const InputState& input,
-                     const std::function<void()>& configSaveHook);
+// A click on a button that is no fixed control and no path button. A handle that is none of
+// the 30 action buttons is ignored.
+void ActionButtonClicked(Program& program, Handle button, const InputState& input);
 
-// A double click on a file (or on no entry) of the active pane.
+// A double click (or Enter) on a file, or on no entry, of the active pane.
 void LaunchSelectedEntry(Program& program);
 
 }  // namespace fenrik

@@ -96,7 +96,7 @@ bool ApplyConfiguration(Program& program, const ConfigReadResult& read,
   program.shell.loadedConfig = file;
   program.buttons.banks = file.banks;
   program.buttons.currentBank = file.currentBank;
-  program.shell.activePane = file.activePane;
+  program.panes.activePane = file.activePane;
   program.commands.copyParams = file.copyParams;
   for (int p = 0; p < kPanes; ++p) {
     ApplyPaneSettings(file.panes[static_cast<std::size_t>(p)], program.panes.panes[static_cast<std::size_t>(p)]);
@@ -109,7 +109,7 @@ ConfigFile CollectConfiguration(Program& program) {
   ConfigFile file = program.shell.loadedConfig;
   file.banks = program.buttons.banks;
   file.currentBank = static_cast<std::uint8_t>(program.buttons.currentBank);
-  file.activePane = static_cast<std::uint8_t>(program.shell.activePane);
+  file.activePane = static_cast<std::uint8_t>(program.panes.activePane);
   file.copyParams = program.commands.copyParams;
   for (int p = 0; p < kPanes; ++p) {
     const auto i = static_cast<std::size_t>(p);

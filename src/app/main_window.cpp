@@ -155,12 +155,12 @@ void Relayout(Program& program) {
     UpdateStatus(program.panes, 1, 0, 0, Recount::Yes);
     UpdateStatus(program.panes, 0, 0, 0, Recount::Yes);
   }
-  SetActivePane(program, program.shell.activePane);
+  SetActivePane(program, program.panes.activePane);
   program.windows.invalidate(program.shell.mainWindow);
 }
 
 void SetActivePane(Program& program, int pane) {
-  program.shell.activePane = pane;
+  program.panes.activePane = pane;
   const MainWindowControls& c = program.shell.controls;
   program.windows.setPushed(c.topRow[kLeftActive], pane == 0);
   program.windows.setPushed(c.topRow[kRightActive], pane == 1);

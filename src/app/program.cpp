@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/config_apply.h"
+#include "app/program_shell.h"
 #include "app/window_events.h"
 #include "templates/dialog_templates.h"
 #include "panes/shown_names.h"
@@ -15,23 +16,25 @@ Program::Program(ProgramServices givenServices)
       files(services.files),
       panes(services.windows, services.files),
       dialogs(services.windows),
-      events(std::make_unique<MainWindowEvents>(*this)) {
+      events(std::make_unique<MainWindowEvents>(*this)),
+      shellHooks(std::make_unique<ProgramShell>(*this)),
+      commandContext{panes,
+                     dialogs,
+                     buttons,
+                     commands,
+                     {.windows = services.windows,
+                      .files = services.files,
+                      .system = services.system,
+                      .processes = services.processes,
+                      .printer = services.printer},
+                     *shellHooks} {
   dialogs.findTemplate = FindDialogTemplate;
   dialogs.activePaneList = [this] {
-    return shell.controls.lists[static_cast<std::size_t>(shell.activePane)];
+    return shell.controls.lists[static_cast<std::size_t>(panes.activePane)];
   };
 }
 
 Program::~Program() = default;
-
-ButtonBank* CurrentBank(Program& program) {
-  const int bank = program.buttons.currentBank;
-  if (bank < 0 || bank >= kBankSlots) {
-    return nullptr;
-  }
-  auto& slot = program.buttons.banks.slots[static_cast<std::size_t>(bank)].bank;
-  return slot ? &*slot : nullptr;
-}
 
 void ShowPathButtonCaption(Program& program, int button) {
   const ButtonBank* bank = CurrentBank(program);
@@ -42,17 +45,21 @@ void ShowPathButtonCaption(Program& program, int button) {
   }
 }
 
+void ShowActionButtonCaption(Program& program, int row, int column) {
+  const auto r = static_cast<std::size_t>(row);
+  const auto c = static_cast<std::size_t>(column);
+  const ButtonBank* bank = CurrentBank(program);
+  program.windows.setText(program.shell.controls.actionButtons[r][c],
+                          bank ? bank->actionButtons[r][c].caption : std::string());
+}
+
 void ShowButtonCaptions(Program& program) {
   for (int i = 0; i < kPathButtons; ++i) {
     ShowPathButtonCaption(program, i);
   }
-  const ButtonBank* bank = CurrentBank(program);
   for (int r = 0; r < kActionRows; ++r) {
     for (int c = 0; c < kActionColumns; ++c) {
-      const auto row = static_cast<std::size_t>(r);
-      const auto column = static_cast<std::size_t>(c);
-      program.windows.setText(program.shell.controls.actionButtons[row][column],
-                              bank ? bank->actionButtons[row][column].caption : std::string());
+      ShowActionButtonCaption(program, r, c);
     }
   }
 }

@@ -10,15 +10,18 @@
 #include <memory>
 #include <string>
 
-#include "config/fkey_slots.h"
 #include "app/layout_metrics.h"
 #include "app/main_layout.h"
+#include "commands/command_context.h"
+#include "commands/command_state.h"
 #include "config/button_bank.h"
+#include "config/button_state.h"
 #include "config/config_file.h"
 #include "config/config_storage.h"
 #include "dialogs/dialog_context.h"
 #include "panes/panes_context.h"
 #include "platform/file_system.h"
+#include "platform/system_info.h"
 #include "platform/window_system.h"
 
 namespace fenrik {
@@ -29,23 +32,10 @@ struct ProgramServices {
   FileSystem& files;
   // The storage of the configuration file at a host path.
   std::function<std::unique_ptr<ConfigStorage>(const std::string& hostPath)> configStorage;
-  // The present local date and time, packed (for the filters' default date bound).
-  std::function<std::uint32_t()> now;
-};
-
-// The button configuration as the program runs with it.
-struct ButtonState {
-  BankTable banks;
-  int currentBank = 0;
-  bool configMode = false;  // the next click on a path or action button configures it
-  FKeySlots fkeySlots;
-};
-
-// State the commands share.
-struct CommandState {
-  ActionButton* currentButton = nullptr;  // the action button being run
-  CopyParams copyParams;
-  DosCode fileErrorCode = dos::kOk;
+  // The clock (touch, the system report, the filters' default date bound).
+  SystemInfo& system;
+  ProcessService* processes = nullptr;  // program calls
+  PrinterService* printer = nullptr;    // printing
 };
 
 // The main window's controls. All have control id 0 and are told apart by these handles.
@@ -64,7 +54,6 @@ struct ShellState {
   MainWindowControls controls;
   FontSlots fonts{};
   LayoutMetrics metrics;
-  int activePane = 0;
   std::string configPath;  // DOS form: the start directory joined with "Fenrik.CFG"
   std::unique_ptr<ConfigStorage> configStorage;
   // The file as read at start: what the program does not use itself (the two skipped strings,
@@ -73,6 +62,7 @@ struct ShellState {
 };
 
 class MainWindowEvents;
+class ProgramShell;
 
 struct Program {
   explicit Program(ProgramServices services);
@@ -89,6 +79,9 @@ struct Program {
   ShellState shell;
   DialogContext dialogs;
   std::unique_ptr<MainWindowEvents> events;
+  std::unique_ptr<ProgramShell> shellHooks;
+  // What the commands work with: the records above, the services and the shell hooks.
+  CommandContext commandContext;
 };
 
 // The whole run: StartProgram, the information dialog, the message loop, the fonts released.
@@ -109,11 +102,13 @@ void DeleteFonts(Program& program);
 void ConfigSaveHook(Program& program);
 
 // The bank the window shows, or nullptr when its slot is empty.
-ButtonBank* CurrentBank(Program& program);
+inline ButtonBank* CurrentBank(Program& program) { return CurrentBank(program.buttons); }
 
 // Shows the current bank's captions on all 20 path-button and 30 action-button windows.
 void ShowButtonCaptions(Program& program);
 // Shows path button i's caption on both of its windows (one per pane row).
 void ShowPathButtonCaption(Program& program, int button);
+// Shows action button (row, column)'s caption on its window.
+void ShowActionButtonCaption(Program& program, int row, int column);
 
 }  // namespace fenrik

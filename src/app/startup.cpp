@@ -8,6 +8,7 @@
 #include "dialogs/message_dialogs.h"
 #include "panes/pane_state.h"
 #include "panes/panes_context.h"
+#include "util/dos_date.h"
 #include "util/path.h"
 
 namespace fenrik {
@@ -45,7 +46,7 @@ void ApplyDefaults(Program& program) {
 }
 
 void InitialLoad(Program& program) {
-  const std::uint32_t now = program.services.now ? program.services.now() : 0;
+  const std::uint32_t now = PackDosDateTime(program.services.system.Now());
   for (PaneState& pane : program.panes.panes) {
     InitPane(pane, now);
   }
@@ -58,7 +59,7 @@ void InitialLoad(Program& program) {
     for (int p = 0; p < kPanes; ++p) {
       SetPathText(program.panes, p, paths[static_cast<std::size_t>(p)]);
     }
-    SetActivePane(program, program.shell.activePane);
+    SetActivePane(program, program.panes.activePane);
   } else {
     ApplyDefaults(program);
   }

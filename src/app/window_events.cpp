@@ -54,7 +54,7 @@ void MainWindowEvents::PathFieldLeft(Handle control) {
   for (int p = 0; p < kPanes; ++p) {
     if (control == fields[static_cast<std::size_t>(p)]) {
       SetActivePane(program_, p);
-      ReloadPane(program_.panes, program_.shell.activePane);
+      ReloadPane(program_.panes, program_.panes.activePane);
       return;
     }
   }
@@ -66,7 +66,7 @@ void MainWindowEvents::ButtonClicked(Handle control, const InputState& input) {
   auto is = [&](TopRowButton button) { return control == top[button]; };
   if (is(kLeftParent) || is(kRightParent)) {
     SetActivePane(program_, is(kLeftParent) ? 0 : 1);
-    ReloadPane(panes, program_.shell.activePane, Reload::ToParent);
+    ReloadPane(panes, program_.panes.activePane, Reload::ToParent);
   } else if (is(kLeftFilter) || is(kRightFilter)) {
     const int pane = is(kLeftFilter) ? 0 : 1;
     SetFilterOn(panes, pane, !panes.panes[static_cast<std::size_t>(pane)].filterOn);
@@ -80,7 +80,7 @@ void MainWindowEvents::ButtonClicked(Handle control, const InputState& input) {
   } else if (is(kLeftActive) || is(kRightActive)) {
     SetActivePane(program_, is(kLeftActive) ? 0 : 1);
   } else if (control != kNoHandle && !PathButtonClicked(program_, control, input)) {
-    RunActionButton(program_, control, input, [this] { ConfigSaveHook(program_); });
+    ActionButtonClicked(program_, control, input);
   }
 }
 
@@ -109,7 +109,7 @@ int MainWindowEvents::PaneOfList(Handle handle) const {
 }
 
 void OpenSelectedInOtherPane(Program& program) {
-  const int active = program.shell.activePane;
+  const int active = program.panes.activePane;
   const std::string path = SelectedPath(program.panes, active);
   if (path.empty()) {
     return;

@@ -51,12 +51,19 @@ enum class FKeyOutcome {
 struct FKeyResult {
   FKeyOutcome outcome = FKeyOutcome::NoKey;
   int otherBank = -1;  // the slot's position, for Exchanged and Copied
-  int otherButton = 0;
+  int otherButton = 0;  // path buttons
+  int otherRow = 0;     // action buttons
+  int otherColumn = 0;
 };
 
 // The rule for a click on path button `button` of currentBank. Changes only the slot (store)
 // or the two buttons (copy, exchange); showing the new captions is the caller's.
 FKeyResult ApplyPathButtonFKey(FKeySlots& slots, BankTable& banks, int currentBank, int button,
                                const InputState& input);
+
+// The same rule for a click on action button (row, column) of currentBank. A copy owns its
+// own strings and derives its byte patterns again from the copied texts.
+FKeyResult ApplyActionButtonFKey(FKeySlots& slots, BankTable& banks, int currentBank, int row,
+                                 int column, const InputState& input);
 
 }  // namespace fenrik

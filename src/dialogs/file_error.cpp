@@ -41,16 +41,17 @@ std::string DosErrorText(std::uint16_t code) {
   return "Fehler-Nummer: " + std::to_string(code);
 }
 
-bool ReportFileError(DialogContext& context, const FileErrorState& state, std::string_view name,
-                     bool retryOffered) {
-  if (state.fileErrorCode == 0) return true;
+FileErrorAnswer ReportFileError(DialogContext& context, const FileErrorState& state,
+                                std::string_view name, RetryOffer retry) {
+  if (state.fileErrorCode == 0) return FileErrorAnswer::NoError;
   std::string text = "Fehler bei der Bearbeitung von\r\n\r\n";
   text += name;
   text += "\r\n\r\n" + DosErrorText(state.fileErrorCode);
-  MessageButtons buttons = retryOffered ? MessageButtons::RetryCancel : MessageButtons::Ok;
-  MessageResult answer =
+  const MessageButtons buttons =
+      retry == RetryOffer::Yes ? MessageButtons::RetryCancel : MessageButtons::Ok;
+  const MessageResult answer =
       context.windows.messageBox(context.owner, text, "Fehler", buttons, MessageIcon::Stop);
-  return answer != MessageResult::Retry;
+  return answer == MessageResult::Retry ? FileErrorAnswer::Retry : FileErrorAnswer::Cancelled;
 }
 
 }  // namespace fenrik

@@ -28,10 +28,17 @@ std::span<const DosErrorEntry> DosErrorTexts();
 // The text of a nonzero code: its own, or "Fehler-Nummer: " and the number.
 std::string DosErrorText(std::uint16_t code);
 
-// Shows nothing and returns true when the code is 0. Otherwise a box over the main window
-// names the file and the error; with retryOffered it has Retry and Cancel. Returns false only
-// for Retry (the caller repeats the operation); Cancel, OK or a box that fails give true.
-bool ReportFileError(DialogContext& context, const FileErrorState& state, std::string_view name,
-                     bool retryOffered);
+enum class FileErrorAnswer {
+  NoError,    // the code was 0: nothing was shown
+  Retry,      // the user wants the failed step repeated
+  Cancelled,  // Cancel or OK (or a box that could not be shown): the error stands
+};
+
+enum class RetryOffer { No, Yes };
+
+// Shows nothing when the code is 0. Otherwise a box over the main window names the file and
+// the error; with a retry offer it has Retry and Cancel, else only OK.
+FileErrorAnswer ReportFileError(DialogContext& context, const FileErrorState& state,
+                                std::string_view name, RetryOffer retry);
 
 }  // namespace fenrik

@@ -27,6 +27,7 @@ struct PanesContext {
   FileSystem& files;
   Handle mainWindow = kNoHandle;  // owner of the progress window and of the walk's message
   std::array<PaneState, 2> panes;
+  int activePane = 0;  // the pane commands work on: 0 left, 1 right
   // True while a BatchWalk runs. The walk lets events through (repaints, its own buttons);
   // the main window's event routing must ignore command buttons meanwhile, so that no
   // command changes the list under the walk or starts a second walk.

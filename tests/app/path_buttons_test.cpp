@@ -59,14 +59,14 @@ TEST_F(PathButtonsTest, ClickOpensTheDirectoryInTheButtonsPane) {
   Click(2, {}, 1);
   EXPECT_EQ(PathText(1), "C:\\ALPHA");
   EXPECT_GE(LineOf(1, "brief"), 0);
-  EXPECT_EQ(program().shell.activePane, 1);
+  EXPECT_EQ(program().panes.activePane, 1);
   EXPECT_EQ(PathText(0), "C:\\");
 }
 
 TEST_F(PathButtonsTest, ButtonWithoutDirectoryOnlyReloadsItsPane) {
   temp_.WriteFile("neu.txt", "x");
   Click(4, {}, 1);
-  EXPECT_EQ(program().shell.activePane, 0);
+  EXPECT_EQ(program().panes.activePane, 0);
   EXPECT_EQ(PathText(1), "C:\\");
   EXPECT_GE(LineOf(1, "neu"), 0);
   EXPECT_LT(LineOf(0, "neu"), 0);

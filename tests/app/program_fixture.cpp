@@ -2,7 +2,6 @@
 
 #include "config/config_codec.h"
 #include "platform/host/config_storage.h"
-#include "util/dos_date.h"
 
 namespace fenrik {
 
@@ -33,7 +32,7 @@ void ProgramTest::Start() {
         }
         return storage;
       },
-      [] { return PackDosDateTime({2026, 12, 22, 15, 0, 0}); }};
+      system_};
   program_ = std::make_unique<Program>(std::move(services));
   StartProgram(*program_);
 }

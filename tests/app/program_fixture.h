@@ -13,6 +13,7 @@
 #include "config/memory_config_storage.h"
 #include "platform/host/host_file_system.h"
 #include "support/common_temp_dir.h"
+#include "support/fixed_system_info.h"
 #include "support/scripted_window_system.h"
 
 namespace fenrik {
@@ -45,6 +46,7 @@ class ProgramTest : public ::testing::Test {
   TempDir temp_;
   std::unique_ptr<HostFileSystem> files_;
   ScriptedWindowSystem windows_;
+  FixedSystemInfo system_;
   std::unique_ptr<Program> program_;
   // When set before Start, the configuration lives in this storage instead of the disk.
   std::unique_ptr<MemoryConfigStorage> memoryStorage_;

@@ -37,7 +37,7 @@ TEST_F(ProgramTest, WithoutConfigurationShowsTheDefaultBank) {
   }
   EXPECT_EQ(PathText(0), "C:\\");
   EXPECT_EQ(PathText(1), "C:\\");
-  EXPECT_EQ(program().shell.activePane, 0);
+  EXPECT_EQ(program().panes.activePane, 0);
   EXPECT_TRUE(Pushed(controls().topRow[kLeftActive]));
   EXPECT_FALSE(Pushed(controls().topRow[kRightActive]));
   EXPECT_EQ(program().shell.metrics, LayoutMetrics{});
@@ -198,7 +198,7 @@ TEST_F(ProgramTest, ConfigurationSetsBankPathsPaneFontsAndLayout) {
   EXPECT_EQ(PathText(0), "C:\\LINKS");
   EXPECT_EQ(PathText(1), "C:\\RECHTS");
   EXPECT_GE(LineOf(0, "TIEF"), 0);
-  EXPECT_EQ(program().shell.activePane, 1);
+  EXPECT_EQ(program().panes.activePane, 1);
   EXPECT_FALSE(Pushed(controls().topRow[kLeftActive]));
   EXPECT_TRUE(Pushed(controls().topRow[kRightActive]));
   EXPECT_EQ(Text(controls().topRow[kLeftFilter]), "F-");
@@ -232,7 +232,7 @@ TEST_F(ProgramTest, ConfigurationPathFollowsTheStartDirectory) {
                            [](const std::string& hostPath) {
                              return std::make_unique<HostConfigStorage>(hostPath);
                            },
-                           {}};
+                           system_};
   Program started(std::move(services));
   StartProgram(started);
   EXPECT_EQ(started.shell.configPath, "C:\\WORK\\Fenrik.CFG");

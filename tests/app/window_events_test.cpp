@@ -45,7 +45,7 @@ TEST_F(WindowEventsTest, LeavingAPathFieldReloadsAndActivatesItsPane) {
   Start();
   windows_.typeInto(controls().pathFields[1], "C:\\ALPHA");
   windows_.leaveField(controls().pathFields[1]);
-  EXPECT_EQ(program().shell.activePane, 1);
+  EXPECT_EQ(program().panes.activePane, 1);
   EXPECT_TRUE(Pushed(Top(kRightActive)));
   EXPECT_GE(LineOf(1, "brief"), 0);
   EXPECT_GE(LineOf(0, "notiz"), 0);  // the left pane is untouched
@@ -68,14 +68,14 @@ TEST_F(WindowEventsTest, DoubleClickWithRightButtonOpensTheDirectoryInTheOtherPa
   EXPECT_GE(LineOf(0, "brief"), 0);
   EXPECT_EQ(PathText(1), "C:\\");
   EXPECT_GE(LineOf(1, "notiz"), 0);
-  EXPECT_EQ(program().shell.activePane, 1);
+  EXPECT_EQ(program().panes.activePane, 1);
 }
 
 TEST_F(WindowEventsTest, DoubleClickOnAFileActivatesItsPaneAndReadsNothing) {
   Start();
   const std::vector<std::string> before = Lines(1);
   windows_.doubleClickLine(controls().lists[1], LineOf(1, "notiz"));
-  EXPECT_EQ(program().shell.activePane, 1);
+  EXPECT_EQ(program().panes.activePane, 1);
   EXPECT_TRUE(Pushed(Top(kRightActive)));
   EXPECT_FALSE(Pushed(Top(kLeftActive)));
   EXPECT_EQ(PathText(1), "C:\\");
@@ -88,14 +88,14 @@ TEST_F(WindowEventsTest, TopRowButtons) {
   windows_.leaveField(controls().pathFields[0]);
 
   windows_.clickButton(Top(kRightActive));
-  EXPECT_EQ(program().shell.activePane, 1);
+  EXPECT_EQ(program().panes.activePane, 1);
 
   windows_.clickButton(Top(kCopyToRight));
   EXPECT_EQ(PathText(1), "C:\\ALPHA");
   EXPECT_GE(LineOf(1, "brief"), 0);
 
   windows_.clickButton(Top(kLeftParent));
-  EXPECT_EQ(program().shell.activePane, 0);
+  EXPECT_EQ(program().panes.activePane, 0);
   EXPECT_EQ(PathText(0), "C:\\");
 
   windows_.clickButton(Top(kSwapPanes));
@@ -105,7 +105,7 @@ TEST_F(WindowEventsTest, TopRowButtons) {
   windows_.clickButton(Top(kRightFilter));
   EXPECT_EQ(Text(Top(kRightFilter)), "F+");
   EXPECT_TRUE(program().panes.panes[1].filterOn);
-  EXPECT_EQ(program().shell.activePane, 0);
+  EXPECT_EQ(program().panes.activePane, 0);
   windows_.clickButton(Top(kRightFilter));
   EXPECT_EQ(Text(Top(kRightFilter)), "F-");
 
@@ -119,7 +119,7 @@ TEST_F(WindowEventsTest, CommandsAreIgnoredWhileAWalkRuns) {
   windows_.clickButton(Top(kRightActive));
   windows_.doubleClickLine(controls().lists[0], LineOf(0, "ALPHA"));
   windows_.closeMainWindow();
-  EXPECT_EQ(program().shell.activePane, 0);
+  EXPECT_EQ(program().panes.activePane, 0);
   EXPECT_EQ(PathText(0), "C:\\");
   EXPECT_NE(windows_.mainWindow(), kNoHandle);
 }
@@ -138,7 +138,7 @@ TEST_F(WindowEventsTest, CloseSavesOnceEndsTheLoopAndReleasesFonts) {
                              memory_ = memoryStorage_.get();
                              return std::unique_ptr<ConfigStorage>(std::move(memoryStorage_));
                            },
-                           {}};
+                           system_};
   program_ = std::make_unique<Program>(std::move(services));
 
   EXPECT_EQ(RunProgram(*program_), 0);
@@ -241,12 +241,12 @@ TEST_F(WindowEventsTest, ResizeDuringAWalkKeepsTheMarks) {
 TEST_F(WindowEventsTest, TwoProgramsShareNothing) {
   Start();
   ScriptedWindowSystem otherWindows;
-  Program other(ProgramServices{otherWindows, *files_, {}, {}});
+  Program other(ProgramServices{otherWindows, *files_, {}, system_});
   StartProgram(other);
   otherWindows.clickButton(other.shell.controls.topRow[kRightActive]);
   other.buttons.banks.slots[0].name = "Andere";
-  EXPECT_EQ(other.shell.activePane, 1);
-  EXPECT_EQ(program().shell.activePane, 0);
+  EXPECT_EQ(other.panes.activePane, 1);
+  EXPECT_EQ(program().panes.activePane, 0);
   EXPECT_EQ(program().buttons.banks.slots[0].name, "FEN-Bank");
 }
 

@@ -140,8 +140,9 @@ TEST_F(MessageDialogsTest, InfoDialogShowsTheProgramName) {
 }
 
 TEST_F(MessageDialogsTest, ReportFileErrorWithoutAnErrorShowsNothing) {
-  for (bool retry : {true, false}) {
-    EXPECT_TRUE(ReportFileError(context, FileErrorState{0}, "C:\\TEXTE\\BRIEF.TXT", retry));
+  for (RetryOffer retry : {RetryOffer::Yes, RetryOffer::No}) {
+    EXPECT_EQ(ReportFileError(context, FileErrorState{0}, "C:\\TEXTE\\BRIEF.TXT", retry),
+              FileErrorAnswer::NoError);
   }
   EXPECT_TRUE(windows.messageBoxes().empty());
 }
@@ -157,7 +158,9 @@ TEST_F(MessageDialogsTest, ReportFileErrorNamesTheFileAndTheError) {
                {17, "Unbenennen zwischen Laufwerken"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_TRUE(ReportFileError(context, FileErrorState{c.code}, "C:\\TEXTE\\BRIEF.TXT", false));
+    EXPECT_EQ(ReportFileError(context, FileErrorState{c.code}, "C:\\TEXTE\\BRIEF.TXT",
+                              RetryOffer::No),
+              FileErrorAnswer::Cancelled);
     const MessageBoxRecord& box = windows.messageBoxes().back();
     EXPECT_EQ(box.text, std::string("Fehler bei der Bearbeitung von\r\n\r\nC:\\TEXTE\\BRIEF.TXT"
                                     "\r\n\r\n") +
@@ -172,12 +175,13 @@ TEST_F(MessageDialogsTest, ReportFileErrorNamesTheFileAndTheError) {
 TEST_F(MessageDialogsTest, ReportFileErrorRetryMeansRepeat) {
   struct Case {
     MessageResult answer;
-    bool goOn;
-  } cases[] = {
-      {MessageResult::Retry, false}, {MessageResult::Cancel, true}, {MessageResult::Failed, true}};
+    FileErrorAnswer expected;
+  } cases[] = {{MessageResult::Retry, FileErrorAnswer::Retry},
+               {MessageResult::Cancel, FileErrorAnswer::Cancelled},
+               {MessageResult::Failed, FileErrorAnswer::Cancelled}};
   for (const Case& c : cases) {
     windows.queueMessageBoxAnswer(c.answer);
-    EXPECT_EQ(ReportFileError(context, FileErrorState{2}, "A:\\X", true), c.goOn);
+    EXPECT_EQ(ReportFileError(context, FileErrorState{2}, "A:\\X", RetryOffer::Yes), c.expected);
     EXPECT_EQ(windows.messageBoxes().back().buttons, MessageButtons::RetryCancel);
   }
 }

@@ -1,0 +1,21 @@
+// State the commands keep between clicks, for the whole run. Each command group adds the
+// remembered choices of its dialogs here; what one run of a command needs (a copy's prefix
+// length, a removal list, a pending command line) lives in a record of that run instead.
+#pragma once
+
+#include "config/button_bank.h"
+#include "config/config_file.h"
+#include "dialogs/file_error.h"
+
+namespace fenrik {
+
+struct CommandState {
+  // The action button being run: set by every action-button click and by the launch by
+  // association; the program call reads its switches through it. Null before the first.
+  ActionButton* currentButton = nullptr;
+  CopyParams copyParams;
+  // The code of the last failed file-system step, the one record every command reports from.
+  FileErrorState fileError;
+};
+
+}  // namespace fenrik
