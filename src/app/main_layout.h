@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "app/layout_metrics.h"
+#include "config/layout_metrics.h"
 #include "config/button_bank.h"
 #include "platform/window_system.h"
 

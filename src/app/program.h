@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "app/layout_metrics.h"
 #include "app/main_layout.h"
 #include "commands/command_context.h"
 #include "commands/command_state.h"
@@ -18,6 +17,7 @@
 #include "config/button_state.h"
 #include "config/config_file.h"
 #include "config/config_storage.h"
+#include "config/layout_metrics.h"
 #include "dialogs/dialog_context.h"
 #include "panes/panes_context.h"
 #include "platform/file_system.h"

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <cstring>
 
-#include "app/layout_metrics.h"
+#include "config/layout_metrics.h"
 #include "platform/qt/qt_font_mapping.h"
 #include "platform/qt/qt_window_system.h"
 #include "qt/qt_test_support.h"

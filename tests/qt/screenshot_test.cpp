@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/layout_metrics.h"
+#include "config/layout_metrics.h"
 #include "templates/dialog_templates.h"
 #include "panes/entry_line.h"
 #include "panes/entry_order.h"

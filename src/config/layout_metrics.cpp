@@ -1,4 +1,4 @@
-#include "app/layout_metrics.h"
+#include "config/layout_metrics.h"
 
 namespace fenrik {
 namespace {
