@@ -8,6 +8,7 @@
 #include "dialogs/dialog_context.h"
 #include "platform/dialog_template.h"
 #include "support/scripted_window_system.h"
+#include "templates/dialog_templates.h"
 
 namespace fenrik::testing {
 
@@ -38,6 +39,31 @@ struct DialogBench {
   ScriptedWindowSystem windows;
   DialogTemplate dialog;
   DialogContext context{windows};
+};
+
+// The program's own templates over a main window at 10,10 whose active pane's list sits at
+// client 298,60 (screen 312,93).
+struct ProgramDialogBench {
+  ProgramDialogBench() {
+    context.owner = windows.createMainWindow("Fenrik", {10, 10, 600, 400}, events);
+    list = windows.createControl(context.owner, ControlClass::ListBox, "", kControlBorder,
+                                 {298, 60, 288, 192});
+    context.findTemplate = FindDialogTemplate;
+    context.activePaneList = [this] { return list; };
+  }
+
+  const DialogRecord& Record(std::string_view name) const { return *windows.lastDialog(name); }
+  // The texts of the boxes shown so far.
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const MessageBoxRecord& box : windows.messageBoxes()) texts.push_back(box.text);
+    return texts;
+  }
+
+  IgnoredEvents events;
+  ScriptedWindowSystem windows;
+  DialogContext context{windows};
+  Handle list = kNoHandle;
 };
 
 }  // namespace fenrik::testing
