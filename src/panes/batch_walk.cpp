@@ -14,7 +14,9 @@ struct Walk {
   int pane;
   const EntryOperation& operation;
   const WalkOptions& options;
-  bool withProgress;
+  bool counted;       // each directory's entries are counted first, for the bars
+  std::string_view title;
+  std::int64_t progressDue;  // clock value at which a delayed window opens; -1: none pending
   EntryFilter filter;
   std::string basePath;
   std::string otherPath;
@@ -31,6 +33,13 @@ struct KindCounts {
   int dirs = 0;
   int files = 0;
 };
+
+// Opens a delayed progress window once its time has come.
+void OpenProgressWhenDue(Walk& walk) {
+  if (walk.progressDue < 0 || MonotonicMilliseconds(walk.context) < walk.progressDue) return;
+  walk.progressDue = -1;
+  OpenProgress(walk.context, walk.title);
+}
 
 KindCounts CountAccepted(Walk& walk, const std::string& pattern) {
   KindCounts counts;
@@ -76,7 +85,8 @@ void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& di
   walk.relativePath = PathJoin(walk.relativePath, name);
   const std::string pattern = PathJoin(directory, "*.*");
   // The counts serve only the progress bars; without the window they are not needed.
-  const KindCounts here = walk.withProgress ? CountAccepted(walk, pattern) : KindCounts();
+  const KindCounts here = walk.counted ? CountAccepted(walk, pattern)
+                                       : KindCounts{kUnknownTotal, kUnknownTotal};
   KindCounts done;
   SearchResult result;
   std::unique_ptr<DirectorySearch> search;
@@ -86,6 +96,7 @@ void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& di
         continue;
       }
       ++((result.attr & kAttrDirectory) != 0 ? done.dirs : done.files);
+      OpenProgressWhenDue(walk);
       walk.goOn = ShowProgress(walk.context, walk.relativePath, result.name, done.dirs, here.dirs,
                                done.files, here.files);
       // The entry whose progress reported the abort is still done; the walk ends after it.
@@ -100,6 +111,7 @@ void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindC
   // Copies: the operation may rename or remove the entry.
   const DirEntry entry = state.entries[line];
   ++(entry.IsDir() ? done.dirs : done.files);
+  OpenProgressWhenDue(walk);
   walk.goOn =
       ShowProgress(walk.context, "", entry.name, done.dirs, total.dirs, done.files, total.files);
   const std::string path = walk.basePath + entry.name;
@@ -162,20 +174,23 @@ void BatchWalk(PanesContext& context, int pane, const EntryOperation& operation,
   // A walk started from within a walk shares the open progress window instead of replacing
   // the one the outer walk still uses.
   const bool ownsProgress = !title.empty() && context.progress.window == kNoHandle;
+  const bool delayed = ownsProgress && options.progressDelayMs > 0;
   context.windows.setCursor(CursorShape::Wait);
   PaneState& state = context.panes[pane];
   Walk walk{context,
             pane,
             operation,
             options,
-            !title.empty(),
+            !title.empty() && !delayed,
+            title,
+            delayed ? MonotonicMilliseconds(context) + options.progressDelayMs : -1,
             EntryFilter(state.filter, state.filterOn),
             PathJoin(GetPathText(context, pane), ""),
             options.skipOtherPanePath ? GetPathText(context, 1 - pane) : std::string(),
             true,
             false,
             std::string()};
-  if (ownsProgress) {
+  if (ownsProgress && !delayed) {
     OpenProgress(context, title);
   }
   KindCounts done;

@@ -27,10 +27,17 @@ struct WalkOptions {
   bool unmarkDone = false;    // a top-level entry whose operation did not answer 2 is unmarked
   bool skipOtherPanePath = false;  // an entry whose path is the other pane's is left out
   bool resortAfter = false;        // the list is sorted and filled again afterwards
+  // With a title, the progress window opens only once the walk has run this many
+  // milliseconds (0: at once), so a quick walk shows nothing and a long one (a whole drive)
+  // can be watched and stopped. Such a walk does not count a directory's entries before
+  // walking it, which would search every directory twice: within a directory the window
+  // shows how many entries were walked, without a total.
+  int progressDelayMs = 0;
 };
 
-// Runs the walk over pane's marked lines. With a non-empty title the progress window shows and
-// the program's events are handled at every entry (the window's buttons pause and abort).
+// Runs the walk over pane's marked lines. With a non-empty title the progress window shows and,
+// while it is open, the program's events are handled at every entry (the window's buttons
+// pause and abort).
 // While an operation runs on a marked entry, the pane's current names it. No walk descends into
 // a symbolic link or a mount point. context.walkRunning is set for the duration. When no
 // operation was called, "Keine relevanten Einträge markiert!" is shown.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,13 @@ struct PanesContext {
   // command changes the list under the walk or starts a second walk.
   bool walkRunning = false;
   ProgressWindow progress;
+  // Milliseconds of a monotonic clock, for a progress window that opens after a delay. Empty:
+  // the standard steady clock. Tests set a clock of their own.
+  std::function<std::int64_t()> monotonicMilliseconds;
 };
+
+// The clock of context.monotonicMilliseconds.
+std::int64_t MonotonicMilliseconds(const PanesContext& context);
 
 // Texts are read whole: cutting a path would make an operation act on the wrong file.
 constexpr std::size_t kWholeText = 65535;

@@ -1,6 +1,7 @@
 #include "panes/progress_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "templates/dialog_templates.h"
@@ -31,6 +32,17 @@ class ProgressProcedure final : public DialogProcedure {
   ProgressWindow& progress_;
 };
 
+namespace {
+
+// "Datei 3 von 12", or "Datei 3" while the total is not known.
+std::string CountText(std::string_view what, int done, int total) {
+  std::string text = std::string(what) + FormatDecimal(done < 0 ? 0 : done);
+  if (total != kUnknownTotal) text += " von " + FormatDecimal(total < 0 ? 0 : total);
+  return text;
+}
+
+}  // namespace
+
 ProgressWindow::ProgressWindow() = default;
 ProgressWindow::~ProgressWindow() = default;
 
@@ -42,6 +54,13 @@ void CenterWindow(WindowSystem& windows, Handle owner, DialogItems& dialog) {
   const CenterPoint point =
       CenteredPosition(windows.screenRect(owner), windows.screenRect(dialog.dialogHandle()));
   dialog.moveDialog(point.x, point.y);
+}
+
+std::int64_t MonotonicMilliseconds(const PanesContext& context) {
+  if (context.monotonicMilliseconds) return context.monotonicMilliseconds();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 void OpenProgress(PanesContext& context, std::string_view title) {
@@ -95,14 +114,10 @@ bool ShowProgress(PanesContext& context, std::string_view relativePath, std::str
     return true;
   }
   items->setItemText(kProgressPath, ShownName(relativePath));
-  items->setItemText(kProgressDirCount, "Verzeichnis " +
-                                            FormatDecimal(dirsDone < 0 ? 0 : dirsDone) + " von " +
-                                            FormatDecimal(dirsTotal < 0 ? 0 : dirsTotal));
+  items->setItemText(kProgressDirCount, CountText("Verzeichnis ", dirsDone, dirsTotal));
   SetBar(context, dirsDone, dirsTotal, progress.dirBarWidth, kProgressDirBar);
   items->setItemText(kProgressName, "Datei: " + ShownName(name));
-  items->setItemText(kProgressFileCount, "Datei " + FormatDecimal(filesDone < 0 ? 0 : filesDone) +
-                                             " von " +
-                                             FormatDecimal(filesTotal < 0 ? 0 : filesTotal));
+  items->setItemText(kProgressFileCount, CountText("Datei ", filesDone, filesTotal));
   SetBar(context, filesDone, filesTotal, progress.fileBarWidth, kProgressFileBar);
   context.windows.pump();
   while (progress.paused && context.windows.modelessItems(progress.window) != nullptr) {

@@ -46,6 +46,9 @@ struct ProgressWindow {
 // (the walk then runs without it).
 void OpenProgress(PanesContext& context, std::string_view title);
 
+// A total that is not known: the window shows only how many were done, and no bar.
+constexpr int kUnknownTotal = -1;
+
 // Shows where the walk is and lets the program's events be handled (blocking while paused).
 // False once "Abbruch" was clicked. Without an open window: true, nothing else.
 bool ShowProgress(PanesContext& context, std::string_view relativePath, std::string_view name,
