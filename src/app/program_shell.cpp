@@ -17,4 +17,8 @@ void ProgramShell::SaveConfiguration() { ConfigSaveHook(program_); }
 
 void ProgramShell::Relayout() { fenrik::Relayout(program_); }
 
+FontSlots& ProgramShell::Fonts() { return program_.shell.fonts; }
+
+LayoutMetrics& ProgramShell::Metrics() { return program_.shell.metrics; }
+
 }  // namespace fenrik

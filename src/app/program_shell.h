@@ -17,6 +17,8 @@ class ProgramShell final : public ShellHooks {
   void ShowActionCaption(int row, int column) override;
   void SaveConfiguration() override;
   void Relayout() override;
+  FontSlots& Fonts() override;
+  LayoutMetrics& Metrics() override;
 
  private:
   Program& program_;

@@ -6,6 +6,7 @@
 
 #include "commands/command_state.h"
 #include "config/button_state.h"
+#include "config/layout_metrics.h"
 #include "dialogs/dialog_context.h"
 #include "panes/panes_context.h"
 #include "platform/file_system.h"
@@ -33,6 +34,10 @@ class ShellHooks {
   virtual void SaveConfiguration() = 0;
   // Lays the main window out again (after the fonts or the spacing changed).
   virtual void Relayout() = 0;
+  // The fonts of the main window's control groups and its spacing values: the font and layout
+  // dialogs edit them in place, Relayout puts them into effect.
+  virtual FontSlots& Fonts() = 0;
+  virtual LayoutMetrics& Metrics() = 0;
 };
 
 struct CommandServices {

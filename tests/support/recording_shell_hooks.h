@@ -23,8 +23,12 @@ class RecordingShellHooks final : public ShellHooks {
   }
   void SaveConfiguration() override { calls.push_back("SaveConfiguration"); }
   void Relayout() override { calls.push_back("Relayout"); }
+  FontSlots& Fonts() override { return fonts; }
+  LayoutMetrics& Metrics() override { return metrics; }
 
   std::vector<std::string> calls;
+  FontSlots fonts{};
+  LayoutMetrics metrics;
 
  private:
   PanesContext& panes_;
