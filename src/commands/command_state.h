@@ -3,6 +3,7 @@
 // length, a removal list, a pending command line) lives in a record of that run instead.
 #pragma once
 
+#include "commands/selection_state.h"
 #include "config/button_bank.h"
 #include "config/config_file.h"
 #include "dialogs/file_error.h"
@@ -16,6 +17,7 @@ struct CommandState {
   CopyParams copyParams;
   // The code of the last failed file-system step, the one record every command reports from.
   FileErrorState fileError;
+  SelectDialogState selection;
 };
 
 }  // namespace fenrik

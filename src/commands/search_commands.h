@@ -1,5 +1,9 @@
-// The six searches: by pattern in the marked entries or over the whole drive.
+// The six searches: the first file or directory whose name matches a pattern, within the
+// marked entries of the active pane and their subtrees or on the whole drive. The pane then
+// shows the directory that holds it, with the first matching entry there marked.
 #pragma once
+
+#include <string_view>
 
 #include "commands/command_context.h"
 
@@ -10,6 +14,20 @@ struct SearchKinds {
   bool dirs = false;
   bool wholeDrive = false;
 };
+
+// The progress window of a search opens when it has run this long, so a search of a whole
+// system drive can be stopped; a quick one shows nothing.
+inline constexpr int kSearchProgressDelayMs = 500;
+
+// "C:\" for a pane path on drive C: ("C:\TEXTE\ALT" or "C:"); "" for a path without a drive.
+std::string DriveRootOf(std::string_view path);
+
+// Asks for the pattern ("Suchmuster", up to 255 characters); an empty one ends the command.
+// The walk visits the marked entries in list order and below each marked directory its
+// entries as the file system delivers them, a directory before its contents, never into a
+// symbolic link or a mount point; the first match in that order ends it. Nothing found: the
+// pane is read again where it was (at the root for a whole-drive search) and only an entry
+// there that matches gets marked.
 void SearchCommand(CommandContext& context, SearchKinds kinds);  // 27, 41, 52-55
 
 }  // namespace fenrik

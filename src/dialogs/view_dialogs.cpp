@@ -221,6 +221,7 @@ void EditFilter(DialogContext& dialogs, PanesContext& panes, int pane) {
 void EditDisplayOrder(DialogContext& dialogs, PanesContext& panes, int pane) {
   DisplayOrderDialog(dialogs, panes.panes[static_cast<std::size_t>(pane)].displayOrder);
   FillList(panes, pane);
+  UpdateStatus(panes, pane, 0, 0, Recount::Yes);  // the marks went with the old lines
 }
 
 }  // namespace fenrik

@@ -47,7 +47,7 @@ void FontsDialog(DialogContext& context, FontSlots& fonts);
 void EditFilter(DialogContext& dialogs, PanesContext& panes, int pane);
 
 // DisplayOrderDialog on the pane's display order; the list is filled again either way, which
-// shows the columns and clears the marks.
+// shows the columns and clears the marks, and the status line is counted again.
 void EditDisplayOrder(DialogContext& dialogs, PanesContext& panes, int pane);
 
 }  // namespace fenrik
