@@ -167,7 +167,12 @@ TEST_F(SearchCommandsTest, ALongSearchShowsTheProgressWindowWhichStopsIt) {
 
   const DialogRecord* progress = windows_.lastDialog("BusyInfo");
   ASSERT_NE(progress, nullptr);
-  EXPECT_EQ(progress->afterAction.at(0).text(kProgressTitle), "Suchen");
+  const DialogView& shown = progress->afterAction.at(0);
+  EXPECT_EQ(shown.text(kProgressTitle), "Suchen");
+  // Inside beta, whose entries were not counted beforehand: no total is shown.
+  EXPECT_EQ(shown.text(kProgressPath), "beta");
+  EXPECT_EQ(shown.text(kProgressFileCount), "Datei 1");
+  EXPECT_EQ(shown.text(kProgressDirCount), "Verzeichnis 0");
   EXPECT_TRUE(progress->closed);
   EXPECT_EQ(PathText(0), "C:\\");  // stopped before it reached zuletzt
   EXPECT_TRUE(MarkedNames(0).empty());
