@@ -1,0 +1,256 @@
+// The host process service with real programs: the helper record_args writes down how it was
+// started, so a test sees the arguments and the working directory the child really got.
+#include "platform/host/host_process.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "launch/launch_fixture.h"
+#include "launch/program_start.h"
+#include "platform/host/dos_names.h"
+#include "support/record_args_reader.h"
+
+namespace fenrik {
+namespace {
+
+const std::string kHelper = FENRIK_RECORD_ARGS;
+
+// The children of this test process, running or not yet reaped, and how many are zombies.
+struct Children {
+  int all = 0;
+  int zombies = 0;
+};
+
+Children CountChildren() {
+  Children children;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return children;
+  const std::string self = std::to_string(getpid());
+  while (const dirent* entry = readdir(proc)) {
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid ...: comm may hold spaces, so read from the last ')'.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 4 > line.size()) continue;
+    const char state = line[close + 2];
+    const std::size_t ppidStart = close + 4;
+    const std::string ppid = line.substr(ppidStart, line.find(' ', ppidStart) - ppidStart);
+    if (ppid != self) continue;
+    ++children.all;
+    if (state == 'Z') ++children.zombies;
+  }
+  closedir(proc);
+  return children;
+}
+
+// Polls until done() or ten seconds have passed.
+template <typename Done>
+bool Within10s(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+class HostProcessTest : public ::testing::Test {
+ protected:
+  std::string Record() const { return temp_.Path("record"); }
+  bool Ended(ProcessId id) {
+    return Within10s([&] { return !processes_.IsRunning(id); });
+  }
+
+  TempDir temp_;
+  HostProcessService processes_;
+};
+
+TEST_F(HostProcessTest, FindProgramFollowsTheSearchRules) {
+  const std::string bin = temp_.MakeDirectory("bin");
+  const std::string work = temp_.MakeDirectory("work");
+  temp_.MakeDirectory("work/sub/dir");
+  for (const char* file :
+       {"bin/tool", "work/local", "work/sub/tool3", "bin/shadowed", "work/shadowed"}) {
+    chmod(temp_.WriteFile(file, "#!/bin/sh\n").c_str(), 0755);
+  }
+  chmod(temp_.WriteFile("bin/plain", "text").c_str(), 0644);
+  const struct {
+    const char* name;
+    std::string program;
+    bool searchWorkingDirectory;
+    std::string searchPath;
+    std::string found;
+  } rows[] = {
+      {"on the search path", "tool", false, bin, bin + "/tool"},
+      {"a file without execute permission is skipped", "plain", false, bin, ""},
+      {"the working directory only when asked", "local", false, bin, ""},
+      {"the working directory when asked", "local", true, bin, work + "/local"},
+      {"the working directory comes first", "shadowed", true, bin, work + "/shadowed"},
+      {"the search path without the switch", "shadowed", false, bin, bin + "/shadowed"},
+      {"an empty element is the working directory", "local", false, bin + ":", work + "/local"},
+      {"a relative element counts from the working directory", "tool3", false, "sub",
+       work + "/sub/tool3"},
+      {"a path relative to the working directory", "sub/tool3", false, "", work + "/sub/tool3"},
+      {"an absolute path", bin + "/tool", false, "", bin + "/tool"},
+      {"a missing path", bin + "/missing", false, bin, ""},
+      {"a directory is no program", "dir", false, work + "/sub", ""},
+      {"nothing to find", "fenrik-no-such-program", false, bin, ""},
+      {"an empty name", "", true, bin, ""},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(FindProgram(row.program, work, row.searchWorkingDirectory, row.searchPath), row.found)
+        << row.name;
+  }
+}
+
+TEST_F(HostProcessTest, ArgumentsAndWorkingDirectoryArriveUnchanged) {
+  const ScopedEnvironment record("FENRIK_RECORD_FILE", Record());
+  const std::string work = temp_.MakeDirectory("a dir; $(x)");
+  const std::vector<std::string> arguments = {
+      kHelper,     "two words", "\"quoted\"", "a;rm -rf ~", "$(reboot)",          "`id`",
+      "new\nline", "",          "*",          "~",          "\xff\xfe not UTF-8",
+  };
+  const StartedProgram started = processes_.Start({arguments, work, false});
+  ASSERT_EQ(started.status, StartStatus::Started);
+  ASSERT_TRUE(Ended(started.id));
+  const std::vector<RecordedStart> recorded = ReadRecordedStarts(Record());
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0].arguments, arguments);
+  EXPECT_EQ(recorded[0].directory, work);
+}
+
+TEST_F(HostProcessTest, AWorkingDirectoryThatCannotBeEnteredIsNotHandedOver) {
+  const ScopedEnvironment record("FENRIK_RECORD_FILE", Record());
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  const StartedProgram started = processes_.Start({{kHelper}, temp_.Path("missing"), false});
+  ASSERT_EQ(started.status, StartStatus::Started);
+  ASSERT_TRUE(Ended(started.id));
+  const std::vector<RecordedStart> recorded = ReadRecordedStarts(Record());
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0].directory, here);
+}
+
+TEST_F(HostProcessTest, FailuresTellNotFoundFromNotStartable) {
+  EXPECT_EQ(processes_.Start({{"fenrik-no-such-program"}, temp_.path(), false}).status,
+            StartStatus::NotFound);
+  EXPECT_EQ(processes_.Start({{temp_.Path("missing")}, "", false}).status, StartStatus::NotFound);
+  const std::string plain = temp_.WriteFile("plain", "no program");
+  EXPECT_EQ(processes_.Start({{plain}, "", false}).status, StartStatus::Failed);
+  EXPECT_EQ(processes_.Start({{}, "", false}).status, StartStatus::Failed);
+  EXPECT_FALSE(processes_.IsRunning(kNoProcess));
+}
+
+TEST_F(HostProcessTest, RunsUntilItEndsAndLeavesNoZombie) {
+  const ScopedEnvironment sleep("FENRIK_HELPER_SLEEP_MS", "300");
+  const ScopedEnvironment create("FENRIK_HELPER_CREATE", temp_.Path("done"));
+  const StartedProgram started = processes_.Start({{kHelper}, "", false});
+  ASSERT_EQ(started.status, StartStatus::Started);
+  EXPECT_TRUE(processes_.IsRunning(started.id));
+  EXPECT_EQ(CountChildren().all, 1);
+  // Nobody asks about it again: its waiting thread reaps it.
+  ASSERT_TRUE(Within10s([&] { return temp_.Exists("done"); }));
+  EXPECT_TRUE(Within10s([] { return CountChildren().all == 0; }))
+      << CountChildren().zombies << " zombie(s) left";
+  EXPECT_FALSE(processes_.IsRunning(started.id));
+}
+
+TEST_F(HostProcessTest, ManyProgramsWithoutWaitingAreAllReaped) {
+  std::vector<ProcessId> ids;
+  for (int i = 0; i < 50; ++i) {
+    const StartedProgram started = processes_.Start({{kHelper}, "", false});
+    ASSERT_EQ(started.status, StartStatus::Started);
+    ids.push_back(started.id);
+  }
+  EXPECT_TRUE(Within10s([] { return CountChildren().all == 0; }))
+      << CountChildren().zombies << " zombie(s) left";
+  for (const ProcessId id : ids) EXPECT_FALSE(processes_.IsRunning(id));
+}
+
+// ---- Through the builder, as a program call starts them ----
+
+class RealStartTest : public LaunchFixture {
+ protected:
+  RealStartTest() {
+    temp_.MakeDirectory("DOC");
+    UseProcesses(processes_);
+  }
+  std::string Record() const { return temp_.Path("record"); }
+  // The DOS path of a file made in DOC with the host name.
+  std::string MakeEntry(const std::string& hostName) {
+    temp_.WriteFile("DOC/" + hostName, "x");
+    return "C:\\DOC\\" + HostNameToDos(hostName);
+  }
+  HostProcessService processes_;
+};
+
+TEST_F(RealStartTest, NamesArriveAsSingleUnchangedArguments) {
+  const ScopedEnvironment record("FENRIK_RECORD_FILE", Record());
+  const std::vector<std::string> names = {
+      "two words.txt", "say \"hi\".txt", "a;rm -rf ~",  "$(reboot)", "`id`",
+      "new\nline",     "what?*.txt",     "back\\slash", "pipe|<>:",
+  };
+  std::vector<std::string> entries;
+  std::vector<std::string> expected = {kHelper};
+  for (const std::string& name : names) {
+    entries.push_back(MakeEntry(name));
+    expected.push_back(Host("DOC/" + name));
+  }
+  Run(MakeButton(kHelper + " #D", "PassAllFiles CallRepeatedly WaitForEnd"), entries);
+  std::vector<RecordedStart> recorded = ReadRecordedStarts(Record());
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0].arguments, expected);
+  EXPECT_EQ(recorded[0].directory, temp_.path());
+
+  // Relative to the pane's directory, which the program gets as its working directory.
+  std::remove(Record().c_str());
+  Run(MakeButton(kHelper + " #D", "PassAllFiles CallRepeatedly WorkDirIsFileDir WaitForEnd"),
+      entries);
+  recorded = ReadRecordedStarts(Record());
+  ASSERT_EQ(recorded.size(), 1u);
+  expected = {kHelper};
+  expected.insert(expected.end(), names.begin(), names.end());
+  EXPECT_EQ(recorded[0].arguments, expected);
+  EXPECT_EQ(recorded[0].directory, Host("DOC"));
+}
+
+TEST_F(RealStartTest, WaitForEndReturnsOnlyAfterTheProgramEnded) {
+  const ScopedEnvironment sleep("FENRIK_HELPER_SLEEP_MS", "300");
+  const ScopedEnvironment create("FENRIK_HELPER_CREATE", Host("DOC/created"));
+  Run(MakeButton(kHelper, "WaitForEnd"), {"C:\\DOC\\x"});
+  EXPECT_TRUE(temp_.Exists("DOC/created"));
+  EXPECT_GT(windows_.pumps(), 0);
+  EXPECT_FALSE(panes_->walkRunning);
+}
+
+TEST_F(RealStartTest, AProgramInItsOwnDirectoryIsFoundThere) {
+  const ScopedEnvironment record("FENRIK_RECORD_FILE", Record());
+  temp_.MakeDirectory("TOOLS");
+  std::filesystem::copy_file(kHelper, temp_.Path("TOOLS/helper"));
+  Run(MakeButton("C:\\TOOLS\\helper #D", "PassOneFile WorkDirIsProgramDir WaitForEnd"),
+      {MakeEntry("a b")});
+  const std::vector<RecordedStart> recorded = ReadRecordedStarts(Record());
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0].arguments, (std::vector<std::string>{"helper", Host("DOC/a b")}));
+  EXPECT_EQ(recorded[0].directory, Host("TOOLS"));
+}
+
+TEST_F(RealStartTest, AMissingProgramIsReported) {
+  Run(MakeButton("C:\\TOOLS\\fehlt.exe #D", "PassOneFile"), {MakeEntry("a")});
+  ASSERT_EQ(windows_.messageBoxes().size(), 1u);
+  EXPECT_EQ(windows_.messageBoxes()[0].text, "Programm nicht gefunden:\r\nC:\\TOOLS\\fehlt.exe");
+}
+
+}  // namespace
+}  // namespace fenrik

@@ -1,0 +1,44 @@
+// A process service that starts nothing: it records every start and answers as the test says.
+// Each "started" program runs for a set number of IsRunning questions, so a wait can be
+// observed without a real program.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/process.h"
+
+namespace fenrik {
+
+class RecordingProcessService final : public ProcessService {
+ public:
+  StartedProgram Start(const ProgramStart& start) override {
+    starts.push_back(start);
+    if (answer != StartStatus::Started) return {answer, kNoProcess};
+    const ProcessId id = nextId_++;
+    remaining_[id] = runningPolls;
+    return {StartStatus::Started, id};
+  }
+
+  bool IsRunning(ProcessId id) override {
+    ++questions;
+    if (whileRunning) whileRunning();
+    const auto found = remaining_.find(id);
+    if (found == remaining_.end() || found->second == 0) return false;
+    --found->second;
+    return true;
+  }
+
+  std::vector<ProgramStart> starts;
+  StartStatus answer = StartStatus::Started;  // what every start answers
+  int runningPolls = 0;  // a started program answers "running" this many times, then ends
+  int questions = 0;     // IsRunning calls so far
+  std::function<void()> whileRunning;  // called at every IsRunning, to look at the program
+
+ private:
+  ProcessId nextId_ = 1;
+  std::map<ProcessId, int> remaining_;
+};
+
+}  // namespace fenrik
