@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "platform/host/config_storage.h"
 #include "platform/host/host_file_system.h"
+#include "platform/host/host_process.h"
 #include "platform/host/host_system_info.h"
 #include "platform/qt/qt_window_system.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
       fenrik::HostFileSystem::ForStartDirectory(start.string());
   fenrik::QtWindowSystem windows;
   fenrik::HostSystemInfo system;
+  fenrik::HostProcessService processes;
   fenrik::ProgramServices services{
       .windows = windows,
       .files = *files,
@@ -34,7 +36,8 @@ int main(int argc, char** argv) {
           [](const std::string& hostPath) {
             return std::make_unique<fenrik::HostConfigStorage>(hostPath);
           },
-      .system = system};
+      .system = system,
+      .processes = &processes};
   fenrik::Program program(std::move(services));
   return fenrik::RunProgram(program);
 }

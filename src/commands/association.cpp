@@ -1,8 +1,32 @@
 #include "commands/association.h"
 
+#include <string>
+
+#include "commands/program_call.h"
+#include "launch/association.h"
+#include "launch/command_builder.h"
+#include "launch/launch_context.h"
+#include "launch/program_start.h"
+#include "panes/marking.h"
+
 namespace fenrik {
 
-// Not built yet: the actions do nothing.
-void LaunchByAssociation(CommandContext&) {}
+void LaunchByAssociation(CommandContext& context) {
+  const int pane = ActivePane(context);
+  const std::string path = SelectedPath(context.panes, pane);
+  if (path.empty()) return;
+  ActionButton* claiming = FindClaimingButton(context.services.files, context.buttons.banks, path);
+  if (claiming == nullptr) return;
+  context.state.currentButton = claiming;
+  const ActionButton button = *claiming;
+  if (context.services.processes != nullptr) {
+    LaunchContext launch{context.panes, context.dialogs, *context.services.processes};
+    ProgramCallRun run;
+    BuildCommandForEntry(launch, button, run, path);
+    StartPendingCommand(launch, button, run);
+  }
+  ReloadAfterCall(context, button);
+  SetAllMarks(context.panes, pane, false);
+}
 
 }  // namespace fenrik

@@ -64,14 +64,14 @@ bool MatchFileHeader(FileSystem& files, std::string_view path, const BytePattern
   return MatchHeader(ReadFileHeader(files, path), mask, test);
 }
 
-const ActionButton* FindClaimingButton(FileSystem& files, const BankTable& banks,
-                                       std::string_view path) {
-  const std::string_view extension = ExtensionOfName(PathSplit(path).name);
+ActionButton* FindClaimingButton(FileSystem& files, BankTable& banks, std::string_view path) {
+  const SplitPath split = PathSplit(path);
+  const std::string_view extension = ExtensionOfName(split.name);
   std::optional<BytePattern> header;
-  for (const BankSlot& slot : banks.slots) {
+  for (BankSlot& slot : banks.slots) {
     if (!slot.bank) continue;
-    for (const auto& row : slot.bank->actionButtons) {
-      for (const ActionButton& button : row) {
+    for (auto& row : slot.bank->actionButtons) {
+      for (ActionButton& button : row) {
         if (!button.extensions.empty() && MatchExtensionList(button.extensions, extension)) {
           return &button;
         }

@@ -38,7 +38,6 @@ bool MatchFileHeader(FileSystem& files, std::string_view path, const BytePattern
 // it has an extension list that matches, or else when it has both arrays of a byte pattern
 // and the header matches them. The action code plays no part. nullptr when no button claims the
 // file. The header is read once, when the first button with a byte pattern is tried.
-const ActionButton* FindClaimingButton(FileSystem& files, const BankTable& banks,
-                                       std::string_view path);
+ActionButton* FindClaimingButton(FileSystem& files, BankTable& banks, std::string_view path);
 
 }  // namespace fenrik

@@ -40,7 +40,7 @@ class Expansion {
 };
 
 std::string OtherPaneDirectory(LaunchContext& context) {
-  std::string directory = GetPathText(context.panes, 1 - context.activePane);
+  std::string directory = GetPathText(context.panes, 1 - context.panes.activePane);
   if (!directory.empty() && directory.back() != ':' && directory.back() != '\\') {
     directory += '\\';
   }
@@ -135,6 +135,14 @@ std::uint8_t BuildCommandForEntry(LaunchContext& context, const ActionButton& bu
     run.commandLine.clear();
     run.prefixLength = PathSplit(path).directory.size();
     if (run.prefixLength < path.size() && path[run.prefixLength] == '\\') ++run.prefixLength;
+    // A first entry found inside a marked directory would make every name relative to that
+    // subdirectory, while the program starts in the pane's directory and could not find
+    // them: names then count from the pane's directory.
+    const std::string pane = PathJoin(GetPathText(context.panes, context.panes.activePane), "");
+    if (!pane.empty() && pane.size() < run.prefixLength &&
+        path.compare(0, pane.size(), pane) == 0) {
+      run.prefixLength = pane.size();
+    }
     run.inputText.clear();
     if (button.inputOnce != 0) {
       Prompt(context, button, run);

@@ -1,6 +1,6 @@
-// What the program calls need of the program: the panes (paths, the file system, the window
-// system), the dialogs (the input prompt, the "not found" message), the process service, and
-// which pane is active. The commands build one from their own context for each call.
+// What the program calls need of the program: the panes (the active pane, the paths, the file
+// system, the window system), the dialogs (the input prompt, the "not found" message) and the
+// process service. The commands build one from their own context for each call.
 #pragma once
 
 #include "dialogs/dialog_context.h"
@@ -13,7 +13,6 @@ struct LaunchContext {
   PanesContext& panes;
   DialogContext& dialogs;
   ProcessService& processes;
-  int activePane = 0;
 };
 
 }  // namespace fenrik

@@ -60,7 +60,7 @@ std::string HostArgument(FileSystem& files, std::string_view argument,
 void StartPendingCommand(LaunchContext& context, const ActionButton& button, ProgramCallRun& run) {
   FileSystem& files = context.panes.files;
   if (button.workDirIsFileDir != 0) {
-    files.ChangeDirectory(GetPathText(context.panes, context.activePane));
+    files.ChangeDirectory(GetPathText(context.panes, context.panes.activePane));
   }
   if (run.commandLine.empty()) return;
   const std::vector<std::string> arguments = SplitCommandLine(run.commandLine);

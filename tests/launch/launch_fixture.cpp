@@ -43,16 +43,18 @@ LaunchFixture::LaunchFixture() {
   }
   dialogs_ = std::make_unique<DialogContext>(windows_, panes_->mainWindow);
   dialogs_->findTemplate = FindDialogTemplate;
-  dialogs_->activePaneList = [this] { return panes_->panes[0].list; };
+  dialogs_->activePaneList = [this] {
+    return panes_->panes[static_cast<std::size_t>(panes_->activePane)].list;
+  };
   SetPath(0, "C:\\DOC");
   SetPath(1, "C:\\OUT");
-  context_ = std::make_unique<LaunchContext>(LaunchContext{*panes_, *dialogs_, recorder_, 0});
+  context_ = std::make_unique<LaunchContext>(LaunchContext{*panes_, *dialogs_, recorder_});
 }
 
 void LaunchFixture::SetPath(int pane, const std::string& path) { SetPathText(*panes_, pane, path); }
 
 void LaunchFixture::UseProcesses(ProcessService& processes) {
-  context_ = std::make_unique<LaunchContext>(LaunchContext{*panes_, *dialogs_, processes, 0});
+  context_ = std::make_unique<LaunchContext>(LaunchContext{*panes_, *dialogs_, processes});
 }
 
 std::string LaunchFixture::Host(std::string_view relative) const {

@@ -15,6 +15,7 @@ class RecordingProcessService final : public ProcessService {
  public:
   StartedProgram Start(const ProgramStart& start) override {
     starts.push_back(start);
+    if (onStart) onStart(start);
     if (answer != StartStatus::Started) return {answer, kNoProcess};
     const ProcessId id = nextId_++;
     remaining_[id] = runningPolls;
@@ -34,6 +35,7 @@ class RecordingProcessService final : public ProcessService {
   StartStatus answer = StartStatus::Started;  // what every start answers
   int runningPolls = 0;  // a started program answers "running" this many times, then ends
   int questions = 0;     // IsRunning calls so far
+  std::function<void(const ProgramStart&)> onStart;  // what the "program" does when it starts
   std::function<void()> whileRunning;  // called at every IsRunning, to look at the program
 
  private:

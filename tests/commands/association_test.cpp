@@ -1,0 +1,112 @@
+// The launch by association: the entry under the cursor, the claiming button run for that one
+// file, and the marks cleared afterwards.
+#include "commands/association.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commands/command_fixture.h"
+#include "support/recording_process.h"
+
+namespace fenrik {
+namespace {
+
+class AssociationTest : public CommandFixture {
+ protected:
+  AssociationTest() {
+    tree_.File("DOC/README.TXT", "text").File("DOC/prog.bin", "MZ\x90").File("DOC/other.dat");
+    context_->services.processes = &recorder_;
+    Load(0, "C:\\DOC");
+    Load(1, "C:\\");
+  }
+  ActionButton& Button(int bank, int row, int column) {
+    return buttons_.banks.slots[static_cast<std::size_t>(bank)]
+        .bank->actionButtons[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  }
+  // Puts the cursor on the entry of that name and launches it.
+  void DoubleClick(const std::string& name) {
+    const PaneState& pane = panes_->panes[0];
+    int line = -1;
+    for (std::size_t i = 0; i < pane.entries.size(); ++i) {
+      if (pane.entries[i].name == name) line = static_cast<int>(i);
+    }
+    ASSERT_GE(line, 0) << name;
+    windows_.setCurrentLine(pane.list, line);
+    LaunchByAssociation(*context_);
+  }
+  std::vector<std::vector<std::string>> Starts() const {
+    std::vector<std::vector<std::string>> starts;
+    for (const ProgramStart& start : recorder_.starts) starts.push_back(start.arguments);
+    return starts;
+  }
+  RecordingProcessService recorder_;
+};
+
+TEST_F(AssociationTest, TheClaimingButtonGetsTheFile) {
+  ActionButton& viewer = Button(0, 1, 4);
+  viewer.extensions = "TXT;DOC";
+  viewer.commandTemplate = "VIEW #D";
+  viewer.passOneFile = 1;
+  viewer.actionCode = 3;  // any action: the button is run as a program call
+  MarkNames(0, {"other.dat", "prog.bin"});
+  DoubleClick("README.TXT");
+  EXPECT_EQ(Starts(),
+            (std::vector<std::vector<std::string>>{{"VIEW", tree_.Path("DOC/README.TXT")}}));
+  EXPECT_EQ(state_.currentButton, &viewer);
+  EXPECT_TRUE(MarkedNames(0).empty());
+  EXPECT_EQ(panes_->panes[0].markedFiles, 0);  // the status line was recounted
+}
+
+TEST_F(AssociationTest, WithoutPassSwitchesOnlyTheTemplateStartsAndMarksStillGo) {
+  ActionButton& tool = Button(0, 0, 0);
+  tool.extensions = "txt";
+  tool.commandTemplate = "TOOL #P";
+  MarkNames(0, {"other.dat"});
+  DoubleClick("README.TXT");
+  EXPECT_EQ(Starts(), (std::vector<std::vector<std::string>>{{"TOOL", tree_.Path("DOC")}}));
+  EXPECT_TRUE(MarkedNames(0).empty());
+}
+
+TEST_F(AssociationTest, ContentsClaimAFileWithAnyExtension) {
+  ActionButton& runner = Button(0, 2, 9);
+  runner.andText = "??";
+  runner.testText = "'M'+'Z'";
+  DeriveBytePatterns(runner);
+  runner.commandTemplate = "RUN #D";
+  runner.passAllFiles = 1;
+  DoubleClick("prog.bin");
+  EXPECT_EQ(Starts(), (std::vector<std::vector<std::string>>{{"RUN", tree_.Path("DOC/prog.bin")}}));
+}
+
+TEST_F(AssociationTest, NoClaimingButtonDoesNothing) {
+  Button(0, 0, 0).extensions = "TXT";
+  MarkNames(0, {"README.TXT"});
+  DoubleClick("other.dat");
+  EXPECT_TRUE(recorder_.starts.empty());
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"README.TXT"}));
+  EXPECT_EQ(state_.currentButton, nullptr);
+}
+
+TEST_F(AssociationTest, NoEntryUnderTheCursorDoesNothing) {
+  Button(0, 0, 0).extensions = ";TXT;DAT;bin";
+  windows_.setCurrentLine(panes_->panes[0].list, -1);
+  LaunchByAssociation(*context_);
+  EXPECT_TRUE(recorder_.starts.empty());
+}
+
+TEST_F(AssociationTest, ReloadListShowsWhatTheProgramMade) {
+  ActionButton& maker = Button(0, 0, 0);
+  maker.extensions = "TXT";
+  maker.commandTemplate = "MAKE";
+  maker.reloadList = 1;
+  recorder_.onStart = [this](const ProgramStart&) { tree_.File("DOC/made"); };
+  DoubleClick("README.TXT");
+  const std::vector<std::string> names = Names(0);
+  EXPECT_NE(std::find(names.begin(), names.end(), "made"), names.end());
+}
+
+}  // namespace
+}  // namespace fenrik
