@@ -1,0 +1,41 @@
+// Printing through CUPS. The default printer is the [windows] Device= value of Fenrik.INI
+// when that is set, otherwise the CUPS default destination; jobs go to the server libcups
+// finds (CUPS_SERVER, client.conf or the local scheduler) as raw jobs, so no filter touches
+// the bytes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/printer.h"
+
+namespace fenrik {
+
+class CupsPrinter final : public Printer {
+ public:
+  // iniPath: the Fenrik.INI whose Device= line is read at every ask, so an edit counts
+  // without a restart (empty: none). temporaryDirectory: where jobs collect their bytes.
+  CupsPrinter(std::string iniPath, std::string temporaryDirectory);
+
+  std::string DefaultPrinter() override;
+  std::unique_ptr<PrintJob> StartJob(std::string_view printerName, std::string_view port,
+                                     std::string_view title) override;
+
+ private:
+  std::string iniPath_;
+  std::string temporaryDirectory_;
+};
+
+// The Device value of the [windows] section of a Fenrik.INI text, section and key read
+// without regard to case and the value without the blanks around it; "" when there is none.
+std::string ProfileDevice(std::string_view iniText);
+
+// The CUPS default destination as "name,driver,port": the queue's name, its make and model
+// (or "CUPS") and its device URI (or printer URI); "" when there is no default destination.
+std::string CupsDefaultDestination();
+
+// $TMPDIR when it names an absolute path, otherwise "/tmp".
+std::string TemporaryDirectory();
+
+}  // namespace fenrik
