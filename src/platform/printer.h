@@ -26,9 +26,9 @@ class PrintJob {
   virtual bool Submit() = 0;
 };
 
-class Printer {
+class PrinterService {
  public:
-  virtual ~Printer() = default;
+  virtual ~PrinterService() = default;
 
   // The default printer as "name,driver,port", the form of a profile's Device value; "" when
   // no printer is set up or the spooler cannot be reached.

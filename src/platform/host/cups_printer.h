@@ -12,7 +12,7 @@
 
 namespace fenrik {
 
-class CupsPrinter final : public Printer {
+class CupsPrinter final : public PrinterService {
  public:
   // iniPath: the Fenrik.INI whose Device= line is read at every ask, so an edit counts
   // without a restart (empty: none). temporaryDirectory: where jobs collect their bytes.
