@@ -10,6 +10,7 @@
 
 #include "app/program.h"
 #include "platform/host/config_storage.h"
+#include "platform/host/cups_printer.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_process.h"
 #include "platform/host/host_system_info.h"
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
   fenrik::QtWindowSystem windows;
   fenrik::HostSystemInfo system;
   fenrik::HostProcessService processes;
+  fenrik::CupsPrinter printer(
+      (start == "/" ? std::string() : start.string()) + "/Fenrik.INI",
+      fenrik::TemporaryDirectory());
   fenrik::ProgramServices services{
       .windows = windows,
       .files = *files,
@@ -37,7 +41,8 @@ int main(int argc, char** argv) {
             return std::make_unique<fenrik::HostConfigStorage>(hostPath);
           },
       .system = system,
-      .processes = &processes};
+      .processes = &processes,
+      .printer = &printer};
   fenrik::Program program(std::move(services));
   return fenrik::RunProgram(program);
 }

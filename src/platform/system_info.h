@@ -1,10 +1,21 @@
 // What the program asks of the machine besides files and windows: the present moment (for
-// touch, the system report and the filters' default date bound). Tests inject a fixed clock.
+// touch, the system report and the filters' default date bound), the memory for the system
+// report, and a steady clock for telling when long work should show its progress. Tests
+// inject a fixed clock and chosen figures.
 #pragma once
+
+#include <cstdint>
 
 #include "util/dos_date.h"
 
 namespace fenrik {
+
+struct MemoryState {
+  // Bytes that programs can still get without the system swapping (Linux: MemAvailable),
+  // and all of memory (MemTotal). 0 when the platform does not tell.
+  std::uint64_t available = 0;
+  std::uint64_t total = 0;
+};
 
 class SystemInfo {
  public:
@@ -13,6 +24,13 @@ class SystemInfo {
   // The present local date and time, to the second. The year is the real one, also outside
   // the packed range; packing clamps it.
   virtual DosDateTime Now() = 0;
+
+  // The memory figures as they are now. Cannot fail: what is unknown is 0.
+  virtual MemoryState Memory() = 0;
+
+  // Milliseconds of a clock that only moves forward (not the time of day, which the user
+  // may set back). Only differences mean anything.
+  virtual std::uint64_t SteadyMilliseconds() = 0;
 };
 
 }  // namespace fenrik

@@ -35,7 +35,10 @@ CommandFixture::CommandFixture() : tree_(temp_.path()) {
 
 void CommandFixture::Build(FileSystem& files) {
   panes_ = std::make_unique<PanesContext>(windows_, files);
-  panes_->mainWindow = windows_.createMainWindow("Fenrik", {0, 0, 800, 600}, Events());
+  // UseFileSystem builds again: the window system has one main window for the whole test.
+  panes_->mainWindow = windows_.mainWindow() != kNoHandle
+                           ? windows_.mainWindow()
+                           : windows_.createMainWindow("Fenrik", {0, 0, 800, 600}, Events());
   const Handle main = panes_->mainWindow;
   for (int pane = 0; pane < 2; ++pane) {
     PaneState& state = panes_->panes[static_cast<std::size_t>(pane)];

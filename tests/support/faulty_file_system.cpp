@@ -147,6 +147,9 @@ std::int64_t FaultyFileSystem::FreeBytes(int drive) {
 }
 
 DriveGeometry FaultyFileSystem::GetDriveGeometry(int drive) {
+  if (const auto found = driveGeometry_.find(drive); found != driveGeometry_.end()) {
+    return found->second;
+  }
   return geometry_ ? *geometry_ : inner_.GetDriveGeometry(drive);
 }
 

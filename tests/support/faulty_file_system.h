@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,8 @@ class FaultyFileSystem final : public FileSystem {
 
   void SetFreeBytes(std::optional<std::int64_t> bytes) { freeBytes_ = bytes; }
   void SetGeometry(std::optional<DriveGeometry> geometry) { geometry_ = geometry; }
+  // The answer for one drive number (1 = A:); it goes before the answer for all drives.
+  void SetDriveGeometry(int drive, DriveGeometry geometry) { driveGeometry_[drive] = geometry; }
 
   // The code the call about to be made must fail with, or 0; counts the call. Used by the
   // search objects this file system hands out.
@@ -110,6 +113,7 @@ class FaultyFileSystem final : public FileSystem {
   std::vector<Fault> faults_;
   std::optional<std::int64_t> freeBytes_;
   std::optional<DriveGeometry> geometry_;
+  std::map<int, DriveGeometry> driveGeometry_;
 };
 
 }  // namespace fenrik

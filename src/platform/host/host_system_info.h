@@ -1,5 +1,7 @@
-// The machine's clock in the local time zone.
+// The machine's clock in the local time zone, and its memory from /proc/meminfo.
 #pragma once
+
+#include <string_view>
 
 #include "platform/system_info.h"
 
@@ -9,6 +11,12 @@ class HostSystemInfo final : public SystemInfo {
  public:
   HostSystemInfo();
   DosDateTime Now() override;
+  MemoryState Memory() override;
+  std::uint64_t SteadyMilliseconds() override;
 };
+
+// MemAvailable and MemTotal of a /proc/meminfo text (kB there, bytes here); a line that is
+// missing or unreadable leaves its figure 0.
+MemoryState ParseMemInfo(std::string_view text);
 
 }  // namespace fenrik

@@ -1,0 +1,27 @@
+// The count of a whole drive for "Info Disk": every entry below the root, in the order the
+// file system delivers them. It never descends into a symbolic link or a mount point (a link
+// counts as an empty file, a mount point as a directory of its own), so C: = / counts one
+// file system, as `du -x` does. On a large drive it takes seconds: once it has run half a
+// second it shows the progress window ("Bytes werden gezählt"), whose Abbruch ends the count
+// with what was counted so far.
+#pragma once
+
+#include <string_view>
+
+#include "commands/command_context.h"
+#include "commands/disk_report.h"
+
+namespace fenrik {
+
+enum class CountEnd { Complete, Aborted };
+
+// Counts everything below drive ("C:") into counters, whose geometry gives the cluster size.
+// A directory that cannot be read ends only its own part of the count.
+CountEnd CountDrive(CommandContext& context, std::string_view drive, DiskCounters& counters);
+
+// How long the count runs before its progress window shows, and how often the window is
+// brought up to date afterwards (each update handles the program's events).
+inline constexpr std::uint64_t kCountProgressAfterMs = 500;
+inline constexpr std::uint64_t kCountProgressEveryMs = 40;
+
+}  // namespace fenrik

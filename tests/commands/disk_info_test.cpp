@@ -1,0 +1,190 @@
+// "Info Disk" and "Info System" on a real temporary drive C: with a chosen geometry: the
+// whole-drive count (links, mount points, hidden files), its progress window after half a
+// second, and the texts the boxes show.
+#include "commands/disk_info.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <string>
+
+#include "commands/command_fixture.h"
+#include "commands/drive_count.h"
+#include "config/action_names.h"
+#include "host/host_drive_fixture.h"
+#include "panes/progress_window.h"
+#include "support/faulty_file_system.h"
+
+namespace fenrik {
+namespace {
+
+constexpr std::uint8_t kInfoDisk = 37;
+constexpr std::uint8_t kInfoSystem = 43;
+
+class DiskInfoTest : public CommandFixture {
+ protected:
+  DiskInfoTest() {
+    // 512-byte clusters, half of 1000 free.
+    faulty_.SetGeometry(DriveGeometry{1, 500, 512, 1000});
+    UseFileSystem(faulty_);
+  }
+
+  // The text of the one box the command showed, which must be a report.
+  std::string Report() {
+    const auto& boxes = windows_.messageBoxes();
+    if (boxes.size() != 1) {
+      ADD_FAILURE() << boxes.size() << " boxes";
+      return "";
+    }
+    EXPECT_EQ(boxes[0].caption, "Fenrik-Information");
+    EXPECT_EQ(boxes[0].icon, MessageIcon::None);
+    EXPECT_EQ(boxes[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(boxes[0].owner, panes_->mainWindow);
+    return boxes[0].text;
+  }
+
+  bool Holds(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+  }
+
+  FaultyFileSystem faulty_{*host_};
+};
+
+TEST_F(DiskInfoTest, CountsTheWholeDriveWithoutFollowingLinks) {
+  tree_.File("a.txt", "1")
+      .File("sub/b", std::string(512, 'b'))
+      .File("sub/c", std::string(513, 'c'))
+      .File("sub/deep/x")
+      .File(".versteckt", std::string(100, 'h'))
+      .Link("sub/loop", "..")       // a loop: counted as an empty file, never entered
+      .Link("lnk", "sub/b");        // a link to a file: empty as well
+  ASSERT_DOS(dos::kOk, host_->SetVolumeLabel(3, "DATEN.123"));
+  Load(0, "C:\\sub\\deep");  // the pane may show any directory of the drive
+  RunAction(kInfoDisk);
+  EXPECT_EQ(Report(),
+            "Diskettenname: DATEN.123\r\n\r\n"
+            "______1126 Bytes belegt (=1,1KB) durch\r\n"
+            "_________2 Verzeichnisse und\r\n"
+            "_________7 Dateien\r\n\r\n"
+            "Zur Datenspeicherung werden\r\n"
+            "_________7 Sektoren bzw.\r\n"
+            "_________7 Cluster benötigt"
+            "\r\n\r\nDavon für 1 versteckte Dateien:\r\n"
+            "_______100 Bytes\r\n"
+            "_________1 Sektoren\r\n"
+            "_________1 Cluster"
+            "\r\n\r\nDiskettenkapazität (50,0% belegt):\r\n"
+            "____512000 Byte (=500,0KB)\r\n"
+            "______1000 Sektoren\r\n"
+            "______1000 Cluster\r\n"
+            "____256000 Byte frei (=250,0KB)\r\n"
+            "_______500 Sektoren frei\r\n"
+            "_______500 Cluster frei");
+  EXPECT_FALSE(windows_.lastDialog("BusyInfo")) << "a quick count shows no progress window";
+  EXPECT_FALSE(panes_->walkRunning);
+}
+
+TEST_F(DiskInfoTest, StoredHiddenAttributesCountAsHidden) {
+  tree_.File("normal", "12").File("versteckt", "123").File("dir/auch", "1234");
+  if (!tree_.DosAttributes("versteckt", kAttrHidden) ||
+      !tree_.DosAttributes("dir/auch", kAttrHidden | kAttrSystem)) {
+    GTEST_SKIP() << "this file system keeps no DOS attributes";
+  }
+  Load(0, "C:\\");
+  RunAction(kInfoDisk);
+  const std::string text = Report();
+  EXPECT_TRUE(Holds(text, "_________3 Dateien\r\n")) << text;
+  EXPECT_TRUE(Holds(text, "Davon für 2 versteckte Dateien:\r\n_________7 Bytes\r\n")) << text;
+}
+
+TEST_F(DiskInfoTest, AnotherFileSystemInsideTheDriveIsOneDirectory) {
+  tree_.File("a", "x").Dir("tmp").Dir("self");
+  ScopedMount tmpfs(tree_.Path("tmp"), "tmpfs", "size=1m");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  tree_.File("tmp/inside", std::string(5000, 'i'));
+  // The drive bound into itself: a loop a walk by device numbers alone would not see.
+  const bool bound = mount(temp_.path().c_str(), tree_.Path("self").c_str(), nullptr, MS_BIND,
+                           nullptr) == 0;
+  Load(0, "C:\\");
+  RunAction(kInfoDisk);
+  if (bound) umount2(tree_.Path("self").c_str(), MNT_DETACH);
+  const std::string text = Report();
+  EXPECT_TRUE(Holds(text, "_________1 Bytes belegt durch")) << text;
+  EXPECT_TRUE(Holds(text, "_________2 Verzeichnisse und")) << text;
+  EXPECT_TRUE(Holds(text, "_________1 Dateien")) << text;
+  if (!bound) std::cout << "[ SKIPPED  ] the bind mount part: cannot bind here\n";
+}
+
+TEST_F(DiskInfoTest, ALongCountShowsItsProgressAndAbbruchReportsWhatWasCounted) {
+  for (int i = 0; i < 30; ++i) tree_.File("d" + std::to_string(i) + "/f", "x");
+  Load(0, "C:\\");
+  system_.millisecondsPerAsk = 100;  // the clock moves a tenth of a second at every look
+  windows_.clickModelessAtPump("BusyInfo", windows_.pumps() + 3, kProgressAbort);
+  RunAction(kInfoDisk);
+  const DialogRecord* progress = windows_.lastDialog("BusyInfo");
+  ASSERT_NE(progress, nullptr) << "shown once the count has run half a second";
+  EXPECT_EQ(progress->last.text(kProgressTitle), "Bytes werden gezählt");
+  EXPECT_TRUE(progress->closed);
+  const std::string text = Report();
+  // The root was read whole (30 directories), then a few of them were counted.
+  EXPECT_TRUE(Holds(text, "________30 Verzeichnisse und")) << text;
+  EXPECT_FALSE(Holds(text, "________30 Dateien")) << text;
+  EXPECT_TRUE(Holds(text, "Diskettenkapazität")) << "the rest of the report stands:\n" << text;
+  EXPECT_FALSE(panes_->walkRunning);
+  EXPECT_EQ(windows_.cursor(), CursorShape::Arrow);
+}
+
+TEST_F(DiskInfoTest, WithTheClockRunningTheWholeCountStillCompletes) {
+  for (int i = 0; i < 10; ++i) tree_.File("d" + std::to_string(i) + "/f", "x");
+  Load(0, "C:\\");
+  system_.millisecondsPerAsk = 100;
+  RunAction(kInfoDisk);
+  ASSERT_NE(windows_.lastDialog("BusyInfo"), nullptr);
+  const std::string text = Report();
+  EXPECT_TRUE(Holds(text, "________10 Dateien")) << text;
+}
+
+TEST_F(DiskInfoTest, WithoutALabelAndWithoutADriveLetter) {
+  tree_.File("a", "xyz");
+  Load(0, "C:\\");
+  RunAction(kInfoDisk);
+  EXPECT_TRUE(Holds(Report(), "Diskettenname: --- Keiner ---\r\n\r\n_________3 Bytes belegt"));
+
+  // A path without a drive letter counts nothing and has no label line; the capacity is the
+  // current drive's.
+  SetPathText(*panes_, 0, "\\");
+  RunAction(kInfoDisk);
+  const std::string text = windows_.messageBoxes().back().text;
+  EXPECT_EQ(text.rfind("_________0 Bytes belegt durch\r\n", 0), 0u) << text;
+  EXPECT_TRUE(Holds(text, "(50,0% belegt)")) << text;
+}
+
+TEST_F(DiskInfoTest, AnUnmappedDriveReportsZerosWithoutDividingByThem) {
+  faulty_.SetDriveGeometry(17, DriveGeometry{});  // what the host answers for Q:
+  SetPathText(*panes_, 0, "Q:\\");
+  RunAction(kInfoDisk);
+  const std::string text = Report();
+  EXPECT_TRUE(Holds(text, "Diskettenname: --- Keiner ---")) << text;
+  EXPECT_TRUE(Holds(text, "Diskettenkapazität (0,0% belegt):\r\n_________0 Byte\r\n")) << text;
+}
+
+TEST_F(DiskInfoTest, DriveNumbersOfPaths) {
+  EXPECT_EQ(DriveNumberOfPath("C:\\x"), 3);
+  EXPECT_EQ(DriveNumberOfPath("a:"), 1);
+  EXPECT_EQ(DriveNumberOfPath("z:\\"), 26);
+  EXPECT_EQ(DriveNumberOfPath("\\DIR"), 0);
+  EXPECT_EQ(DriveNumberOfPath(""), 0);
+  EXPECT_EQ(DriveNumberOfPath("1:\\"), -1);
+}
+
+TEST_F(DiskInfoTest, InfoSystemShowsTheMomentAndTheMemory) {
+  system_.now = DosDateTime{1994, 3, 1, 9, 5, 3};
+  system_.memory = MemoryState{2000, 8000};
+  RunAction(kInfoSystem);
+  EXPECT_EQ(Report(),
+            "Datum: \t01.03.1994\r\nUhrzeit: \t09:05:03\r\n\r\n"
+            "Speicher: 2000Byte (=2,0KB) frei\r\nSystemressourcen: 25% frei");
+}
+
+}  // namespace
+}  // namespace fenrik

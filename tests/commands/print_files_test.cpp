@@ -1,0 +1,254 @@
+// "Drucke": every marked file as one raw job under "Fenrik [NAME]", first against a printer
+// that records, then through CUPS to a scheduler of the test's own whose printer catches the
+// bytes.
+#include "commands/print_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands/command_fixture.h"
+#include "platform/host/cups_printer.h"
+#include "platform/printer.h"
+#include "support/private_cups.h"
+
+namespace fenrik {
+namespace {
+
+constexpr std::uint8_t kPrint = 44;
+
+// Keeps every job it is given; a job's temporary file is the open entry in `live`.
+class RecordingPrinter final : public PrinterService {
+ public:
+  struct Job {
+    std::string printer;
+    std::string port;
+    std::string title;
+    std::string data;
+    bool submitted = false;
+  };
+
+  std::string DefaultPrinter() override { return device; }
+
+  std::unique_ptr<PrintJob> StartJob(std::string_view printerName, std::string_view port,
+                                     std::string_view title) override {
+    if (noTemporaryFile) return nullptr;
+    jobs.push_back({std::string(printerName), std::string(port), std::string(title), "", false});
+    return std::make_unique<Recorded>(*this, jobs.size() - 1);
+  }
+
+  std::string device = "Laser,HPPCL,LPT1:";
+  bool noTemporaryFile = false;
+  bool refuse = false;
+  std::vector<Job> jobs;
+  int live = 0;  // jobs whose temporary file still exists
+
+ private:
+  class Recorded final : public PrintJob {
+   public:
+    Recorded(RecordingPrinter& printer, std::size_t index) : printer_(printer), index_(index) {
+      ++printer_.live;
+    }
+    ~Recorded() override { --printer_.live; }
+    bool Write(const void* data, std::size_t size) override {
+      printer_.jobs[index_].data.append(static_cast<const char*>(data), size);
+      return true;
+    }
+    bool Submit() override {
+      if (printer_.refuse) return false;
+      printer_.jobs[index_].submitted = true;
+      return true;
+    }
+
+   private:
+    RecordingPrinter& printer_;
+    std::size_t index_;
+  };
+};
+
+class PrintTest : public CommandFixture {
+ protected:
+  PrintTest() { context_->services.printer = &printer_; }
+
+  // Marks names in pane 0 and prints; returns the names in list order.
+  std::vector<std::string> Print(const std::vector<std::string>& names) {
+    Load(0, "C:\\TEXTE");
+    MarkNames(0, names);
+    std::vector<std::string> order;
+    for (const std::string& name : Names(0)) {
+      if (std::find(names.begin(), names.end(), name) != names.end()) order.push_back(name);
+    }
+    RunAction(kPrint);
+    return order;
+  }
+
+  RecordingPrinter printer_;
+};
+
+TEST_F(PrintTest, EachMarkedFileIsOneJobInListOrderAndEndsUnmarked) {
+  const std::string binary("\0\r\n\x1A\xFF" "Ende", 9);
+  tree_.File("TEXTE/BRIEF.TXT", "Sehr geehrte Damen und Herren,\r\n")
+      .File("TEXTE/bild.bin", binary)
+      .File("TEXTE/leer")
+      .File("TEXTE/nicht markiert", "x");
+  const std::vector<std::string> order = Print({"BRIEF.TXT", "bild.bin", "leer"});
+  ASSERT_EQ(printer_.jobs.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const RecordingPrinter::Job& job = printer_.jobs[i];
+    EXPECT_EQ(job.title, "Fenrik [" + order[i] + "]");
+    EXPECT_EQ(job.printer, "Laser") << "the name before the first comma";
+    EXPECT_EQ(job.port, "LPT1:") << "the port after the last comma";
+    EXPECT_EQ(job.data, temp_.ReadFile("TEXTE/" + order[i])) << order[i];
+    EXPECT_TRUE(job.submitted);
+  }
+  EXPECT_TRUE(MarkedNames(0).empty());
+  EXPECT_EQ(printer_.live, 0) << "every temporary file is gone";
+  EXPECT_TRUE(windows_.messageBoxes().empty());
+}
+
+TEST_F(PrintTest, DirectoriesAreNeitherPrintedNorEntered) {
+  tree_.File("TEXTE/a", "a").File("TEXTE/ordner/innen", "i");
+  Print({"a", "ordner"});
+  ASSERT_EQ(printer_.jobs.size(), 1u);
+  EXPECT_EQ(printer_.jobs[0].title, "Fenrik [a]");
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"ordner"});
+
+  Print({"ordner"});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Keine relevanten Einträge markiert!"});
+}
+
+TEST_F(PrintTest, AHostCharacterInTheNameIsShownAsItselfInTheTitle) {
+  tree_.File("TEXTE/a:b?c", "x");
+  Print({"a\xEF\x80\xBA" "b\xEF\x80\xBF" "c"});  // the pane holds the DOS form
+  ASSERT_EQ(printer_.jobs.size(), 1u);
+  EXPECT_EQ(printer_.jobs[0].title, "Fenrik [a:b?c]");
+}
+
+TEST_F(PrintTest, WhatStopsTheWalkLeavesTheFileMarked) {
+  struct Row {
+    const char* name;
+    std::string device;
+    bool noService = false;
+    bool noTemporaryFile = false;
+    bool refuse = false;
+    const char* message;  // "" when the stop is silent
+  };
+  const Row rows[] = {
+      {"no default printer", "", false, false, false, "Kein Standarddrucker eingerichtet."},
+      {"no printing service", "Laser,HPPCL,LPT1:", true, false, false,
+       "Kein Standarddrucker eingerichtet."},
+      {"a description without a port", "Laser,LPT1:", false, false, false, ""},
+      {"a bare name", "Laser", false, false, false, ""},
+      {"no temporary file", "Laser,HPPCL,LPT1:", false, true, false, ""},
+      {"the spooler refuses", "Laser,HPPCL,LPT1:", false, false, true,
+       "Der Drucker Laser hat den Auftrag für {} nicht angenommen."},
+  };
+  tree_.File("TEXTE/eins", "1").File("TEXTE/zwei", "2");
+  for (const Row& row : rows) {
+    printer_ = RecordingPrinter();
+    printer_.device = row.device;
+    printer_.noTemporaryFile = row.noTemporaryFile;
+    printer_.refuse = row.refuse;
+    context_->services.printer = row.noService ? nullptr : &printer_;
+    const std::size_t boxes = windows_.messageBoxes().size();
+    const std::vector<std::string> order = Print({"eins", "zwei"});
+    EXPECT_EQ(MarkedNames(0).size(), 2u) << row.name << ": the first stays marked, the walk stops";
+    for (const RecordingPrinter::Job& job : printer_.jobs) {
+      EXPECT_FALSE(job.submitted) << row.name;
+    }
+    EXPECT_LE(printer_.jobs.size(), 1u) << row.name;
+    EXPECT_EQ(printer_.live, 0) << row.name;
+    std::string message = row.message;
+    if (const std::size_t at = message.find("{}"); at != std::string::npos) {
+      message.replace(at, 2, order[0]);
+    }
+    if (message.empty()) {
+      EXPECT_EQ(windows_.messageBoxes().size(), boxes) << row.name;
+    } else {
+      ASSERT_EQ(windows_.messageBoxes().size(), boxes + 1) << row.name;
+      EXPECT_EQ(windows_.messageBoxes().back().text, message) << row.name;
+      EXPECT_EQ(windows_.messageBoxes().back().caption, "Fenrik Fehlermeldung") << row.name;
+      EXPECT_EQ(windows_.messageBoxes().back().icon, MessageIcon::Stop) << row.name;
+    }
+  }
+}
+
+TEST_F(PrintTest, AFileThatCannotBeReadStopsTheWalkAfterThoseBeforeIt) {
+  tree_.File("TEXTE/a", "a").Fifo("TEXTE/b").File("TEXTE/c", "c");
+  Load(0, "C:\\TEXTE");
+  // List order decides: print the FIFO second.
+  std::vector<std::string> order = Names(0);
+  std::erase(order, std::string("b"));
+  MarkNames(0, {order[0], "b", order[1]});
+  std::vector<std::string> marked = MarkedNames(0);
+  const auto fifo = std::find(marked.begin(), marked.end(), std::string("b"));
+  ASSERT_NE(fifo, marked.end());
+  RunAction(kPrint);
+  // Everything before the FIFO in list order was printed and unmarked; it and what follows
+  // stay marked, without a word (the file system refused to open it).
+  const std::vector<std::string> before(marked.begin(), fifo);
+  const std::vector<std::string> after(fifo, marked.end());
+  EXPECT_EQ(MarkedNames(0), after);
+  std::size_t submitted = 0;
+  for (const RecordingPrinter::Job& job : printer_.jobs) submitted += job.submitted ? 1 : 0;
+  EXPECT_EQ(submitted, before.size());
+  EXPECT_EQ(printer_.live, 0);
+  EXPECT_TRUE(windows_.messageBoxes().empty());
+}
+
+// The real chain: libcups, a scheduler and a printer on a loopback socket.
+template <PrivateCups::Default kDefault>
+class CupsFixture : public CommandFixture {
+ protected:
+  CupsFixture() { context_->services.printer = &printer_; }
+
+  TempDir spoolRoot_;
+  PrivateCups cups_{spoolRoot_.path(), "Fenrik-Test", kDefault};
+  std::string spool_ = spoolRoot_.MakeDirectory("tmp");
+  CupsPrinter printer_{"", spool_};
+};
+using CupsPrintTest = CupsFixture<PrivateCups::Default::Queue>;
+using CupsWithoutDefaultTest = CupsFixture<PrivateCups::Default::None>;
+
+#define SKIP_WITHOUT_SCHEDULER(cups) \
+  if (!(cups).running()) GTEST_SKIP() << "cupsd cannot start here: " << (cups).reason()
+
+TEST_F(CupsPrintTest, ThreeMarkedFilesGiveThreeJobsWithTheirBytes) {
+  SKIP_WITHOUT_SCHEDULER(cups_);
+  std::string big;
+  for (int i = 0; big.size() < 200000; ++i) big += static_cast<char>(i * 13);
+  tree_.File("TEXTE/BRIEF.TXT", "Brief\r\n\f").File("TEXTE/gross.bin", big).File("TEXTE/z", "\x1B" "E");
+  Load(0, "C:\\TEXTE");
+  MarkNames(0, {"BRIEF.TXT", "gross.bin", "z"});
+  const std::vector<std::string> order = Names(0);
+  RunAction(kPrint);
+  EXPECT_TRUE(windows_.messageBoxes().empty()) << windows_.messageBoxes()[0].text;
+  EXPECT_TRUE(MarkedNames(0).empty());
+  const std::vector<std::string> prints = cups_.WaitForPrints(3);
+  ASSERT_EQ(prints.size(), 3u) << cups_.LogTail();
+  std::vector<std::string> titles;
+  for (std::size_t i = 0; i < 3; ++i) {
+    titles.push_back("Fenrik [" + order[i] + "]");
+    EXPECT_TRUE(prints[i] == temp_.ReadFile("TEXTE/" + order[i]))
+        << order[i] << ": " << prints[i].size() << " bytes arrived";
+  }
+  EXPECT_EQ(cups_.JobTitles(), titles);
+  EXPECT_TRUE(std::filesystem::is_empty(spool_)) << "the temporary copies are gone";
+}
+
+TEST_F(CupsWithoutDefaultTest, NoDefaultPrinterLeavesTheFirstFileMarked) {
+  SKIP_WITHOUT_SCHEDULER(cups_);
+  tree_.File("a", "a").File("b", "b");
+  Load(0, "C:\\");
+  MarkNames(0, {"a", "b"});
+  RunAction(kPrint);
+  EXPECT_EQ(MarkedNames(0).size(), 2u);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Kein Standarddrucker eingerichtet."});
+  EXPECT_TRUE(cups_.JobTitles().empty());
+}
+
+}  // namespace
+}  // namespace fenrik
