@@ -17,14 +17,14 @@ constexpr unsigned kEntriesPerTick = 256;
 struct DriveCount {
   CommandContext& context;
   DiskCounters& counters;
-  std::uint64_t started = 0;
-  std::uint64_t shown = 0;
+  std::int64_t started = 0;
+  std::int64_t shown = 0;
   bool progressOpen = false;
   bool aborted = false;
   // Where the count is among the drive root's directories: the progress window's directory
-  // bar shows how far the whole count has come.
+  // bar shows how far the whole count has come (no total while the root is still read).
   int rootDone = 0;
-  int rootTotal = 0;
+  int rootTotal = kUnknownTotal;
 };
 
 bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
@@ -32,7 +32,7 @@ bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
 // Looks at the clock; after half a second opens the progress window, and from then on shows
 // where the count is at most every 40 ms, which also lets the window's buttons work.
 void Tick(DriveCount& run, std::string_view relative, std::string_view name) {
-  const std::uint64_t now = run.context.services.system.SteadyMilliseconds();
+  const std::int64_t now = MonotonicMilliseconds(run.context.panes);
   if (!run.progressOpen) {
     if (now - run.started < kCountProgressAfterMs) return;
     OpenProgress(run.context.panes, "Bytes werden gezählt");
@@ -44,7 +44,7 @@ void Tick(DriveCount& run, std::string_view relative, std::string_view name) {
   const DiskCounters& c = run.counters;
   const int files = static_cast<int>(std::min<std::uint64_t>(c.files[0] + c.files[1], 0x7FFFFFFF));
   if (!ShowProgress(run.context.panes, relative, name, run.rootDone, run.rootTotal, files,
-                    files)) {
+                    kUnknownTotal)) {
     run.aborted = true;
   }
 }
@@ -93,7 +93,7 @@ CountEnd CountDrive(CommandContext& context, std::string_view drive, DiskCounter
   panes.walkRunning = true;
   panes.windows.setCursor(CursorShape::Wait);
   DriveCount run{context, counters};
-  run.started = context.services.system.SteadyMilliseconds();
+  run.started = MonotonicMilliseconds(panes);
   CountDirectory(run, std::string(drive) + "\\", "", true);
   if (run.progressOpen) CloseProgress(panes);
   panes.windows.setCursor(CursorShape::Arrow);

@@ -21,7 +21,7 @@ CountEnd CountDrive(CommandContext& context, std::string_view drive, DiskCounter
 
 // How long the count runs before its progress window shows, and how often the window is
 // brought up to date afterwards (each update handles the program's events).
-inline constexpr std::uint64_t kCountProgressAfterMs = 500;
-inline constexpr std::uint64_t kCountProgressEveryMs = 40;
+inline constexpr std::int64_t kCountProgressAfterMs = 500;
+inline constexpr std::int64_t kCountProgressEveryMs = 40;
 
 }  // namespace fenrik

@@ -1,7 +1,6 @@
 // What the program asks of the machine besides files and windows: the present moment (for
-// touch, the system report and the filters' default date bound), the memory for the system
-// report, and a steady clock for telling when long work should show its progress. Tests
-// inject a fixed clock and chosen figures.
+// touch, the system report and the filters' default date bound) and the memory for the system
+// report. Tests inject a fixed clock and chosen figures.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +26,6 @@ class SystemInfo {
 
   // The memory figures as they are now. Cannot fail: what is unknown is 0.
   virtual MemoryState Memory() = 0;
-
-  // Milliseconds of a clock that only moves forward (not the time of day, which the user
-  // may set back). Only differences mean anything.
-  virtual std::uint64_t SteadyMilliseconds() = 0;
 };
 
 }  // namespace fenrik

@@ -118,13 +118,20 @@ TEST_F(DiskInfoTest, AnotherFileSystemInsideTheDriveIsOneDirectory) {
 TEST_F(DiskInfoTest, ALongCountShowsItsProgressAndAbbruchReportsWhatWasCounted) {
   for (int i = 0; i < 30; ++i) tree_.File("d" + std::to_string(i) + "/f", "x");
   Load(0, "C:\\");
-  system_.millisecondsPerAsk = 100;  // the clock moves a tenth of a second at every look
+  std::int64_t now = 0;
+  panes_->monotonicMilliseconds = [&now] { return now += 100; };  // a tenth at every look
   windows_.clickModelessAtPump("BusyInfo", windows_.pumps() + 3, kProgressAbort);
   RunAction(kInfoDisk);
   const DialogRecord* progress = windows_.lastDialog("BusyInfo");
   ASSERT_NE(progress, nullptr) << "shown once the count has run half a second";
   EXPECT_EQ(progress->last.text(kProgressTitle), "Bytes werden gezählt");
   EXPECT_TRUE(progress->closed);
+  // The directory line tells how far the count is through the root's directories; the
+  // number of files has no total to show.
+  EXPECT_NE(progress->last.text(kProgressDirCount).find(" von 30"), std::string::npos)
+      << progress->last.text(kProgressDirCount);
+  EXPECT_EQ(progress->last.text(kProgressFileCount).find("von"), std::string::npos)
+      << progress->last.text(kProgressFileCount);
   const std::string text = Report();
   // The root was read whole (30 directories), then a few of them were counted.
   EXPECT_TRUE(Holds(text, "________30 Verzeichnisse und")) << text;
@@ -137,7 +144,8 @@ TEST_F(DiskInfoTest, ALongCountShowsItsProgressAndAbbruchReportsWhatWasCounted) 
 TEST_F(DiskInfoTest, WithTheClockRunningTheWholeCountStillCompletes) {
   for (int i = 0; i < 10; ++i) tree_.File("d" + std::to_string(i) + "/f", "x");
   Load(0, "C:\\");
-  system_.millisecondsPerAsk = 100;
+  std::int64_t now = 0;
+  panes_->monotonicMilliseconds = [&now] { return now += 100; };
   RunAction(kInfoDisk);
   ASSERT_NE(windows_.lastDialog("BusyInfo"), nullptr);
   const std::string text = Report();

@@ -39,8 +39,6 @@ TEST(HostSystemInfoTest, TheLiveFiguresAreSensible) {
   EXPECT_GT(memory.total, 0u);
   EXPECT_GT(memory.available, 0u);
   EXPECT_LE(memory.available, memory.total);
-  const std::uint64_t before = system.SteadyMilliseconds();
-  EXPECT_GE(system.SteadyMilliseconds(), before);
   EXPECT_GE(system.Now().year, 2024);
 }
 

@@ -87,11 +87,4 @@ MemoryState HostSystemInfo::Memory() {
   return ParseMemInfo(text);
 }
 
-std::uint64_t HostSystemInfo::SteadyMilliseconds() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
-         static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
-}
-
 }  // namespace fenrik

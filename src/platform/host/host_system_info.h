@@ -12,7 +12,6 @@ class HostSystemInfo final : public SystemInfo {
   HostSystemInfo();
   DosDateTime Now() override;
   MemoryState Memory() override;
-  std::uint64_t SteadyMilliseconds() override;
 };
 
 // MemAvailable and MemTotal of a /proc/meminfo text (kB there, bytes here); a line that is
