@@ -56,7 +56,10 @@ void ParseEntry(std::string_view section, std::string_view line, DriveTable& tab
   const int drive = key.size() == 1 ? DriveIndex(key[0]) : -1;
   if (drive < 0) return;
   if (section == kDriveSection) {
-    if (value.empty() || value.front() != '/') return;
+    // A NUL would end the path early for the kernel: the drive would lie on another file.
+    if (value.empty() || value.front() != '/' || value.find('\0') != std::string_view::npos) {
+      return;
+    }
     table.roots[drive] = NormalizeHostPath(value);
   } else if (section == kLabelSection) {
     table.labels[drive] = NormalizeVolumeLabel(value);
@@ -82,12 +85,24 @@ std::string DotPart(const std::u32string& fcb, std::size_t from, std::size_t cou
 }  // namespace
 
 std::string NormalizeHostPath(std::string_view path) {
-  std::string out;
-  for (char c : path) {
-    if (c == '/' && !out.empty() && out.back() == '/') continue;
-    out += c;
+  const bool absolute = !path.empty() && path.front() == '/';
+  std::string out = absolute ? "/" : "";
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == ".." && absolute) {
+      // Never above the root, as the kernel takes it.
+      const std::size_t slash = out.rfind('/');
+      out.resize(slash == 0 ? 1 : slash);
+      continue;
+    }
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += part;
   }
-  if (out.size() > 1 && out.back() == '/') out.pop_back();
   return out;
 }
 

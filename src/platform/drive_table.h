@@ -31,11 +31,15 @@ struct DriveTable {
 // 0 for 'A' or 'a' to 25 for 'Z' or 'z'; -1 for anything else.
 int DriveIndex(char letter);
 
-// path with every run of '/' made one and without a trailing '/' (the root "/" stays).
+// path with every run of '/' made one, without "." components and without a trailing '/'
+// (the root "/" stays); in an absolute path each ".." takes the component before it away,
+// never going above "/", so that "/d/b/../a" is "/d/a" before a drive is chosen for it.
+// The text is taken as it stands: links are not looked at.
 std::string NormalizeHostPath(std::string_view path);
 
 // The table in text. Lines that do not fit (no '=', a key that is not one letter, a root
-// that does not start with '/') are skipped; a later line for a letter replaces an earlier.
+// that does not start with '/' or holds a NUL byte) are skipped; a later line for a letter
+// replaces an earlier.
 DriveTable ParseDriveTable(std::string_view text);
 
 // The text with its [Laufwerksnamen] section replaced by the labels of table (one line per

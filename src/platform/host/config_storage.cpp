@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <string>
+
+#include "platform/host/atomic_file.h"
 
 namespace fenrik {
 
@@ -26,13 +27,6 @@ class FileDescriptor {
 
   int Get() const { return fd_; }
   bool Valid() const { return fd_ >= 0; }
-
-  // Closes now, reporting the errno of a failed close (a delayed write error), or 0.
-  int Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
 
  private:
   int fd_;
@@ -58,123 +52,20 @@ bool ReadAll(int fd, std::string& bytes) {
   }
 }
 
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) {
-      continue;
-    }
-    if (count < 0) {
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return 0;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file the save must replace: what a chain of symbolic links leads to, else the path
-// itself. Link by link rather than by realpath, which fails for a link to a file that does
-// not exist yet: the save would then replace the link itself.
-std::string ResolveTarget(const std::string& hostPath) {
-  constexpr int kMaxLinks = 40;  // as the kernel counts them
-  std::string path = hostPath;
-  for (int hop = 0; hop < kMaxLinks; ++hop) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-      break;
-    }
-    char target[PATH_MAX];
-    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) {
-      break;
-    }
-    const std::string link(target, static_cast<std::size_t>(length));
-    path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
-  }
-  return path;
-}
-
-// Creates a new file next to target with a name no other file has; mode 0666 less umask.
-int CreateTemporary(const std::string& target, std::string& tempPath) {
-  const std::string stem = DirectoryOf(target) + "/." + target.substr(target.rfind('/') + 1) +
-                           ".tmp" + std::to_string(::getpid()) + "-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = stem + std::to_string(attempt);
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) {
-      return fd;
-    }
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-// Gives the new file the old one's mode and owner; a missing old file leaves the defaults.
-// A refused chown (only root may give files away) is harmless: the mode still holds.
-int KeepAttributes(int fd, const std::string& target) {
-  struct stat old;
-  if (::stat(target.c_str(), &old) != 0) {
-    return 0;
-  }
-  if (::fchmod(fd, old.st_mode & 07777) != 0) {
-    return errno;
-  }
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    // Keep going: the mode bits are what matter to the user.
-  }
-  return 0;
-}
-
-int WriteTemporary(int fd, const std::string& target, std::string_view bytes) {
-  if (const int error = KeepAttributes(fd, target)) {
-    return error;
-  }
-  if (const int error = WriteAll(fd, bytes)) {
-    return error;
-  }
-  return ::fsync(fd) == 0 ? 0 : errno;
-}
-
 }  // namespace
-
-int ReplaceFileAtomically(const std::string& hostPath, std::string_view bytes) {
-  const std::string target = ResolveTarget(hostPath);
-  std::string tempPath;
-  FileDescriptor file(CreateTemporary(target, tempPath));
-  if (!file.Valid()) {
-    return errno;
-  }
-  int error = WriteTemporary(file.Get(), target, bytes);
-  const int closeError = file.Close();
-  if (error == 0) {
-    error = closeError;
-  }
-  if (error == 0 && ::rename(tempPath.c_str(), target.c_str()) != 0) {
-    error = errno;
-  }
-  if (error != 0) {
-    ::unlink(tempPath.c_str());
-    return error;
-  }
-  // Make the rename itself durable; a directory that cannot be synced changes nothing.
-  FileDescriptor directory(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.Valid()) {
-    ::fsync(directory.Get());
-  }
-  return 0;
-}
 
 ConfigStorage::StoredBytes HostConfigStorage::ReadStoredBytes() {
   StoredBytes stored;
-  FileDescriptor file(::open(hostPath_.c_str(), O_RDWR | O_CLOEXEC));
+  // A link planted by another user in a shared directory makes the file unwritable; the
+  // file is then not even read, as it could never be saved.
+  std::string target;
+  if (ResolveForWriting(hostPath_, target) == EACCES) {
+    stored.fault = ConfigRejection::NotWritable;
+    return stored;
+  }
+  // O_NONBLOCK: a FIFO or device under that name must not hang the start; it is refused
+  // below as no regular file.
+  FileDescriptor file(::open(hostPath_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!file.Valid()) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) {

@@ -1,8 +1,9 @@
 // The configuration file on the Linux disk. Reading follows the rule that the file must open
 // for reading and writing: a file whose owner write bit is clear counts as read-only even for
-// root, who could write it anyway. Saving writes a temporary file next to the target, syncs
-// it and renames it over the target, so a crash leaves the old or the new file, never half
-// of one; the permission bits (and, where allowed, the owner) of the old file are kept.
+// root, who could write it anyway. Saving goes through ReplaceFileAtomically (atomic_file.h):
+// a crash leaves the old or the new file, never half of one, a link is followed to its
+// target, and a link planted by another user in a shared directory makes the file
+// unwritable, which the reading already reports as NotWritable.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "config/config_storage.h"
+#include "platform/host/atomic_file.h"  // ReplaceFileAtomically, for the tool's writer too
 
 namespace fenrik {
 
@@ -30,10 +32,5 @@ class HostConfigStorage : public ConfigStorage {
 
 // Files larger than this are no configuration: eight full banks take about 400 KiB.
 inline constexpr std::size_t kMaxConfigFileSize = 16u << 20;
-
-// Replaces the file at hostPath by bytes in one rename, as described above. A symbolic link
-// is followed, so the link stays and its target gets the new content. Returns 0 or the errno
-// of the step that failed; the old file is then unchanged and no temporary file is left.
-int ReplaceFileAtomically(const std::string& hostPath, std::string_view bytes);
 
 }  // namespace fenrik

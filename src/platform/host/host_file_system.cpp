@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/host/atomic_file.h"
 #include "platform/host/errno_map.h"
 #include "platform/host/ini_file.h"
 
@@ -22,12 +23,25 @@ bool AnyDrive(const DriveTable& table) {
   return false;
 }
 
+// A root that is there but is no directory (a file named in Fenrik.INI) is not mapped:
+// creating or deleting a name on that drive would act on the file. A root that is missing
+// stays mapped, as a disk may be mounted there later; its operations answer 3 meanwhile.
+void UnmapRootsThatAreNoDirectory(DriveTable& table) {
+  for (std::string& root : table.roots) {
+    struct stat info;
+    if (!root.empty() && stat(root.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+      root.clear();
+    }
+  }
+}
+
 }  // namespace
 
 HostFileSystem::HostFileSystem(DriveTable table, std::string iniPath,
                                const std::string& hostCurrentDirectory)
     : iniPath_(std::move(iniPath)) {
   tzset();  // once, so that localtime_r never has to look at the zone again
+  UnmapRootsThatAreNoDirectory(table);
   if (!AnyDrive(table)) table.roots[2] = "/";
   state_.table = std::move(table);
   std::string dosPath;
@@ -41,8 +55,18 @@ HostFileSystem::HostFileSystem(DriveTable table, std::string iniPath,
   if (HostToDosPath(state_.table, hostCurrentDirectory, dosPath)) {
     state_.currentDrive = DriveIndex(dosPath[0]);
     state_.currentDirectories[state_.currentDrive] = dosPath.substr(3);
-    EnterCurrentDirectory();
+  } else {
+    // Every letter is taken and none holds the start directory: the current directory is
+    // the root of the first mapped drive from C: on (A: and B: last), and the process
+    // follows it.
+    for (int step = 0; step < 26; ++step) {
+      const int drive = (2 + step) % 26;
+      if (state_.table.roots[drive].empty()) continue;
+      state_.currentDrive = drive;
+      break;
+    }
   }
+  EnterCurrentDirectory();
 }
 
 HostFileSystem::~HostFileSystem() {
@@ -55,7 +79,7 @@ std::unique_ptr<HostFileSystem> HostFileSystem::ForStartDirectory(
       (startDirectory == "/" ? std::string() : startDirectory) + "/Fenrik.INI";
   std::string text;
   DriveTable table;
-  if (ReadWholeFile(iniPath, text)) table = ParseDriveTable(text);
+  if (ReadIniFile(iniPath, text) == 0) table = ParseDriveTable(text);
   return std::make_unique<HostFileSystem>(std::move(table), iniPath, startDirectory);
 }
 
@@ -166,10 +190,14 @@ DosCode HostFileSystem::StoreLabel(int index, std::string label) {
   if (!iniPath_.empty()) {
     // The file is read again so that whatever else it holds (and edits made meanwhile to
     // other sections) survives; only the label section is ours to write.
+    // A file that is no regular file or too large was no label store at start either.
     std::string text;
-    if (!ReadWholeFile(iniPath_, text) && errno != ENOENT) return DosCodeFromErrno(errno);
+    const int readError = ReadIniFile(iniPath_, text);
+    if (readError == EINVAL || readError == EFBIG) return dos::kAccessDenied;
+    if (readError != 0 && readError != ENOENT) return DosCodeFromErrno(readError);
     DriveTable labels = state_.table;
     labels.labels[index] = label;
+    // A link planted by another user in a shared directory answers EACCES here: 5.
     if (const int error = ReplaceFileAtomically(iniPath_, WriteDriveLabels(text, labels))) {
       const DosCode code = DosCodeFromErrno(error);
       return code == dos::kFileNotFound ? dos::kAccessDenied : code;

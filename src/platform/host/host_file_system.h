@@ -11,6 +11,7 @@
 //   dos_names.cpp         host names in DOS form, DOS wildcards
 //   dos_attrib.cpp        the forms of user.DOSATTRIB
 //   host_time.cpp         host times to packed DOS dates and back
+//   atomic_file.cpp       replacing a file in one step (the configuration, Fenrik.INI)
 //   no_replace_rename.cpp, ini_file.cpp, errno_map.cpp   small helpers
 #pragma once
 
@@ -27,15 +28,18 @@ namespace fenrik {
 
 class HostFileSystem final : public FileSystem {
  public:
-  // Drives from table (a table without any drive maps C: to "/"). When hostCurrentDirectory
-  // lies on no drive, the first free letter from D: on is mapped to it. The current drive
-  // and its directory are taken from hostCurrentDirectory, which becomes the process working
-  // directory; every other drive starts at its root. Labels that change are written back to
-  // iniPath (empty: they are kept in memory only).
+  // Drives from table (a table without any drive maps C: to "/"); a root that exists but is
+  // no directory is left unmapped. When hostCurrentDirectory lies on no drive, the first
+  // free letter from D: on is mapped to it. The current drive and its directory are taken
+  // from hostCurrentDirectory, which becomes the process working directory; every other
+  // drive starts at its root. With every letter taken and none holding
+  // hostCurrentDirectory, the root of the first mapped drive from C: on is current, and the
+  // process working directory too. Labels that change are written back to iniPath (empty:
+  // they are kept in memory only) through ReplaceFileAtomically.
   HostFileSystem(DriveTable table, std::string iniPath, const std::string& hostCurrentDirectory);
 
   // The file system of a program started in startDirectory: its Fenrik.INI when there is
-  // one, otherwise C: = "/".
+  // one that ReadIniFile accepts (a regular file of bounded size), otherwise C: = "/".
   static std::unique_ptr<HostFileSystem> ForStartDirectory(const std::string& startDirectory);
 
   ~HostFileSystem() override;  // closes the files left open

@@ -1,16 +1,19 @@
-// Whole-file text reads and atomic replacement, for Fenrik.INI.
+// Reading Fenrik.INI. It is written through ReplaceFileAtomically (atomic_file.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace fenrik {
 
-// False when the file cannot be read (text unchanged); errno says why.
-bool ReadWholeFile(const std::string& path, std::string& text);
+// As large as a configuration file may be; anything larger is no start-up file.
+inline constexpr std::size_t kMaxIniFileSize = 16u << 20;
 
-// Writes text to a temporary file beside path, flushes it to the disk and renames it over
-// path, so that a reader sees either the old or the new file, never a part. Returns 0 or
-// the errno of the step that failed (the old file then stays as it was).
-int ReplaceFileAtomically(const std::string& path, const std::string& text);
+// The whole file at path into text. Only a regular file of at most kMaxIniFileSize bytes is
+// read, and nothing blocks: the file is opened without waiting, so a FIFO or device under
+// that name is refused (EINVAL) instead of hanging the start, and a link to /dev/zero is
+// not read until memory runs out (EFBIG for a file that is too large). Returns 0 or that
+// errno (ENOENT: there is none); text is unchanged on failure.
+int ReadIniFile(const std::string& path, std::string& text);
 
 }  // namespace fenrik
