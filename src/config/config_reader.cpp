@@ -87,6 +87,16 @@ class ByteReader {
   std::size_t faultOffset_ = 0;
 };
 
+// A directory path; absent when it holds a NUL byte, which would end the path early for the
+// disk, so that it names no directory at all (the text stays readable for the rest).
+std::string PathText(ByteReader& in) {
+  std::string path = in.Text();
+  if (path.find('\0') != std::string::npos) {
+    path.clear();
+  }
+  return path;
+}
+
 void ReadActionButton(ByteReader& in, ActionButton& button) {
   button.caption = in.Text();
   button.promptTitle = in.Text();
@@ -109,7 +119,7 @@ void ReadBankSlot(ByteReader& in, BankSlot& slot) {
   slot.name = in.Text();
   for (PathButton& button : bank.pathButtons) {
     button.caption = in.Text();
-    button.directory = in.Text();
+    button.directory = PathText(in);
   }
   for (auto& row : bank.actionButtons) {
     for (ActionButton& button : row) {
@@ -125,7 +135,7 @@ void ReadPane(ByteReader& in, CopyParamSet& copy, ConfigPane& pane) {
   copy.askSame = in.Byte();
   copy.skipSame = in.Byte();
   copy.newerOnly = in.Byte();
-  pane.path = in.Text();
+  pane.path = PathText(in);
   ConfigSortKeys& keys = pane.sortKeys;
   for (std::uint8_t* key : {&keys.dirsFirst, &keys.filesFirst, &keys.byName, &keys.byExt,
                             &keys.bySize, &keys.byDate}) {

@@ -357,6 +357,21 @@ TEST(ConfigCodec, PathsTooLongForTheFileAreWrittenAbsent) {
   }
 }
 
+// A NUL inside a path would end it early for the disk, which would then act on another
+// directory or file: such a path is read as absent; the file itself is still accepted.
+TEST(ConfigCodec, PathsHoldingANulAreReadAsAbsent) {
+  const std::string withNul = std::string("C:\\DIR\\victim") + '\0' + "\\rest";
+  ConfigFile file = DefaultRecord();
+  file.panes[0].path = withNul;
+  file.panes[1].path = "C:\\KEEP";
+  file.banks.slots[0].bank->pathButtons[3].directory = withNul;
+  const ConfigReadResult read = DecodeConfigFile(EncodeConfigFile(file));
+  ASSERT_EQ(read.state.status, ConfigStatus::Accepted);
+  EXPECT_EQ(read.file.panes[0].path, "");
+  EXPECT_EQ(read.file.panes[1].path, "C:\\KEEP");
+  EXPECT_EQ(read.file.banks.slots[0].bank->pathButtons[3].directory, "");
+}
+
 // Every field away from its default, every switch byte a value other than 1.
 ConfigFile RichRecord() {
   ConfigFile file;

@@ -92,6 +92,7 @@ DosCode HostFileSystem::Rename(std::string_view oldPath, std::string_view newPat
 DosCode HostFileSystem::DeleteFile(std::string_view path) {
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  if (const DosCode code = RefuseDriveRoot(resolved)) return code;
   struct stat info;
   if (lstat(resolved.host.c_str(), &info) != 0) return DosCodeForPath(errno, resolved.host);
   if (!S_ISLNK(info.st_mode)) {
@@ -134,6 +135,7 @@ DosCode HostFileSystem::CopyLink(std::string_view source, std::string_view targe
   ResolvedPath from, to;
   if (const DosCode code = ResolveDosPath(state_, source, from)) return code;
   if (const DosCode code = ResolveDosPath(state_, target, to)) return code;
+  if (const DosCode code = RefuseDriveRoot(to)) return code;
   std::string text(kHostPathMax + 1, '\0');
   const ssize_t length = readlink(from.host.c_str(), text.data(), text.size());
   if (length < 0) return errno == EINVAL ? dos::kAccessDenied : DosCodeForPath(errno, from.host);

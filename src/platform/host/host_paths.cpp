@@ -28,6 +28,8 @@ void SplitComponents(std::string_view text, std::vector<std::string>& components
 
 std::uint16_t ResolveDosPath(const DriveState& state, std::string_view dosPath,
                              ResolvedPath& out) {
+  // The kernel would take the path as ending at a NUL and act on another file.
+  if (HoldsNul(dosPath)) return dos::kPathNotFound;
   int drive = state.currentDrive;
   if (dosPath.size() >= 2 && dosPath[1] == ':' && DriveIndex(dosPath[0]) >= 0) {
     drive = DriveIndex(dosPath[0]);
@@ -74,7 +76,7 @@ std::string HostPathOf(const DriveTable& table, int drive, std::string_view belo
 }
 
 bool HostToDosPath(const DriveTable& table, std::string_view hostPath, std::string& dosPath) {
-  if (hostPath.empty() || hostPath[0] != '/') return false;
+  if (hostPath.empty() || hostPath[0] != '/' || HoldsNul(hostPath)) return false;
   const std::string host = NormalizeHostPath(hostPath);
   int best = -1;
   std::size_t bestLength = 0;

@@ -30,9 +30,21 @@ struct ResolvedPath {
 };
 
 // Resolves dosPath (see file_system.h for the syntax: drive, '\' or '/', ".", ".."). Codes:
-// 3 the drive is not mapped, the path or a name is too long for the host.
+// 3 the drive is not mapped, the path or a name is too long for the host, the path holds a
+// NUL byte.
 std::uint16_t ResolveDosPath(const DriveState& state, std::string_view dosPath,
                              ResolvedPath& out);
+
+// True when text holds a NUL byte: such a path is refused before anything is touched.
+inline bool HoldsNul(std::string_view text) {
+  return text.find('\0') != std::string_view::npos;
+}
+
+// Code 5 for a resolved path that names a drive's root itself where an operation needs a
+// file (open, create, delete, copy onto it): a root is never created, truncated or removed.
+inline std::uint16_t RefuseDriveRoot(const ResolvedPath& path) {
+  return path.lastName.empty() ? 5 : 0;
+}
 
 // "C:\" + belowRoot.
 std::string DosPathOf(int drive, std::string_view belowRoot);

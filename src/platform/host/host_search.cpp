@@ -65,8 +65,9 @@ class HostSearch final : public DirectorySearch {
     for (;;) {
       while (next_ < batch_.size()) {
         Pending& pending = batch_[next_++];
+        if (pending.error == EACCES) return Refuse();
         // An entry that vanished since readdir saw it is simply not there any more.
-        if (!pending.described || !MaskAdmits(mask_, pending.result.attr)) continue;
+        if (pending.error != 0 || !MaskAdmits(mask_, pending.result.attr)) continue;
         result = std::move(pending.result);
         return dos::kOk;
       }
@@ -79,13 +80,24 @@ class HostSearch final : public DirectorySearch {
   struct Pending {
     std::string hostName;
     bool dot = false;
-    bool described = false;
+    int error = 0;  // of statx
     SearchResult result;
   };
 
   static constexpr std::size_t kBatch = 4096;
   static constexpr std::size_t kParallelFrom = 512;  // below this a thread costs more than it saves
   static constexpr unsigned kMaxThreads = 4;
+
+  // A directory that can be read but not searched (mode r--) gives its names but no entry
+  // can be looked at: the search fails as for any unreadable directory, instead of
+  // listing it as empty.
+  DosCode Refuse() {
+    batch_.clear();
+    next_ = 0;
+    ended_ = true;
+    endCode_ = dos::kNoMoreFiles;
+    return dos::kAccessDenied;
+  }
 
   void Refill() {
     batch_.clear();
@@ -113,8 +125,8 @@ class HostSearch final : public DirectorySearch {
   void DescribeRange(std::size_t from, std::size_t to, AttributeSource source) {
     for (std::size_t i = from; i < to; ++i) {
       Pending& pending = batch_[i];
-      pending.described = DescribeEntry(source, pending.hostName.c_str(), pending.dot, device_,
-                                        pending.result) == 0;
+      pending.error = DescribeEntry(source, pending.hostName.c_str(), pending.dot, device_,
+                                    pending.result);
     }
   }
 
@@ -177,6 +189,7 @@ DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attribu
                                   SearchResult& result,
                                   std::unique_ptr<DirectorySearch>& search) {
   search.reset();
+  if (HoldsNul(pattern)) return dos::kPathNotFound;  // the name would end early for the kernel
   const std::size_t split = pattern.find_last_of("\\/:");
   const std::string_view directoryPart =
       split == std::string_view::npos ? std::string_view() : pattern.substr(0, split + 1);
