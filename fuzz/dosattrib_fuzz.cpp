@@ -1,5 +1,6 @@
 // user.DOSATTRIB values come from any file on the disk, written by any program. Parsing never
-// fails badly, and an updated value always reads back with the word that was written.
+// fails badly, and an updated value always reads back with the word that was written, also
+// when what was there could not be parsed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,12 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t word = data[0] & 0x27u;
   const std::string_view existing(reinterpret_cast<const char*>(data + 1), size - 1);
   (void)fenrik::ParseDosAttrib(existing);
-  const std::optional<std::string> updated = fenrik::UpdateDosAttrib(existing, word);
-  if (updated) {
-    const std::optional<std::uint32_t> back = fenrik::ParseDosAttrib(*updated);
-    if (!back || (*back & 0x27u) != word) {
-      std::abort();
-    }
+  // Whatever was there, the value written back always holds the word.
+  const std::string updated = fenrik::UpdateDosAttrib(existing, word);
+  const std::optional<std::uint32_t> back = fenrik::ParseDosAttrib(updated);
+  if (!back || (*back & 0x27u) != word) {
+    std::abort();
   }
   return 0;
 }

@@ -108,8 +108,23 @@ TEST(DosAttrib, BlobChangesOnlyItsAttributeWord) {
   }
 }
 
-TEST(DosAttrib, UnknownBlobIsLeftAlone) {
-  EXPECT_FALSE(UpdateDosAttrib(Blob("0x20", 9, 0x1, 0x20), 0x22).has_value());
+// Samba's other fields can only be kept in a blob this codec can parse; any other value
+// gives way to the text form, so that the attributes are stored all the same.
+TEST(DosAttrib, AValueThatCannotBeParsedBecomesTheTextForm) {
+  const std::string known = Blob("0x20", 3, 0x1, 0x20);
+  struct Row {
+    const char* name;
+    std::string before;
+  };
+  const Row rows[] = {
+      {"unknown version", Blob("0x20", 9, 0x1, 0x20)},
+      {"version and level differ", Blob("0x20", 3, 0x1, 0x20).replace(6, 1, "\x04")},
+      {"cut off inside the attribute word", known.substr(0, 18)},
+      {"cut off before the version", std::string("0x20\0\0\x03", 7)},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(UpdateDosAttrib(row.before, 0x22), "0x22") << row.name;
+  }
 }
 
 }  // namespace

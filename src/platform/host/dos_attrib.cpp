@@ -125,13 +125,13 @@ std::optional<std::uint32_t> ParseDosAttrib(std::string_view value) {
   return Load32(value, layout->wordOffset);
 }
 
-std::optional<std::string> UpdateDosAttrib(std::string_view existing, std::uint32_t word) {
+std::string UpdateDosAttrib(std::string_view existing, std::uint32_t word) {
   if (!IsBlob(existing)) return HexText(word, 1);
   const std::optional<BlobLayout> found = FindBlobLayout(existing);
-  if (!found) return {};
+  if (!found) return HexText(word, 1);
   std::string out = Restring(existing, *found, word);
   const std::optional<BlobLayout> layout = FindBlobLayout(out);
-  if (!layout) return {};
+  if (!layout) return HexText(word, 1);
   Store32(out, layout->wordOffset, word);
   if (layout->flagsOffset != 0) {
     Store32(out, layout->flagsOffset, Load32(out, layout->flagsOffset) | kValidAttrib);

@@ -20,9 +20,10 @@ constexpr const char* kDosAttribName = "user.DOSATTRIB";
 // The attribute word of a stored value, or nothing when the value is in no known form.
 std::optional<std::uint32_t> ParseDosAttrib(std::string_view value);
 
-// The value to store for word: existing changed in place when it is a known binary blob
-// (every other field of Samba's survives), otherwise the text form "0x%x". Nothing when
-// existing is a blob of a version this codec does not know: it is left alone.
-std::optional<std::string> UpdateDosAttrib(std::string_view existing, std::uint32_t word);
+// The value to store for word: existing changed in place when it is a binary blob of a known
+// version (every other field of Samba's survives), otherwise the text form "0x%x". A value
+// that cannot be parsed (a blob of an unknown version, a truncated one) is replaced by the
+// text form: what its other fields held cannot be kept, the attributes must be.
+std::string UpdateDosAttrib(std::string_view existing, std::uint32_t word);
 
 }  // namespace fenrik

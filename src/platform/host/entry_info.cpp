@@ -105,19 +105,20 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
 int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8_t attr) {
   char buffer[kValueMax];
   const ssize_t length = getxattr(hostPath.c_str(), kDosAttribName, buffer, kValueMax);
-  if (length < 0 && errno == ERANGE) return 0;  // larger than any form we know: left alone
+  // A value larger than any form we know (ERANGE) is there but cannot be parsed: like any
+  // other such value it is replaced by the text form below.
+  const bool present = length >= 0 || errno == ERANGE;
   const std::string_view existing(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
   const std::optional<std::uint32_t> old = length > 0 ? ParseDosAttrib(existing) : std::nullopt;
   const bool defaultBits = (attr & kStoredBits) == (isDirectory ? 0 : kAttrArchive);
-  if (length < 0 && defaultBits) return 0;
+  if (!present && defaultBits) return 0;
 
   // Bits Windows keeps beyond the DOS six (0x80 "normal" only means "none of them") stay.
   std::uint32_t word = old.value_or(0) & ~std::uint32_t{0xBF};
   word |= attr & (kStoredBits | kAttrReadOnly);
   if (isDirectory) word |= kAttrDirectory;
-  const std::optional<std::string> value = UpdateDosAttrib(existing, word);
-  if (!value) return 0;  // a blob of a kind we do not know is left as it is
-  if (setxattr(hostPath.c_str(), kDosAttribName, value->data(), value->size(), 0) != 0) {
+  const std::string value = UpdateDosAttrib(existing, word);
+  if (setxattr(hostPath.c_str(), kDosAttribName, value.data(), value.size(), 0) != 0) {
     if (errno == EOPNOTSUPP || errno == EPERM) return 0;
     return errno;
   }

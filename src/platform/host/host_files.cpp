@@ -1,11 +1,14 @@
 // Open files and whole-file copies.
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/host/atomic_file.h"
 #include "platform/host/errno_map.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_time.h"
@@ -18,6 +21,23 @@ constexpr std::size_t kCopyBufferSize = 128 * 1024;  // what cp uses
 constexpr std::size_t kKernelChunk = std::size_t{1} << 30;
 
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
+
+// The kernel's pseudo file systems hold regular-typed files whose reads wait for an event
+// (/proc/kmsg, tracefs's trace_pipe): a copy of one would hang the program for good. Their
+// files stay non-blocking, and a read that would block ends what can be read.
+bool OnPseudoFileSystem(int fd) {
+  struct statfs info;
+  if (fstatfs(fd, &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Why path cannot be opened in mode, before the kernel is asked: DOS refuses directories,
 // devices and FIFOs (a FIFO would block the program) and, even for root, writing to a
@@ -105,9 +125,23 @@ bool BufferCopy(int source, int target, std::vector<char>& storage) {
   for (;;) {
     const ssize_t length = read(source, buffer, kCopyBufferSize);
     if (length < 0 && errno == EINTR) continue;
+    if (length < 0 && errno == EAGAIN) return true;  // a pseudo-file has nothing more now
     if (length < 0) return false;
     if (length == 0) return true;
     if (!WriteAll(target, buffer, static_cast<std::size_t>(length))) return false;
+  }
+}
+
+// Removes the file that received the bytes of a failed copy to target (a host path): the
+// file itself, not a symbolic link that led there, and only while it is still the file
+// written, identified by written.
+void RemoveWrittenFile(const std::string& target, const struct stat& written) {
+  std::string file;
+  if (ResolveLinks(target, file) != 0) return;
+  struct stat info;
+  if (lstat(file.c_str(), &info) == 0 && info.st_dev == written.st_dev &&
+      info.st_ino == written.st_ino) {
+    unlink(file.c_str());
   }
 }
 
@@ -117,10 +151,11 @@ DosCode HostFileSystem::Open(std::string_view path, OpenMode mode, FileHandle& f
   file = kNoFile;
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  if (const DosCode code = RefuseDriveRoot(resolved)) return code;
   if (const DosCode code = RefusedOpen(resolved.host, mode)) return code;
   int fd = -1;
   if (const DosCode code = OpenChecked(resolved.host, mode, fd)) return code;
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!OnPseudoFileSystem(fd)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   openFiles_[fd] = mode;
   file = fd;
   return dos::kOk;
@@ -135,6 +170,9 @@ DosCode HostFileSystem::Read(FileHandle file, void* buffer, std::size_t capacity
   for (;;) {
     const ssize_t length = read(file, buffer, capacity);
     if (length < 0 && errno == EINTR) continue;
+    // Only a file of a pseudo file system is left non-blocking; what it has not yet got is
+    // not there to be read.
+    if (length < 0 && errno == EAGAIN) return dos::kOk;
     if (length < 0) return DosCodeFromErrno(errno, ErrnoContext::kRead);
     bytesRead = static_cast<std::size_t>(length);
     return dos::kOk;
@@ -194,13 +232,15 @@ DosCode HostFileSystem::CopyFileData(std::string_view source, std::string_view t
     if (result != dos::kPathNotFound) result = dos::kAccessDenied;
   } else {
     posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);  // a cold source reads ahead further
+    struct stat written;
+    const bool identified = fstat(out, &written) == 0;
     bool unsupported = false;
     bool copied = KernelCopy(in, out, unsupported);
     if (!copied && unsupported) copied = BufferCopy(in, out, copyBuffer_);
     result = copied ? dos::kOk : dos::kWriteFault;
     if (Close(out) != dos::kOk) result = dos::kWriteFault;
-    if (result != dos::kOk && partial == PartialTarget::kDelete) {
-      unlink(targetHost.c_str());
+    if (result != dos::kOk && partial == PartialTarget::kDelete && identified) {
+      RemoveWrittenFile(targetHost, written);
     }
   }
   if (Close(in) != dos::kOk && result == dos::kOk) result = dos::kFileNotOpen;

@@ -1,0 +1,88 @@
+// Attributes and listings that must not report what is not so: a directory that can be read
+// but not searched, and stored DOS attributes in a form the layer cannot parse.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "host/child_process.h"
+#include "host/host_drive_fixture.h"
+#include "platform/host/dos_attrib.h"
+
+namespace fenrik {
+namespace {
+
+// Searching a directory needs its x bit, reading its names the r bit. Without x the names
+// are there but no entry can be looked at: that is an unreadable directory, not an empty
+// one. Root may search any directory, so the search runs as an ordinary user.
+TEST(HostileAttributes, ADirectoryThatCannotBeSearchedIsUnreadableNotEmpty) {
+  TempDir temp;
+  ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
+  struct Row {
+    const char* name;  // also the directory's
+    mode_t mode;
+    DosCode code;
+  };
+  const Row rows[] = {
+      {"r-x", 0555, dos::kOk},
+      {"r-- names but no entry", 0444, dos::kAccessDenied},
+      {"--x no names", 0111, dos::kAccessDenied},
+  };
+  for (const Row& row : rows) {
+    temp.WriteFile(std::string(row.name) + "/file", "x");
+    ASSERT_EQ(chmod(temp.Path(row.name).c_str(), row.mode), 0);
+    const std::string pattern = "T:\\" + std::string(row.name) + "\\*.*";
+    const int answer = RunInChild(
+        [&] {
+          HostFileSystem files(temp.AsDrive('T'), "", temp.path());
+          SearchResult entry;
+          std::unique_ptr<DirectorySearch> search;
+          return static_cast<int>(files.FindFirst(pattern, kAttrAll, entry, search));
+        },
+        ChildUser::kNobody);
+    EXPECT_EQ(answer, row.code) << row.name;
+  }
+}
+
+std::string UnknownVersionBlob() {
+  std::string blob("0x20\0\0", 6);
+  blob += std::string("\x09\x00\x09\x00\x00\x00\x00\x00", 8);  // version 9, level 9, padding
+  blob += std::string("\x01\x00\x00\x00\x20\x00\x00\x00", 8);  // valid flags, attribute word
+  blob += std::string(24, '\0');
+  return blob;
+}
+
+// A stored value that cannot be parsed (a blob of another version, a cut-off blob, one larger
+// than any known form) is replaced by the text form: the bits asked for are stored, never just
+// reported as stored.
+TEST_F(HostDriveTest, AttributesAreStoredOverAValueThatCannotBeParsed) {
+  struct Row {
+    const char* name;
+    std::string stored;
+  };
+  const Row rows[] = {
+      {"blob of an unknown version", UnknownVersionBlob()},
+      // Version 3: hex string, version and level, valid flags, half of the attribute word.
+      {"blob cut off inside its attribute word",
+       std::string("0x20\0\0\x03\x00\x03\x00\x00\x00\x01\x00\x00\x00\x20\x00", 18)},
+      {"value over 512 bytes", std::string(600, 'x')},
+  };
+  for (const Row& row : rows) {
+    const std::string path = temp.WriteFile("f");
+    ASSERT_EQ(setxattr(path.c_str(), kDosAttribName, row.stored.data(), row.stored.size(), 0), 0)
+        << row.name;
+    ASSERT_DOS(dos::kOk, files.SetAttributes("T:\\f", kAttrHidden | kAttrSystem)) << row.name;
+    std::uint8_t attr = 0;
+    ASSERT_DOS(dos::kOk, files.GetAttributes("T:\\f", attr)) << row.name;
+    EXPECT_EQ(attr, kAttrHidden | kAttrSystem) << row.name;
+    ASSERT_DOS(dos::kOk, files.SetAttributes("T:\\f", kAttrArchive)) << row.name;
+    ASSERT_DOS(dos::kOk, files.GetAttributes("T:\\f", attr)) << row.name;
+    EXPECT_EQ(attr, kAttrArchive) << row.name;
+    unlink(path.c_str());
+  }
+}
+
+}  // namespace
+}  // namespace fenrik
