@@ -18,7 +18,10 @@
 //   itself (and U+F07F) follows the escape U+F07F. Bytes that are not UTF-8 pass through.
 // - A path on a drive letter that is not mapped gives 3, as DOS does for a wrong drive part;
 //   operations that take a drive number give 15. A path too long for the host (4095 bytes,
-//   255 per name) is refused with 3; no path is ever cut.
+//   255 per name) is refused with 3; no path is ever cut. A path holding a NUL byte is
+//   refused with 3 before anything is touched (the host would take it as ending there).
+// - A drive's root itself ("D:\", "D:") is no file: opening, creating, deleting or copying
+//   onto it answers 5 and touches nothing.
 // - Outputs are written only on success unless an operation says otherwise.
 #pragma once
 
@@ -127,7 +130,8 @@ class FileSystem {
   //
   // On success result holds the first entry and search the rest. Codes: 2 no entry matches
   // (also for a label search on a drive without a label), 3 the directory does not exist or
-  // the drive is not mapped, 5 the directory cannot be read, 18 never. On failure search is
+  // the drive is not mapped, 5 the directory cannot be read or cannot be searched (its names
+  // readable but no entry, mode r--: not an empty directory), 18 never. On failure search is
   // reset (null) and result unchanged.
   virtual DosCode FindFirst(std::string_view pattern, std::uint8_t attributeMask,
                             SearchResult& result, std::unique_ptr<DirectorySearch>& search) = 0;
@@ -141,8 +145,9 @@ class FileSystem {
   // Sets read-only, hidden, system and archive of path to those bits of attr; the directory
   // and label bits are ignored. Hidden cannot be cleared on a name that begins with '.' (no
   // error: the name keeps it hidden). Where the disk cannot store hidden, system and archive
-  // (no extended attributes there), only read-only takes effect: not an error. Codes: 2, 3
-  // as GetAttributes; 5 the permission cannot be changed.
+  // (no extended attributes there), only read-only takes effect: not an error. A stored value
+  // in a form that cannot be parsed is replaced, so 0 always means the bits are stored.
+  // Codes: 2, 3 as GetAttributes; 5 the permission cannot be changed.
   virtual DosCode SetAttributes(std::string_view path, std::uint8_t attr) = 0;
 
   // Gives an open file the packed DOS date and time (the modification time, local time,
@@ -183,8 +188,10 @@ class FileSystem {
   // failure file is kNoFile.
   virtual DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) = 0;
 
-  // Reads up to capacity bytes; bytesRead 0 is the end of the file. Codes: 6 not an open
-  // handle, 5 opened with kCreate (not for reading), 100 the read failed (bytesRead 0).
+  // Reads up to capacity bytes; bytesRead 0 is the end of the file. A file of the kernel's
+  // pseudo file systems (proc, sys) never blocks: what it does not hold yet reads as the end.
+  // Codes: 6 not an open handle, 5 opened with kCreate (not for reading), 100 the read failed
+  // (bytesRead 0).
   virtual DosCode Read(FileHandle file, void* buffer, std::size_t capacity,
                        std::size_t& bytesRead) = 0;
 
@@ -210,8 +217,11 @@ class FileSystem {
   // it is a FIFO, socket, device or directory), 3 target's directory is missing, 5 target
   // cannot be created (read-only, a directory, refused), 101 a read or write failed or the
   // disk is full, or target could not be closed, 103 source could not be closed; 5 also when
-  // target is the source itself under another name (nothing is truncated then). With
-  // PartialTarget::kDelete a target left incomplete by 101 is deleted.
+  // target is the source itself under another name (nothing is truncated then), 5 also when
+  // target is a drive's root. With PartialTarget::kDelete a target left incomplete by 101 is
+  // deleted: the file that received the bytes, so a symbolic link at target stays and the
+  // file it leads to goes. A pseudo-file of proc or sys is copied as far as it can be read
+  // without waiting; a copy never hangs.
   virtual DosCode CopyFileData(std::string_view source, std::string_view target,
                                PartialTarget partial) = 0;
 
