@@ -11,8 +11,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const fenrik::DriveTable table = fenrik::ParseDriveTable(text);
+  // A root is an absolute path in its normal form: no NUL (the kernel would end it there),
+  // no "." or ".." and no empty component (the drive would lie elsewhere than it reads).
   for (const std::string& root : table.roots) {
-    if (!root.empty() && root.front() != '/') std::abort();
+    if (root.empty()) continue;
+    if (root.front() != '/' || root.find('\0') != std::string::npos) std::abort();
+    if (fenrik::NormalizeHostPath(root) != root) std::abort();
+    const std::string framed = root + "/";
+    if (framed.find("/./") != std::string::npos || framed.find("/../") != std::string::npos ||
+        (root.size() > 1 && framed.find("//") != std::string::npos)) {
+      std::abort();
+    }
   }
   if (fenrik::ParseDriveTable(fenrik::WriteDriveLabels(text, table)) != table) std::abort();
 
