@@ -1,0 +1,114 @@
+// A pane's listing (read through the search, sort, one line per entry: ReloadPane without
+// the screen) beside the floor of listing_floor.c, a single-threaded C program doing
+// readdir, fstatat, a sort by name and one formatted line per entry. Both run in this
+// process one after the other, timed in wall time and in the CPU time of the whole process
+// (every thread), on a directory of 100,000 entries and on one of /usr/bin's size. Also the
+// heap bytes a listed entry costs (the entry and its line), as a counter.
+//   FENRIK_FLOOR_LARGE=DIR FENRIK_FLOOR_SMALL=DIR listing_floor_bench
+//   (without them: the shared 100,000-entry directory in /tmp, and /usr/bin)
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "bench_directory.h"
+#include "listing_floor.h"
+#include "panes/entry_line.h"
+#include "panes/panes_context.h"
+#include "platform/host/host_file_system.h"
+
+namespace {
+
+const std::string& Large() {
+  static const std::string dir = fenrik::bench::BenchDirectory("FENRIK_FLOOR_LARGE");
+  return dir;
+}
+
+const std::string& Small() {
+  static const std::string dir = [] {
+    const char* given = std::getenv("FENRIK_FLOOR_SMALL");
+    return std::string(given != nullptr ? given : "/usr/bin");
+  }();
+  return dir;
+}
+
+// What FillList makes of the entries, without a list control to hand them to.
+std::vector<std::string> Lines(const fenrik::PaneState& pane) {
+  std::vector<std::string> lines;
+  lines.reserve(pane.entries.size());
+  std::string line;
+  for (const fenrik::DirEntry& entry : pane.entries) {
+    fenrik::AppendEntryLine(line, entry, pane.displayOrder);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void PaneListing(benchmark::State& state, const std::string& (*directory)()) {
+  fenrik::DriveTable table;
+  table.roots[2] = "/";
+  fenrik::HostFileSystem files(table, "", directory());
+  std::string dosPath;
+  files.HostToDos(directory(), dosPath);
+  fenrik::PaneState pane;
+  fenrik::InitPane(pane, fenrik::kDosTimeMax);
+  for (auto _ : state) {
+    fenrik::ReadEntries(files, pane, dosPath);
+    fenrik::SortEntries(pane);
+    std::vector<std::string> lines = Lines(pane);
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.counters["entries"] = static_cast<double>(pane.entries.size());
+}
+
+void FloorListing(benchmark::State& state, const std::string& (*directory)()) {
+  tzset();
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    lines = listing_floor_run(directory().c_str());
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["entries"] = static_cast<double>(lines);
+}
+
+// The heap a first load of a pane holds per entry: its DirEntry (with the list's spare
+// capacity) and its line.
+void PaneMemory(benchmark::State& state) {
+  fenrik::DriveTable table;
+  table.roots[2] = "/";
+  fenrik::HostFileSystem files(table, "", Large());
+  std::string dosPath;
+  files.HostToDos(Large(), dosPath);
+  double perEntry = 0;
+  for (auto _ : state) {
+    const std::size_t before = mallinfo2().uordblks;
+    fenrik::PaneState pane;
+    fenrik::InitPane(pane, fenrik::kDosTimeMax);
+    fenrik::ReadEntries(files, pane, dosPath);
+    fenrik::SortEntries(pane);
+    std::vector<std::string> lines = Lines(pane);
+    const std::size_t after = mallinfo2().uordblks;
+    perEntry = static_cast<double>(after - before) / static_cast<double>(pane.entries.size());
+  }
+  state.counters["bytes_per_entry"] = perEntry;
+}
+
+const std::string& (*const kLarge)() = Large;
+const std::string& (*const kSmall)() = Small;
+
+BENCHMARK_CAPTURE(PaneListing, large, kLarge)
+    ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(FloorListing, large, kLarge)
+    ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(PaneListing, small, kSmall)
+    ->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(FloorListing, small, kSmall)
+    ->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(PaneMemory)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
