@@ -1,5 +1,7 @@
 #include "panes/entry_line.h"
 
+#include <algorithm>
+
 #include "panes/shown_names.h"
 #include "platform/drive_table.h"
 #include "util/dos_date.h"
@@ -9,13 +11,18 @@
 namespace fenrik {
 namespace {
 
-// A name part as the user reads it (see ShownName), padded to width characters.
-void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
+constexpr ColumnWidths kWidestColumns{40, 10};
+
+// A name part as the user reads it (see ShownName), padded to width characters. Returns the
+// characters appended.
+std::size_t AppendPadded(std::string& out, std::string_view text, std::size_t width) {
   AppendShownName(out, text);
-  const std::size_t length = DisplayLength(text);
+  const std::size_t length = ShownLength(text);
   if (length < width) {
     out.append(width - length, ' ');
+    return width;
   }
+  return length;
 }
 
 void AppendTwoDigits(std::string& out, unsigned value) {
@@ -23,12 +30,14 @@ void AppendTwoDigits(std::string& out, unsigned value) {
   out += static_cast<char>('0' + value % 10);
 }
 
-void AppendSize(std::string& out, const DirEntry& entry) {
+std::size_t AppendSize(std::string& out, const DirEntry& entry) {
   if (entry.IsDir()) {
     out += "   (Dir)";
-    return;
+    return 8;
   }
-  out += FormatDecimal(static_cast<std::uint64_t>(entry.size), 8, ' ');
+  const std::string digits = FormatDecimal(static_cast<std::uint64_t>(entry.size), 8, ' ');
+  out += digits;
+  return digits.size();
 }
 
 void AppendDate(std::string& out, std::uint32_t packed) {
@@ -60,28 +69,27 @@ void AppendAttributes(std::string& out, std::uint8_t attr) {
   }
 }
 
-void AppendColumn(std::string& out, const DirEntry& entry, char letter) {
+// Appends one column and returns its length in characters.
+std::size_t AppendColumn(std::string& out, const DirEntry& entry, char letter,
+                         ColumnWidths widths) {
   switch (letter) {
     case 'N':
-      AppendPadded(out, entry.BaseName(), 8);
-      break;
+      return AppendPadded(out, entry.BaseName(), widths.name);
     case 'E':
-      AppendPadded(out, entry.Extension(), 3);
-      break;
+      return AppendPadded(out, entry.Extension(), widths.extension);
     case 'G':
-      AppendSize(out, entry);
-      break;
+      return AppendSize(out, entry);
     case 'D':
       AppendDate(out, entry.time);
-      break;
+      return 8;
     case 'Z':
       AppendTime(out, entry.time);
-      break;
+      return 8;
     case 'A':
       AppendAttributes(out, entry.attr);
-      break;
+      return 6;
     default:
-      break;
+      return 0;
   }
 }
 
@@ -104,19 +112,34 @@ std::size_t DisplayLength(std::string_view text) {
   return length;
 }
 
-void AppendEntryLine(std::string& out, const DirEntry& entry, std::string_view order) {
-  out.clear();
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    AppendColumn(out, entry, order[i]);
-    if (i + 1 < order.size()) {
-      out += ' ';
-    }
+ColumnWidths MeasureColumns(const std::vector<DirEntry>& entries) {
+  ColumnWidths widths;
+  for (const DirEntry& entry : entries) {
+    if (entry.removed) continue;
+    widths.name = std::max(widths.name, std::min(ShownLength(entry.BaseName()), kWidestColumns.name));
+    widths.extension = std::max(
+        widths.extension, std::min(ShownLength(entry.Extension()), kWidestColumns.extension));
   }
+  return widths;
 }
 
-std::string FormatEntryLine(const DirEntry& entry, std::string_view order) {
+std::size_t AppendEntryLine(std::string& out, const DirEntry& entry, std::string_view order,
+                            ColumnWidths widths) {
+  out.clear();
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    length += AppendColumn(out, entry, order[i], widths);
+    if (i + 1 < order.size()) {
+      out += ' ';
+      ++length;
+    }
+  }
+  return length;
+}
+
+std::string FormatEntryLine(const DirEntry& entry, std::string_view order, ColumnWidths widths) {
   std::string line;
-  AppendEntryLine(line, entry, order);
+  AppendEntryLine(line, entry, order, widths);
   return line;
 }
 

@@ -7,18 +7,37 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "panes/dir_entry.h"
 
 namespace fenrik {
 
+// The widths, in characters, of the name (N) and extension (E) columns of a list's lines.
+struct ColumnWidths {
+  std::size_t name = 8;
+  std::size_t extension = 3;
+
+  bool operator==(const ColumnWidths&) const = default;
+};
+
+// Host names are long: the columns of a list are as wide as its longest shown base name and
+// extension, but at least 8 and 3 and at most 40 and 10 characters, so that size, date and
+// attributes line up in almost every directory while one very long name does not push every
+// line. Removed slots do not count.
+ColumnWidths MeasureColumns(const std::vector<DirEntry>& entries);
+
 // The columns of order's letters N E G D Z A, one blank between two letters (also after a
-// letter that is none of them). Nothing is cut: a long name widens its column, and an order
-// text with repeated letters is used in full.
-std::string FormatEntryLine(const DirEntry& entry, std::string_view order);
+// letter that is none of them). Names are shown as ShownName gives them. Nothing is cut: a
+// name longer than its column pushes the rest of its own line, and an order text with
+// repeated letters is used in full.
+std::string FormatEntryLine(const DirEntry& entry, std::string_view order,
+                            ColumnWidths widths = {});
 
 // Appends the line to out, which is cleared first; the form FillList uses for big lists.
-void AppendEntryLine(std::string& out, const DirEntry& entry, std::string_view order);
+// Returns the line's length in characters (DisplayLength of out).
+std::size_t AppendEntryLine(std::string& out, const DirEntry& entry, std::string_view order,
+                            ColumnWidths widths = {});
 
 // The number of characters of a line as the list shows them (UTF-8 code points; a byte that
 // is not valid UTF-8 counts as one).

@@ -1,4 +1,5 @@
 // Filling a pane's list and writing its status line.
+#include <algorithm>
 #include <vector>
 
 #include "panes/panes_context.h"
@@ -8,14 +9,18 @@ namespace fenrik {
 void FillList(PanesContext& context, int pane) {
   PaneState& state = context.panes[pane];
   CompactEntries(state);
+  state.columns = MeasureColumns(state.entries);
   std::vector<std::string> lines;
   lines.reserve(state.entries.size());
   std::string line;
+  std::size_t longest = 0;
   for (const DirEntry& entry : state.entries) {
-    AppendEntryLine(line, entry, state.displayOrder);
+    longest = std::max(longest, AppendEntryLine(line, entry, state.displayOrder, state.columns));
     lines.push_back(line);
   }
-  const int length = lines.empty() ? 0 : static_cast<int>(DisplayLength(lines.back()));
+  // The longest line, wherever it is, must be reachable by scrolling. A name is at most 255
+  // bytes (1020 characters escaped), so a line stays far below the cap.
+  const int length = static_cast<int>(std::min<std::size_t>(longest, 1u << 16));
   context.windows.setListLines(state.list, std::move(lines));
   if (!state.entries.empty() && length != state.lineLength) {
     state.lineLength = length;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "panes/dir_entry.h"
+#include "panes/entry_line.h"
 #include "panes/entry_order.h"
 #include "panes/pane_filter.h"
 #include "platform/file_system.h"
@@ -40,7 +41,8 @@ struct PaneState {
   bool filterOn = false;
   std::size_t current = kNoEntry;  // the slot a walk's operation works on
   std::string displayOrder = kDefaultDisplayOrder;
-  int lineLength = 0;
+  ColumnWidths columns;  // of the lines the list shows (set by FillList)
+  int lineLength = 0;    // characters of the longest line the list shows
   int charWidth = 0;
   std::size_t removedEntries = 0;  // slots marked removed since the list was last compacted
 };

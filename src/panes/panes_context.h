@@ -93,8 +93,9 @@ void SetFilterOn(PanesContext& context, int pane, bool on);
 
 // ---- Display ------------------------------------------------------------------------------
 
-// One line per entry in list order (removed slots are dropped first); all marks are cleared;
-// the horizontal extent follows the last line's length.
+// One line per entry in list order (removed slots are dropped first), in the columns that
+// MeasureColumns gives the entries; all marks are cleared; the horizontal extent follows the
+// longest line.
 void FillList(PanesContext& context, int pane);
 
 // Recounts the four counters from the entries and the selected lines.

@@ -13,6 +13,33 @@ bool IsHostCharacter(char32_t c) {
   return c < 0x80 && kHostCharacters.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// The escape of a control character: "\n", "\t" or "\xNN".
+void AppendEscaped(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  if (c == '\n') {
+    out += "\\n";
+  } else if (c == '\t') {
+    out += "\\t";
+  } else {
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 0xF];
+  }
+}
+
+std::size_t EscapedLength(unsigned char c) { return c == '\n' || c == '\t' ? 2 : 4; }
+
+// Whether text needs more than a plain copy to be shown: stand-ins start with the byte EF.
+bool NeedsShowing(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0xEF || IsControl(byte)) return true;
+  }
+  return false;
+}
+
 // Appends text with the stand-ins of the characters that keep passes turned back.
 template <typename Keep>
 void AppendReplacingStandIns(std::string& out, std::string_view text, Keep keep) {
@@ -35,7 +62,40 @@ void AppendReplacingStandIns(std::string& out, std::string_view text, Keep keep)
 }  // namespace
 
 void AppendShownName(std::string& out, std::string_view dosText) {
-  AppendReplacingStandIns(out, dosText, [](char32_t) { return true; });
+  // Most names need nothing and are copied whole.
+  if (!NeedsShowing(dosText)) {
+    out += dosText;
+    return;
+  }
+  std::size_t run = 0;  // start of the bytes still to copy as they are
+  for (std::size_t position = 0; position < dosText.size(); ++position) {
+    const auto byte = static_cast<unsigned char>(dosText[position]);
+    if (IsControl(byte)) {
+      out.append(dosText.substr(run, position - run));
+      AppendEscaped(out, byte);
+      run = position + 1;
+    } else if (byte == 0xEF) {
+      std::size_t next = position;
+      const char32_t c = DecodeUtf8(dosText, next);
+      if (c >= kStandInBase && IsHostCharacter(c - kStandInBase)) {
+        out.append(dosText.substr(run, position - run));
+        out += static_cast<char>(c - kStandInBase);
+        run = next;
+      }
+      position = next - 1;
+    }
+  }
+  out.append(dosText.substr(run));
+}
+
+std::size_t ShownLength(std::string_view dosText) {
+  std::size_t length = DisplayLength(dosText);
+  for (const char c : dosText) {
+    if (const auto byte = static_cast<unsigned char>(c); IsControl(byte)) {
+      length += EscapedLength(byte) - 1;
+    }
+  }
+  return length;
 }
 
 std::string ShownName(std::string_view dosText) {

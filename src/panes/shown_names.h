@@ -1,6 +1,8 @@
 // Names as the user sees and types them. The file system hands out a host name's characters
 // " * : < > ? \ | as private-use stand-ins (U+F000 + code), so that no name can be taken for
 // a separator or a wildcard; the user sees the real characters instead of unprintable boxes.
+// A host name may also hold control characters; where a name is only read, they are escaped,
+// so that a name is always one line of plain text and never a command to a terminal.
 #pragma once
 
 #include <string>
@@ -8,10 +10,15 @@
 
 namespace fenrik {
 
-// Every stand-in becomes its character: for texts only read by the user (list lines, the
-// progress window).
+// Every stand-in becomes its character and every control character is escaped: a newline as
+// "\n", a tab as "\t", the other bytes below 0x20 and DEL as "\xNN" (hex digits in capitals).
+// A name's backslash shows as itself. For texts only read by the user: list lines, the
+// progress window, messages, fenrik-tool's listing.
 void AppendShownName(std::string& out, std::string_view dosText);
 std::string ShownName(std::string_view dosText);
+
+// The number of characters (code points, see DisplayLength) that AppendShownName appends.
+std::size_t ShownLength(std::string_view dosText);
 
 // A DOS path for a field the user edits: every stand-in but the backslash's becomes its
 // character. A name's backslash keeps its stand-in, since a typed '\' separates names.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "panes/entry_line.h"
 
@@ -43,6 +45,63 @@ TEST(FormatEntryLine, Columns) {
   for (const Row& row : rows) {
     EXPECT_EQ(FormatEntryLine(row.entry, row.order), row.line) << row.label;
   }
+}
+
+// Control characters in a name are escaped, so each entry stays one line, and the padding
+// counts the escaped form.
+TEST(FormatEntryLine, NamesWithControlCharactersStayOneLine) {
+  const std::uint32_t time = PackDosDateTime({2025, 3, 12, 14, 1, 0});
+  const DirEntry newline = Entry("new\nname.txt", 0, 5, time);
+  const DirEntry tab = Entry("a\tb", 0, 5, time);
+  EXPECT_EQ(FormatEntryLine(newline, "NEGDZA"), "new\\nname txt        5 12.03.25 14:01:00 ------");
+  EXPECT_EQ(FormatEntryLine(tab, "NE"), "a\\tb" + std::string(8, ' '));
+}
+
+TEST(MeasureColumns, LongestShownNameWithinBounds) {
+  const auto entries = [](std::initializer_list<const char*> names) {
+    std::vector<DirEntry> list;
+    for (const char* name : names) list.push_back(Entry(name, 0, 0, 0));
+    return list;
+  };
+  std::vector<DirEntry> removedLong = entries({"a.b", "very-long-name-of-a-removed.entry"});
+  removedLong[1].removed = true;
+  struct Row {
+    const char* label;
+    std::vector<DirEntry> entries;
+    ColumnWidths widths;
+  } const rows[] = {
+      {"no entries", {}, {8, 3}},
+      {"short names keep 8 and 3", entries({"A.B", "README.TXT"}), {8, 3}},
+      {"the longest base name and extension", entries({"libQt6Widgets.so", "x.tar.gz", "notes.markdown"}),
+       {13, 8}},
+      {"at most 40 and 10",
+       entries({"0123456789012345678901234567890123456789-and-more.extension-too-long"}), {40, 10}},
+      {"escapes count as shown", entries({"tab\there"}), {9, 3}},
+      {"removed slots do not count", removedLong, {8, 3}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(MeasureColumns(row.entries), row.widths) << row.label;
+  }
+}
+
+// Size, date and attributes line up for every name up to the widths; a longer name pushes
+// only its own line, and the returned length is what the line shows.
+TEST(FormatEntryLine, ColumnWidthsLineUpAndLongerNamesPushTheirLine) {
+  const std::uint32_t time = PackDosDateTime({2025, 3, 12, 14, 1, 0});
+  const ColumnWidths widths{13, 8};
+  const DirEntry a = Entry("libQt6Widgets.so", kAttrArchive, 8123456, time);
+  const DirEntry b = Entry("x.markdown", 0, 12, time);
+  const DirEntry c = Entry("\xC3\x84.c", 0, 1, time);
+  const DirEntry far = Entry("a-name-of-more-than-forty-characters-in-all.txt", 0, 3, time);
+  std::string line;
+  EXPECT_EQ(AppendEntryLine(line, a, "NEGDZA", widths), 56u);
+  EXPECT_EQ(line, "libQt6Widgets so        8123456 12.03.25 14:01:00 a-----");
+  EXPECT_EQ(AppendEntryLine(line, b, "NEGDZA", widths), 56u);
+  EXPECT_EQ(line, "x             markdown       12 12.03.25 14:01:00 ------");
+  EXPECT_EQ(AppendEntryLine(line, c, "NEGDZA", widths), 56u);
+  EXPECT_EQ(DisplayLength(line), 56u);
+  EXPECT_EQ(AppendEntryLine(line, far, "NEG", widths), 43u + 1 + 8 + 1 + 8);
+  EXPECT_EQ(line, "a-name-of-more-than-forty-characters-in-all txt             3");
 }
 
 TEST(FormatStatusLine, Texts) {

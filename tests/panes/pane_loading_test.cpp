@@ -108,7 +108,8 @@ TEST_F(LoadingTest, HostCharactersAreShownAndTypedAsThemselves) {
   MakeFile("W/back\\slash");
   context_->panes[0].displayOrder = "NE";
   Load(0, "C:\\W");
-  EXPECT_EQ(Lines(0), (Texts{"a:b         ", "back\\slash    "}));
+  // The name column is as wide as the longest base name, "back\slash".
+  EXPECT_EQ(Lines(0), (Texts{"a:b" + std::string(11, ' '), "back\\slash    "}));
   windows_.setCurrentLine(context_->panes[0].list, 0);
   EXPECT_EQ(SelectedPath(*context_, 0), "C:\\W\\a\uF03Ab");
   ReloadPane(*context_, 0, Reload::IntoSelected);
@@ -180,6 +181,24 @@ TEST_F(LoadingTest, ExampleLinesAndExtent) {
   Load(0, "C:\\NOPE");
   EXPECT_EQ(context_->panes[0].lineLength, 12);
   EXPECT_EQ(windows_.control(context_->panes[0].list)->horizontalExtent, 12 * 7 + 3);
+}
+
+// The extent follows the longest line wherever it is, so every line can be scrolled into
+// view; a name with a newline is still one line.
+TEST_F(LoadingTest, ExtentFollowsTheLongestLineAndNamesStayOneLine) {
+  MakeFile("W/A.TXT");
+  MakeFile("W/B-a-name-of-more-than-forty-characters-all-told.TXT");
+  MakeFile("W/C\nD.TXT");
+  MakeFile("W/E.TXT");
+  PaneState& pane = context_->panes[0];
+  pane.charWidth = 7;
+  pane.displayOrder = "NE";
+  Load(0, "C:\\W");
+  ASSERT_EQ(Lines(0).size(), 4u);
+  EXPECT_EQ(Lines(0)[2], "C\\nD" + std::string(37, ' ') + "TXT");
+  EXPECT_EQ(pane.columns, (ColumnWidths{40, 3}));
+  EXPECT_EQ(pane.lineLength, 47 + 1 + 3);
+  EXPECT_EQ(windows_.control(pane.list)->horizontalExtent, 51 * 7 + 3);
 }
 
 TEST_F(LoadingTest, StatusLine) {

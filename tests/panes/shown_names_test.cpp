@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "panes/entry_line.h"
 #include "panes/shown_names.h"
 
 namespace fenrik {
@@ -27,6 +28,33 @@ TEST(ShownNames, PathFieldRoundTrip) {
   EXPECT_EQ(TypedPath("/tmp/a:b"), "/tmp/a:b");
   // A stand-in's bytes that are not one pass unchanged, as do bytes that are not UTF-8.
   EXPECT_EQ(ShownName("\xEF\x80\x80-\xEF\xBF"), "\xEF\x80\x80-\xEF\xBF");
+}
+
+// A name is one line of plain text wherever it is only read: a newline cannot forge a second
+// list line, and no escape sequence reaches a terminal through fenrik-tool.
+TEST(ShownNames, ControlCharactersAreEscaped) {
+  struct Row {
+    const char* label;
+    std::string dos;
+    const char* shown;
+  } const rows[] = {
+      {"newline", "new\nline", "new\\nline"},
+      {"tab", "a\tb", "a\\tb"},
+      {"escape sequence", "\x1B[31mrot", "\\x1B[31mrot"},
+      {"carriage return", "a\rb", "a\\x0Db"},
+      {"DEL", "a\x7F", "a\\x7F"},
+      {"the lowest control", std::string("a\0b", 3), "a\\x00b"},
+      {"stand-in beside a control", "x\uF03A\n", "x:\\n"},
+      {"a name's backslash is itself", "back\uF05Cn", "back\\n"},
+      {"UTF-8 is kept", "\xC3\x84rger\t", "\xC3\x84rger\\t"},
+      {"bytes that are not UTF-8 pass", "\xFF\x01", "\xFF\\x01"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ShownName(row.dos), row.shown) << row.label;
+    EXPECT_EQ(ShownLength(row.dos), DisplayLength(row.shown)) << row.label;
+  }
+  // The path field is edited: what it shows must type back to the same path.
+  EXPECT_EQ(TypedPath(ShownPath("C:\\a\nb")), "C:\\a\nb");
 }
 
 }  // namespace

@@ -63,6 +63,32 @@ touch 'odd:dir/a"b?.t*t'
 check "host characters in a DOS path and in the lines" 'a"b?     t*t' \
   "$("$tool" list --order NE "C:$(echo "$dir/odd:dir" | tr / '\\')" | head -n 1)"
 
+# Control characters in names are escaped: a newline cannot forge a second line and no escape
+# sequence reaches the terminal.
+mkdir ctl
+touch "ctl/$(printf 'esc\033[31m')" "ctl/$(printf 'new\nline.txt')" "ctl/$(printf 'tab\tx')"
+out=$("$tool" list --order NE ctl)
+check "one line per entry" 4 "$(echo "$out" | wc -l)"
+check "control characters escaped" 'esc\x1B[31m    
+new\nline   txt
+tab\tx         ' "$(echo "$out" | head -n 3)"
+case "$out" in
+  *$'\033'*) echo "FAIL an escape character reached the output"; failures=$((failures + 1)) ;;
+esac
+
+# The name and extension columns are as wide as the longest names (up to 40 and 10), so size,
+# date and attributes line up; a longer name pushes only its own line.
+mkdir wide
+touch wide/a.c wide/x-terminal-emulator wide/libQt6Widgets.so.6 wide/notes.markdown
+widths=$("$tool" list wide | sed '$d' | awk '{ print length($0) }' | sort -u)
+check "lines of one length" 1 "$(echo "$widths" | wc -l)"
+check "name 19 and extension 8 wide" 'a                   c               0' \
+  "$("$tool" list --order NEG wide | head -n 1)"
+touch wide/a-name-of-more-than-forty-characters-in-all-of-it.txt
+check "a longer name pushes its own line" \
+  'a-name-of-more-than-forty-characters-in-all-of-it txt     ' \
+  "$("$tool" list --order NE wide | grep '^a-name')"
+
 if [ -w /dev/full ]; then  # a full disk: the listing did not arrive
   check_code "failed output" 1 sh -c '"$1" list data > /dev/full' sh "$tool"
 fi

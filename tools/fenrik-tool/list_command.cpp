@@ -126,9 +126,11 @@ int RunList(const Arguments& arguments) {
                 1);
   }
   SortEntries(pane);
+  // The lines a pane shows: its columns, its escapes of control characters in names.
+  const ColumnWidths widths = MeasureColumns(pane.entries);
   std::string line;
   for (const DirEntry& entry : pane.entries) {
-    AppendEntryLine(line, entry, pane.displayOrder);
+    AppendEntryLine(line, entry, pane.displayOrder, widths);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
   }
