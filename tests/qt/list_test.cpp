@@ -182,6 +182,43 @@ TEST_F(ListTest, DoubleClickAndEnterReportDblClk) {
   EXPECT_EQ(events.commands.back().control, list);
 }
 
+TEST_F(ListTest, EndWithoutACurrentLineGoesToTheLast) {
+  view->setFocus();
+  ws.setListLines(list, Lines(10));  // a fill leaves no current line, the focus stays
+  ASSERT_EQ(ws.currentLine(list), -1);
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_EQ(ws.currentLine(list), 9);
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{9}));
+  QTest::keyClick(view, Qt::Key_Home);
+  EXPECT_EQ(ws.currentLine(list), 0);
+}
+
+// The thumb is the darker part of the bar and sits where the view is: at the start when the
+// list is not scrolled, at the end when it is scrolled to the right.
+TEST_F(ListTest, ScrollBarThumbIsDarkerAndFollowsTheView) {
+  ws.setListLines(list, Lines(3));
+  ws.setHorizontalExtent(list, 3 * view->viewport()->width());
+  QCoreApplication::processEvents();
+  QScrollBar* bar = view->horizontalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  // Mean lightness of a tenth of the track, across the bar's middle row.
+  const auto lightness = [bar](double from) {
+    const QImage image = bar->grab().toImage();
+    const int arrows = bar->height();  // the arrow buttons are about square
+    const int track = image.width() - 2 * arrows;
+    int sum = 0;
+    int count = 0;
+    for (int x = arrows + static_cast<int>(from * track); x < arrows + (from + 0.1) * track; ++x) {
+      sum += QColor(image.pixel(x, image.height() / 2)).lightness();
+      ++count;
+    }
+    return count > 0 ? sum / count : 0;
+  };
+  EXPECT_LT(lightness(0.05), lightness(0.85) - 20) << "unscrolled: the thumb at the start";
+  bar->setValue(bar->maximum());
+  EXPECT_LT(lightness(0.85), lightness(0.05) - 20) << "scrolled right: the thumb at the end";
+}
+
 TEST_F(ListTest, HorizontalExtentIsTheScrollRange) {
   ws.setListLines(list, Lines(3));
   ws.setHorizontalExtent(list, 2000);

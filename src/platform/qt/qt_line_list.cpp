@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/qt/qt_list_scroll_style.h"
 #include "platform/qt/qt_text.h"
 
 namespace fenrik {
@@ -58,6 +59,10 @@ LineListView::LineListView(QWidget* parent, std::function<void(Notification)> no
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setWordWrap(false);
+  auto* barStyle = new ListScrollBarStyle;
+  barStyle->setParent(this);
+  horizontalScrollBar()->setStyle(barStyle);
+  verticalScrollBar()->setStyle(barStyle);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &LineListView::userSelectionChanged);
 }
@@ -224,6 +229,13 @@ void LineListView::mouseDoubleClickEvent(QMouseEvent* event) {
   }
   QListView::mouseDoubleClickEvent(event);
   if (!quiet_) notify_(Notification::LbnDblClk);
+}
+
+QModelIndex LineListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if (action == MoveEnd && !currentIndex().isValid() && model_->lineCount() > 0) {
+    return model_->index(model_->lineCount() - 1);
+  }
+  return QListView::moveCursor(action, modifiers);
 }
 
 void LineListView::changeEvent(QEvent* event) {

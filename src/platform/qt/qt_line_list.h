@@ -74,6 +74,8 @@ class LineListView : public QListView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // End without a current line goes to the last line, as with one; Qt would take the first.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
  private:
   // Runs change with the notifications held back: the program's own changes are silent.
