@@ -41,14 +41,43 @@ bool Save(QWidget* widget, const char* name) {
   return saved;
 }
 
-// A list line as a pane formats it, so that the picture shows whether the columns line up.
-std::string EntryLine(const char* name, std::int64_t size, std::uint8_t attr, int minute) {
+DirEntry Entry(const char* name, std::int64_t size, std::uint8_t attr, int minute) {
   DirEntry entry;
   SetEntryName(entry, name);
   entry.size = size;
   entry.attr = attr;
   entry.time = PackDosDateTime({2025, 3, 12, 14, minute, 0});
-  return FormatEntryLine(entry, kDefaultDisplayOrder);
+  return entry;
+}
+
+// The lines as a pane formats them, in the columns the names call for, so that the picture
+// shows whether the columns line up. Returns the longest line's length.
+std::size_t PaneLines(const std::vector<DirEntry>& entries, std::vector<std::string>& lines) {
+  const ColumnWidths widths = MeasureColumns(entries);
+  std::size_t longest = 0;
+  std::string line;
+  for (const DirEntry& entry : entries) {
+    longest = std::max(longest, AppendEntryLine(line, entry, kDefaultDisplayOrder, widths));
+    lines.push_back(line);
+  }
+  return longest;
+}
+
+// Names as /usr/bin holds them: long, with several dots, with and without an extension.
+std::vector<DirEntry> UsrBinEntries() {
+  const char* const names[] = {"2to3-3.11", "x86_64-linux-gnu-gcc-12", "[", "apt-get",
+                               "bash", "c++filt", "dpkg-architecture", "git-upload-pack",
+                               "gpg-agent", "ld.gold", "libreoffice", "ls", "pdftotext",
+                               "perl5.36.0", "python3.11", "run-parts", "systemd-analyze",
+                               "update-alternatives", "x-terminal-emulator", "zipdetails"};
+  std::vector<DirEntry> entries;
+  int minute = 0;
+  for (const char* name : names) {
+    entries.push_back(Entry(name, 1000 + 7919 * minute, kAttrArchive, minute));
+    ++minute;
+  }
+  entries.push_back(Entry("a-name-of-more-than-forty-characters-pushes-its-line", 42, 0, 59));
+  return entries;
 }
 
 // The program's layout with the default gaps, in whole pixels: enough to see the controls in
@@ -100,23 +129,21 @@ Handle BuildMainWindow(QtWindowSystem& ws, Handle main) {
   const FontHandle listFont = ws.createFont(FontToCreate(kFontLeftList, LogFont{}));
   ws.setFont(left, listFont);
   ws.setFont(right, listFont);
-  std::vector<std::string> lines = {EntryLine("QUELLEN", 0, kAttrDirectory, 1),
-                                    EntryLine("DOKU", 0, kAttrDirectory, 2),
-                                    EntryLine("WINWORD6.EXE", 3912704, kAttrArchive, 3),
-                                    EntryLine("notiz.txt", 12, kAttrReadOnly, 4)};
-  for (int i = 0; i < 40; ++i) {
-    lines.push_back(EntryLine(("BERICHT" + std::to_string(i) + ".TXT").c_str(), 1024 + i * 377,
-                              i % 3 == 0 ? kAttrArchive : 0, i % 60));
-  }
+  std::vector<std::string> lines;
+  const std::size_t longest = PaneLines(UsrBinEntries(), lines);
   ws.setListLines(left, lines);
-  std::size_t longest = 0;
-  for (const std::string& line : lines) longest = std::max(longest, DisplayLength(line));
   const int charWidth = ws.textMetrics(listFont).averageCharWidth;
   ws.setHorizontalExtent(left, static_cast<int>(longest) * charWidth + charWidth / 2);
-  ws.setListLines(right, {EntryLine("ALT.ZIP", 88211, kAttrArchive, 15),
-                          EntryLine("GRÜN.BMP", 3072, kAttrHidden, 40),
-                          EntryLine("MMMMMMMM.WWW", 7, 0, 41),
-                          EntryLine("iiiiiiii.lll", 7, 0, 42)});
+  std::vector<std::string> rightLines;
+  const std::size_t rightLongest = PaneLines({Entry("QUELLEN", 0, kAttrDirectory, 1),
+                                              Entry("ALT.ZIP", 88211, kAttrArchive, 15),
+                                              Entry("GRÜN.BMP", 3072, kAttrHidden, 40),
+                                              Entry("MMMMMMMM.WWW", 7, 0, 41),
+                                              Entry("iiiiiiii.lll", 7, 0, 42),
+                                              Entry("new\nline.txt", 7, 0, 43)},
+                                             rightLines);
+  ws.setListLines(right, rightLines);
+  ws.setHorizontalExtent(right, static_cast<int>(rightLongest) * charWidth + charWidth / 2);
   ws.setLineSelected(left, 4, true);
   ws.setLineSelected(left, 5, true);
   ws.setCurrentLine(left, 5);
@@ -214,9 +241,19 @@ TEST(Screenshot, MainWindowAndDialogs) {
   ASSERT_NE(main, kNoHandle);
   const Handle left = BuildMainWindow(ws, main);
   EXPECT_TRUE(Save(ws.widget(main), "fenrik_main_window.png"));
+  // Every /usr/bin name fits the columns, so all lines but the one too long have one length.
+  std::vector<std::string> lines;
+  PaneLines(UsrBinEntries(), lines);
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    EXPECT_EQ(DisplayLength(lines[i]), DisplayLength(lines[0])) << lines[i];
+  }
+  EXPECT_GT(DisplayLength(lines.back()), DisplayLength(lines[0]));
   // The left list scrolled to its right end: the lines' last column must be in full view.
   auto* scrolled = dynamic_cast<QAbstractScrollArea*>(ws.widget(left));
   ASSERT_NE(scrolled, nullptr);
+  // Halfway: the extensions, sizes and dates of the long names, lined up.
+  scrolled->horizontalScrollBar()->setValue(scrolled->horizontalScrollBar()->maximum() / 2);
+  EXPECT_TRUE(Save(ws.widget(left), "fenrik_list_scrolled_halfway.png"));
   scrolled->horizontalScrollBar()->setValue(scrolled->horizontalScrollBar()->maximum());
   EXPECT_TRUE(Save(ws.widget(left), "fenrik_list_scrolled_right.png"));
 
