@@ -44,20 +44,13 @@ std::string DriveRootOf(std::string_view path) {
   return std::string(path.substr(0, 2)) + '\\';
 }
 
-void SearchCommand(CommandContext& context, SearchKinds kinds) {
-  const int pane = ActivePane(context);
-  std::string pattern;
-  // The answer does not matter: after Cancel the text is empty too.
-  InputDialog(context.dialogs, "Suchmuster", pattern, kPatternLimit, true);
-  if (pattern.empty()) return;
-  if (kinds.wholeDrive) PrepareWholeDrive(context, pane);
-
+bool FindFirstMatch(PanesContext& panes, int pane, std::string_view pattern, SearchKinds kinds) {
   CompiledPattern compiled = CompilePattern(pattern);
-  PanesContext& panes = context.panes;
+  bool found = false;
   const EntryOperation test = [&](const std::string& path) -> std::uint8_t {
     if (!MatchCompiled(compiled, NamePart(path))) return WalkContinue;
-    // Read at once below: the walk ends here.
     SetPathText(panes, pane, PathSplit(path).directory);
+    found = true;
     return WalkStopKeepMark;
   };
   BatchWalk(panes, pane, test,
@@ -67,7 +60,19 @@ void SearchCommand(CommandContext& context, SearchKinds kinds) {
              .progressDelayMs = kSearchProgressDelayMs},
             "Suchen");
   ReleasePattern(compiled);
+  return found;
+}
 
+void SearchCommand(CommandContext& context, SearchKinds kinds) {
+  const int pane = ActivePane(context);
+  std::string pattern;
+  // The answer does not matter: after Cancel the text is empty too.
+  InputDialog(context.dialogs, "Suchmuster", pattern, kPatternLimit, true);
+  if (pattern.empty()) return;
+  if (kinds.wholeDrive) PrepareWholeDrive(context, pane);
+
+  PanesContext& panes = context.panes;
+  FindFirstMatch(panes, pane, pattern, kinds);
   ReloadPane(panes, pane);
   MarkByName(panes, pane, pattern, true, true);
   UpdateStatus(panes, pane, 0, 0, Recount::Yes);

@@ -3,6 +3,7 @@
 // shows the directory that holds it, with the first matching entry there marked.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "commands/command_context.h"
@@ -21,6 +22,12 @@ inline constexpr int kSearchProgressDelayMs = 500;
 
 // "C:\" for a pane path on drive C: ("C:\TEXTE\ALT" or "C:"); "" for a path without a drive.
 std::string DriveRootOf(std::string_view path);
+
+// The walk of a search over the marked entries of pane, the pattern compiled once. On the
+// first match the pane's path field names the directory that holds it (the pane is not read
+// again) and the result is true. "Keine relevanten Einträge markiert!" when no entry was
+// tested.
+bool FindFirstMatch(PanesContext& panes, int pane, std::string_view pattern, SearchKinds kinds);
 
 // Asks for the pattern ("Suchmuster", up to 255 characters); an empty one ends the command.
 // The walk visits the marked entries in list order and below each marked directory its

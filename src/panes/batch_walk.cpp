@@ -90,7 +90,12 @@ void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& di
   KindCounts done;
   SearchResult result;
   std::unique_ptr<DirectorySearch> search;
-  if (walk.context.files.FindFirst(pattern, kAttrAll, result, search) == dos::kOk) {
+  // The walk needs of an entry only its name and kind (and, through a filter that is on, its
+  // attributes and date): the operation gets a path and looks up what it needs itself.
+  const DosCode found = walk.filter.Active()
+                            ? walk.context.files.FindFirst(pattern, kAttrAll, result, search)
+                            : walk.context.files.FindFirstNames(pattern, result, search);
+  if (found == dos::kOk) {
     do {
       if (!walk.filter.Accepts(result.name, result.attr, result.time)) {
         continue;

@@ -31,6 +31,8 @@ class EntryFilter {
   EntryFilter(const FilterSpec& filter, bool filterOn);
 
   bool Accepts(std::string_view name, std::uint8_t attr, std::uint32_t time) const;
+  // Whether the filter is on: otherwise only the name and the volume-label bit matter.
+  bool Active() const { return filterOn_; }
 
  private:
   const FilterSpec& filter_;

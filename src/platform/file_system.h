@@ -136,6 +136,17 @@ class FileSystem {
   virtual DosCode FindFirst(std::string_view pattern, std::uint8_t attributeMask,
                             SearchResult& result, std::unique_ptr<DirectorySearch>& search) = 0;
 
+  // FindFirst with the mask kAttrAll, for a walk that needs no more than names and kinds:
+  // every result has its name, its directory bit (a link's: its target's), isLink and
+  // isMountPoint as FindFirst gives them; the other attribute bits, the date and the size may
+  // be 0. Cheaper where the host can tell a plain file's kind without looking the file up:
+  // a walk over a whole drive then costs little more than reading its directories. Codes as
+  // FindFirst. The default is FindFirst.
+  virtual DosCode FindFirstNames(std::string_view pattern, SearchResult& result,
+                                 std::unique_ptr<DirectorySearch>& search) {
+    return FindFirst(pattern, kAttrAll, result, search);
+  }
+
   // --- Attributes and dates ---------------------------------------------------------------
 
   // The attribute byte of path, as a search would show it. Codes: 2 no such entry, 3 a

@@ -50,6 +50,8 @@ class HostFileSystem final : public FileSystem {
 
   DosCode FindFirst(std::string_view pattern, std::uint8_t attributeMask, SearchResult& result,
                     std::unique_ptr<DirectorySearch>& search) override;
+  DosCode FindFirstNames(std::string_view pattern, SearchResult& result,
+                         std::unique_ptr<DirectorySearch>& search) override;
   DosCode GetAttributes(std::string_view path, std::uint8_t& attr) override;
   DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
   DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) override;

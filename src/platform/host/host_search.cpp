@@ -38,22 +38,38 @@ class EndedSearch final : public DirectorySearch {
   DosCode FindNext(SearchResult&) override { return dos::kNoMoreFiles; }
 };
 
+// What a search fetches of each entry.
+enum class Detail {
+  Full,            // everything a listing shows
+  NamesAndKinds,   // name, directory bit, link and mount flags (FindFirstNames)
+};
+
+// A plain file, FIFO, socket or device: no directory, no link, no mount point. Its kind is
+// all FindFirstNames promises, and readdir already told it.
+bool PlainKind(unsigned char type) {
+  return type == DT_REG || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
+}
+
 // Directory entries are read in batches: readdir collects the names that match, then the
 // entries' data (statx and user.DOSATTRIB, two kernel path lookups each) is fetched for the
 // whole batch, on a few threads when the batch is large. The lookups are what a listing
 // costs; spread over threads a directory of 100,000 entries lists faster than a plain
-// single-threaded readdir + fstatat. Results still come in the directory's order.
+// single-threaded readdir + fstatat. Results still come in the directory's order. For names
+// and kinds only, plain files need no lookup at all.
 class HostSearch final : public DirectorySearch {
  public:
   HostSearch(DIR* directory, std::string directoryPath, std::string pattern,
-             std::uint8_t mask, bool driveRoot)
+             std::uint8_t mask, bool driveRoot, Detail detail)
       : directory_(directory),
         pattern_(std::move(pattern)),
         matchAll_(MatchesEveryName(pattern_)),
         mask_(mask),
-        driveRoot_(driveRoot) {
+        driveRoot_(driveRoot),
+        detail_(detail) {
     source_.directoryFd = dirfd(directory);
     source_.directoryPath = std::move(directoryPath);
+    // The stored DOS attributes are no name or kind: a walk for those reads none.
+    if (detail_ == Detail::NamesAndKinds) source_.supported = false;
     struct stat info;
     if (fstat(source_.directoryFd, &info) == 0) device_ = info.st_dev;
   }
@@ -79,7 +95,11 @@ class HostSearch final : public DirectorySearch {
  private:
   struct Pending {
     std::string hostName;
+    unsigned char type = DT_UNKNOWN;
     bool dot = false;
+    // Looked up even for names and kinds: the first entry of a search tells whether the
+    // directory can be searched at all.
+    bool probe = false;
     int error = 0;  // of statx
     SearchResult result;
   };
@@ -116,7 +136,10 @@ class HostSearch final : public DirectorySearch {
       if (!matchAll_ && !MatchDosWildcard(pattern_, name)) continue;
       Pending& pending = batch_.emplace_back();
       pending.hostName = entry->d_name;
+      pending.type = entry->d_type;
       pending.dot = dot;
+      pending.probe = !dot && !probed_;
+      probed_ = probed_ || pending.probe;
       pending.result.name = std::move(name);
     }
     DescribeBatch();
@@ -125,15 +148,23 @@ class HostSearch final : public DirectorySearch {
   void DescribeRange(std::size_t from, std::size_t to, AttributeSource source) {
     for (std::size_t i = from; i < to; ++i) {
       Pending& pending = batch_[i];
+      if (detail_ == Detail::NamesAndKinds && !pending.probe &&
+          (PlainKind(pending.type) || pending.dot)) {
+        pending.result.attr = pending.dot ? kAttrDirectory : 0;
+        pending.result.time = kDosTimeMin;
+        continue;
+      }
       pending.error = DescribeEntry(source, pending.hostName.c_str(), pending.dot, device_,
                                     pending.result);
     }
   }
 
   void DescribeBatch() {
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    // Asking for the number of processors reads a file: not for every small directory.
     const unsigned threads =
-        batch_.size() < kParallelFrom ? 1 : std::min(kMaxThreads, hardware);
+        batch_.size() < kParallelFrom
+            ? 1
+            : std::min(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
     const std::size_t slice = (batch_.size() + threads - 1) / threads;
     std::vector<std::thread> helpers;
     for (unsigned t = 1; t < threads; ++t) {
@@ -155,6 +186,8 @@ class HostSearch final : public DirectorySearch {
   bool matchAll_;
   std::uint8_t mask_;
   bool driveRoot_;
+  Detail detail_;
+  bool probed_ = false;
   std::uint64_t device_ = 0;
   std::vector<Pending> batch_;
   std::size_t next_ = 0;
@@ -183,11 +216,9 @@ DosCode FindExact(const ResolvedPath& directory, const std::string& hostName,
   return dos::kOk;
 }
 
-}  // namespace
-
-DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attributeMask,
-                                  SearchResult& result,
-                                  std::unique_ptr<DirectorySearch>& search) {
+DosCode StartSearch(const DriveState& state, std::string_view pattern,
+                    std::uint8_t attributeMask, Detail detail, SearchResult& result,
+                    std::unique_ptr<DirectorySearch>& search) {
   search.reset();
   if (HoldsNul(pattern)) return dos::kPathNotFound;  // the name would end early for the kernel
   const std::size_t split = pattern.find_last_of("\\/:");
@@ -195,10 +226,10 @@ DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attribu
       split == std::string_view::npos ? std::string_view() : pattern.substr(0, split + 1);
   const std::string last(split == std::string_view::npos ? pattern : pattern.substr(split + 1));
   ResolvedPath directory;
-  if (const DosCode code = ResolveDosPath(state_, directoryPart, directory)) return code;
+  if (const DosCode code = ResolveDosPath(state, directoryPart, directory)) return code;
 
   if (attributeMask == kAttrVolumeLabel) {
-    const std::string& label = state_.table.labels[directory.drive];
+    const std::string& label = state.table.labels[directory.drive];
     if (label.empty()) return dos::kFileNotFound;
     result = SearchResult{label, kAttrVolumeLabel, kDosTimeMin, 0, false, false};
     search = std::make_unique<EndedSearch>();
@@ -226,12 +257,25 @@ DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attribu
     return DosCodeFromErrno(error);
   }
   auto running = std::make_unique<HostSearch>(handle, directory.host, last, attributeMask,
-                                              directory.belowRoot.empty());
+                                              directory.belowRoot.empty(), detail);
   const DosCode code = running->FindNext(result);
   if (code == dos::kNoMoreFiles) return dos::kFileNotFound;
   if (code != dos::kOk) return code;
   search = std::move(running);
   return dos::kOk;
+}
+
+}  // namespace
+
+DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attributeMask,
+                                  SearchResult& result,
+                                  std::unique_ptr<DirectorySearch>& search) {
+  return StartSearch(state_, pattern, attributeMask, Detail::Full, result, search);
+}
+
+DosCode HostFileSystem::FindFirstNames(std::string_view pattern, SearchResult& result,
+                                       std::unique_ptr<DirectorySearch>& search) {
+  return StartSearch(state_, pattern, kAttrAll, Detail::NamesAndKinds, result, search);
 }
 
 }  // namespace fenrik

@@ -1,0 +1,254 @@
+// The whole-drive search on a tree of about 200,000 entries (drive C: mapped to a temporary
+// directory) for a name that is not there, beside `find DIR -name NAME` on the same tree; and
+// "Nach Name sel." (the marking and the status line) on a pane of 50,000 and 100,000 entries,
+// to show it stays linear.
+//   FENRIK_SEARCH_TREE=/some/dir search_bench   (without it a tree is made in /tmp)
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/search_commands.h"
+#include "panes/marking.h"
+#include "panes/panes_context.h"
+#include "platform/host/host_file_system.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMissingName = "nirgends.txt";
+
+// 20 top directories of 25 directories of 20 directories of 19 files: 200,520 entries in
+// directories of 19 to 25 entries, the shape of a source tree or a home directory rather than
+// one huge directory.
+std::string MakeTree() {
+  const fs::path root = fs::temp_directory_path() / "fenrik-bench-search-tree";
+  if (!fs::exists(root / "t19" / "m24" / "l19" / "f18.txt")) {
+    char name[16];
+    for (int t = 0; t < 20; ++t) {
+      for (int m = 0; m < 25; ++m) {
+        for (int l = 0; l < 20; ++l) {
+          std::snprintf(name, sizeof name, "t%02d/m%02d/l%02d", t, m, l);
+          const fs::path leaf = root / name;
+          fs::create_directories(leaf);
+          for (int f = 0; f < 19; ++f) {
+            std::snprintf(name, sizeof name, "f%02d.txt", f);
+            std::ofstream(leaf / name) << "x";
+          }
+        }
+      }
+    }
+  }
+  return root.string();
+}
+
+const std::string& Tree() {
+  static const std::string tree = [] {
+    const char* given = std::getenv("FENRIK_SEARCH_TREE");
+    return given != nullptr ? std::string(given) : MakeTree();
+  }();
+  return tree;
+}
+
+// Texts and list selections in memory: what a walk without a window and the marking need.
+class MemoryWindows final : public fenrik::WindowSystem {
+ public:
+  using Handle = fenrik::Handle;
+  Handle createMainWindow(std::string_view, fenrik::PixelRect, fenrik::WindowEvents&) override {
+    return next_++;
+  }
+  fenrik::PixelRect clientRect(Handle) const override { return {}; }
+  fenrik::PixelRect screenRect(Handle) const override { return {}; }
+  void setMinimumTrackingSize(Handle, int, int) override {}
+  void destroyWindow(Handle) override {}
+  Handle createControl(Handle, fenrik::ControlClass, std::string_view text, std::uint32_t,
+                       fenrik::PixelRect) override {
+    texts_[next_] = std::string(text);
+    return next_++;
+  }
+  void moveControl(Handle, fenrik::PixelRect) override {}
+  void setFont(Handle, fenrik::FontHandle) override {}
+  std::string getText(Handle control, std::size_t) const override {
+    const auto found = texts_.find(control);
+    return found == texts_.end() ? std::string() : found->second;
+  }
+  void setText(Handle control, std::string_view text) override {
+    texts_[control] = std::string(text);
+  }
+  void limitText(Handle, std::size_t) override {}
+  void setPushed(Handle, bool) override {}
+  void invalidate(Handle) override {}
+  void setFocus(Handle) override {}
+  Handle focus() const override { return 0; }
+  void setListLines(Handle list, std::vector<std::string> lines) override {
+    selected_[list].assign(lines.size(), 0);
+  }
+  int lineCount(Handle list) const override { return static_cast<int>(Lines(list).size()); }
+  void setLineText(Handle, int, std::string_view) override {}
+  bool isLineSelected(Handle list, int line) const override {
+    const std::vector<char>& lines = Lines(list);
+    return line >= 0 && static_cast<std::size_t>(line) < lines.size() && lines[line] != 0;
+  }
+  void setLineSelected(Handle list, int line, bool on) override {
+    std::vector<char>& lines = selected_[list];
+    if (line < 0) {
+      lines.assign(lines.size(), on ? 1 : 0);
+    } else if (static_cast<std::size_t>(line) < lines.size()) {
+      lines[line] = on ? 1 : 0;
+    }
+  }
+  std::vector<int> selectedLines(Handle list) const override {
+    std::vector<int> lines;
+    const std::vector<char>& all = Lines(list);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i] != 0) lines.push_back(static_cast<int>(i));
+    }
+    return lines;
+  }
+  int currentLine(Handle) const override { return -1; }
+  void setCurrentLine(Handle, int) override {}
+  void setHorizontalExtent(Handle, int) override {}
+  int runModal(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
+    return -1;
+  }
+  Handle openModeless(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
+    return 0;
+  }
+  fenrik::DialogItems* modelessItems(Handle) override { return nullptr; }
+  void closeModeless(Handle) override {}
+  fenrik::MessageResult messageBox(Handle, std::string_view, std::string_view,
+                                   fenrik::MessageButtons, fenrik::MessageIcon) override {
+    return fenrik::MessageResult::Ok;
+  }
+  std::optional<std::string> openFileDialog(Handle, std::string_view,
+                                            const std::vector<fenrik::FileFilter>&,
+                                            std::string_view, std::size_t) override {
+    return {};
+  }
+  bool chooseFont(Handle, fenrik::LogFont&) override { return false; }
+  fenrik::FontHandle createFont(const fenrik::LogFont&) override { return 0; }
+  void destroyFont(fenrik::FontHandle) override {}
+  fenrik::TextMetrics textMetrics(fenrik::FontHandle) const override { return {}; }
+  void setCursor(fenrik::CursorShape) override {}
+  int runMessageLoop() override { return 0; }
+  void postQuit(int) override {}
+  void pump() override {}
+  void waitAndPump() override {}
+  void pumpExcludingInput(int) override {}
+
+ private:
+  const std::vector<char>& Lines(Handle list) const {
+    static const std::vector<char> none;
+    const auto found = selected_.find(list);
+    return found == selected_.end() ? none : found->second;
+  }
+
+  Handle next_ = 1;
+  std::map<Handle, std::string> texts_;
+  std::map<Handle, std::vector<char>> selected_;
+};
+
+class NoEvents final : public fenrik::WindowEvents {
+ public:
+  void onCommand(fenrik::Handle, fenrik::Notification, const fenrik::InputState&) override {}
+  void onSize(int, int) override {}
+  void onClose() override {}
+  void onDestroy() override {}
+};
+
+// A pane on drive C: of files, with its windows.
+struct Bench {
+  explicit Bench(const std::string& driveRoot) : files(Table(driveRoot), "", driveRoot) {
+    context.mainWindow = windows.createMainWindow("", {}, events);
+    fenrik::PaneState& pane = context.panes[0];
+    fenrik::InitPane(pane, fenrik::kDosTimeMax);
+    fenrik::AttachWindows(pane, windows.createControl(0, fenrik::ControlClass::Edit, "", 0, {}),
+                          windows.createControl(0, fenrik::ControlClass::ListBox, "", 0, {}),
+                          windows.createControl(0, fenrik::ControlClass::Static, "", 0, {}));
+  }
+  static fenrik::DriveTable Table(const std::string& root) {
+    fenrik::DriveTable table;
+    table.roots[2] = root;
+    return table;
+  }
+
+  NoEvents events;
+  MemoryWindows windows;
+  fenrik::HostFileSystem files;
+  fenrik::PanesContext context{windows, files};
+};
+
+// What "Suche ges. Disk" does after its prompt: the pane at the root with every entry marked,
+// the walk, and the pane read again where it ended.
+void WholeDriveSearch(benchmark::State& state) {
+  Bench bench(Tree());
+  for (auto _ : state) {
+    fenrik::SetPathText(bench.context, 0, "C:\\");
+    fenrik::ReloadPane(bench.context, 0);
+    fenrik::SetAllMarks(bench.context, 0, true);
+    const bool found = fenrik::FindFirstMatch(bench.context, 0, kMissingName,
+                                              {.files = true, .wholeDrive = true});
+    fenrik::ReloadPane(bench.context, 0);
+    if (found) state.SkipWithError("found a name that is not there");
+  }
+}
+
+// `find DIR -name NAME` with its output thrown away, started without a shell.
+void FindName(benchmark::State& state) {
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>("find"), const_cast<char*>(Tree().c_str()),
+                    const_cast<char*>("-name"), const_cast<char*>(kMissingName), nullptr};
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, "find", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (started != 0 || waitpid(pid, &status, 0) < 0 || status != 0) {
+      state.SkipWithError("find failed");
+      break;
+    }
+  }
+}
+
+// "Nach Name sel." after its dialog: every matching entry of n marked, then the status line
+// counted again. The entries are made in memory; the drive only answers the free space.
+void NameSelection(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  Bench bench(fs::temp_directory_path().string());
+  fenrik::PaneState& pane = bench.context.panes[0];
+  fenrik::SetPathText(bench.context, 0, "C:\\");
+  pane.entries.assign(count, fenrik::DirEntry());
+  for (std::size_t i = 0; i < count; ++i) {
+    fenrik::SetEntryName(pane.entries[i], "bericht" + std::to_string(i) + (i % 3 ? ".txt" : ".doc"));
+  }
+  fenrik::FillList(bench.context, 0);
+  for (auto _ : state) {
+    fenrik::MarkByName(bench.context, 0, "*1*.txt", true, false);
+    fenrik::UpdateStatus(bench.context, 0, 0, 0, fenrik::Recount::Yes);
+    state.PauseTiming();
+    fenrik::SetAllMarks(bench.context, 0, false);
+    state.ResumeTiming();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(WholeDriveSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(FindName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(NameSelection)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
