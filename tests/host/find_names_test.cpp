@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "host/child_process.h"
 #include "host/host_drive_fixture.h"
 
 namespace fenrik {
@@ -61,6 +62,28 @@ TEST_F(FindNamesTest, AMountPointIsToldWithoutItsAttributes) {
   ScopedMount mounted(temp.Path("m/platte"), "tmpfs", "size=1m");
   if (!mounted.mounted()) GTEST_SKIP() << "cannot mount tmpfs here";
   EXPECT_EQ(Collect("T:\\m\\*.*", true).at("platte"), std::make_tuple(true, false, true));
+}
+
+// Reading a directory's names needs its r bit, looking at its entries its x bit. Without x a
+// names-only search must not pass for one of an empty or a plain directory: it is refused as
+// FindFirst refuses it. Root may search any directory, so this runs as an ordinary user.
+TEST(FindNames, ADirectoryThatCannotBeSearchedIsRefused) {
+  TempDir temp;
+  ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
+  for (const char* file : {"a.txt", "b.txt", "c.txt"}) temp.WriteFile(std::string("r--/") + file);
+  ASSERT_EQ(chmod(temp.Path("r--").c_str(), 0444), 0);
+  const int answer = RunInChild(
+      [&] {
+        HostFileSystem files(temp.AsDrive('T'), "", temp.path());
+        SearchResult entry;
+        std::unique_ptr<DirectorySearch> search;
+        DosCode code = files.FindFirstNames("T:\\r--\\*.*", entry, search);
+        while (code == dos::kOk) code = search->FindNext(entry);
+        return static_cast<int>(code);
+      },
+      ChildUser::kNobody);
+  EXPECT_EQ(answer, dos::kAccessDenied);
+  ASSERT_EQ(chmod(temp.Path("r--").c_str(), 0755), 0);
 }
 
 }  // namespace
