@@ -2,6 +2,7 @@
 // that other tests take for granted.
 #include "support/scripted_window_system.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "dialogs/dialog_test_support.h"
@@ -215,6 +216,18 @@ TEST_F(ScriptedWindowSystemTest, SortedDropDownsIgnoreCase) {
   };
   EXPECT_EQ(texts(10), (std::vector<std::string>{"alpha", "Mitte", "mitte", "Zeta", "Ärger"}));
   EXPECT_EQ(texts(11), (std::vector<std::string>{"Zeta", "alpha", "Mitte", "Ärger", "mitte"}));
+}
+
+// A real dialog ignores an id its template lacks; the scripted one fails the test, so that a
+// procedure and its template cannot drift apart unseen.
+TEST_F(ScriptedWindowSystemTest, AProcedureAddressingAMissingItemFailsTheTest) {
+  DialogTemplate small{"Klein", "", {0, 0, 100, 100}, {Item(kIdOk, Kind::PushButton)}};
+  struct Stray : DialogProcedure {
+    void onInit(DialogItems& items) override { items.setItemText(104, "x"); }
+    void onCommand(DialogItems&, int) override {}
+  } procedure;
+  EXPECT_NONFATAL_FAILURE(windows.runModal(&small, main, procedure),
+                          "setItemText on item 104, which its template lacks");
 }
 
 TEST_F(ScriptedWindowSystemTest, UnansweredBoxesTakeTheSafeButton) {

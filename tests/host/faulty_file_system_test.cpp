@@ -66,5 +66,26 @@ TEST_F(FaultyDriveTest, StickyFaultsSearchesAndClose) {
   EXPECT_EQ(faulty.FreeBytes(0), 2048);
 }
 
+TEST_F(FaultyDriveTest, LateFaultsReachTheDiskAndStillReportFailure) {
+  FileHandle file = kNoFile;
+  faulty.FailCall(FsOperation::kOpen, 1, dos::kAccessDenied, FaultTiming::kAfter);
+  EXPECT_DOS(dos::kAccessDenied, faulty.Open("T:\\made", OpenMode::kCreate, file));
+  EXPECT_EQ(file, kNoFile) << "the handle the failed call got is closed again";
+  EXPECT_TRUE(temp.Exists("made")) << "the file was created all the same";
+
+  ASSERT_DOS(dos::kOk, faulty.Open("T:\\half", OpenMode::kCreate, file));
+  faulty.FailCall(FsOperation::kWrite, 2, dos::kWriteFault, FaultTiming::kAfter);
+  std::size_t written = 0;
+  EXPECT_DOS(dos::kOk, faulty.Write(file, "head", 4, written));
+  EXPECT_DOS(dos::kWriteFault, faulty.Write(file, "abcdef", 6, written));
+  EXPECT_EQ(written, 3u);
+  EXPECT_DOS(dos::kOk, faulty.Close(file));
+  EXPECT_EQ(temp.ReadFile("half"), "headabc") << "half of the failed write is on the disk";
+
+  faulty.FailFrom(FsOperation::kDeleteFile, 1, dos::kAccessDenied, FaultTiming::kAfter);
+  EXPECT_DOS(dos::kAccessDenied, faulty.DeleteFile("T:\\made"));
+  EXPECT_FALSE(temp.Exists("made"));
+}
+
 }  // namespace
 }  // namespace fenrik

@@ -4,8 +4,11 @@
 //
 // An injected failure does not reach the wrapped file system (no partial effect), except for
 // Close, which still closes the file (a handle is invalid after a failed close) and then
-// reports the code. FreeBytes, GetDriveGeometry, CurrentDirectory and HostToDos cannot fail;
-// the first two can be given fixed answers instead.
+// reports the code. With FaultTiming::kAfter the call does reach the wrapped file system and
+// the code is reported afterwards, whatever the call achieved: a rename that happened but
+// reports failure, a write of which only the first half reached the disk (bytesWritten says
+// so). FreeBytes, GetDriveGeometry, CurrentDirectory and HostToDos cannot fail; the first two
+// can be given fixed answers instead.
 #pragma once
 
 #include <array>
@@ -44,14 +47,19 @@ enum class FsOperation {
   kCount
 };
 
+// Whether an injected failure stops the call (kBefore) or follows it (kAfter).
+enum class FaultTiming { kBefore, kAfter };
+
 class FaultyFileSystem final : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
 
   // The n-th call of operation from now on (1 = the next one) fails with code.
-  void FailCall(FsOperation operation, int n, DosCode code);
+  void FailCall(FsOperation operation, int n, DosCode code,
+                FaultTiming timing = FaultTiming::kBefore);
   // Every call of operation from the n-th on fails with code, until ClearFaults.
-  void FailFrom(FsOperation operation, int n, DosCode code);
+  void FailFrom(FsOperation operation, int n, DosCode code,
+                FaultTiming timing = FaultTiming::kBefore);
   void ClearFaults();
 
   // Calls of operation so far, failed ones included.
@@ -64,7 +72,14 @@ class FaultyFileSystem final : public FileSystem {
 
   // The code the call about to be made must fail with, or 0; counts the call. Used by the
   // search objects this file system hands out.
-  DosCode NextCall(FsOperation operation);
+  DosCode NextCall(FsOperation operation) { return NextFault(operation).code; }
+
+  struct Injected {
+    DosCode code = dos::kOk;
+    FaultTiming timing = FaultTiming::kBefore;
+  };
+  // The fault for the call about to be made (code 0: none); counts the call.
+  Injected NextFault(FsOperation operation);
 
   DosCode FindFirst(std::string_view pattern, std::uint8_t attributeMask, SearchResult& result,
                     std::unique_ptr<DirectorySearch>& search) override;
@@ -104,7 +119,12 @@ class FaultyFileSystem final : public FileSystem {
     int firstCall;  // absolute call number, from 1
     bool sticky;    // every call from firstCall on
     DosCode code;
+    FaultTiming timing;
   };
+
+  // Runs call unless a fault stops it before; reports the fault's code when there is one.
+  template <typename Call>
+  DosCode Run(FsOperation operation, Call call);
 
   static std::size_t Index(FsOperation operation) { return static_cast<std::size_t>(operation); }
 

@@ -1,5 +1,7 @@
 #include "support/scripted_dialogs.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "util/text.h"
@@ -120,37 +122,52 @@ const ScriptedDialog::Item* ScriptedDialog::find(int id) const {
   return const_cast<ScriptedDialog*>(this)->find(id);
 }
 
+// The procedure addresses items by the ids of its template; an id the template lacks is a
+// fault of the procedure (or of the template), which the real dialog would silently ignore.
+ScriptedDialog::Item* ScriptedDialog::procedureItem(int id, const char* operation) {
+  Item* item = find(id);
+  if (!item) {
+    ADD_FAILURE() << "dialog " << name_ << ": " << operation << " on item " << id
+                  << ", which its template lacks";
+  }
+  return item;
+}
+
+const ScriptedDialog::Item* ScriptedDialog::procedureItem(int id, const char* operation) const {
+  return const_cast<ScriptedDialog*>(this)->procedureItem(id, operation);
+}
+
 std::string ScriptedDialog::itemText(int id, std::size_t maxChars) const {
-  const Item* item = find(id);
+  const Item* item = procedureItem(id, "itemText");
   return item ? CutCharacters(item->state.text, maxChars) : std::string();
 }
 
 void ScriptedDialog::setItemText(int id, std::string_view text) {
-  if (Item* item = find(id)) item->state.text = std::string(text);
+  if (Item* item = procedureItem(id, "setItemText")) item->state.text = std::string(text);
 }
 
 void ScriptedDialog::limitItemText(int id, std::size_t maxChars) {
-  if (Item* item = find(id)) item->state.limit = maxChars;
+  if (Item* item = procedureItem(id, "limitItemText")) item->state.limit = maxChars;
 }
 
 void ScriptedDialog::checkItem(int id, bool checked) {
-  if (Item* item = find(id)) item->state.checked = checked;
+  if (Item* item = procedureItem(id, "checkItem")) item->state.checked = checked;
 }
 
 bool ScriptedDialog::isItemChecked(int id) const {
-  const Item* item = find(id);
+  const Item* item = procedureItem(id, "isItemChecked");
   return item && item->state.checked;
 }
 
 void ScriptedDialog::resetDropDown(int id) {
-  if (Item* item = find(id)) {
+  if (Item* item = procedureItem(id, "resetDropDown")) {
     item->state.entries.clear();
     item->state.selectedData = -1;
   }
 }
 
 void ScriptedDialog::addDropDownEntry(int id, std::string_view text, std::int32_t data) {
-  Item* item = find(id);
+  Item* item = procedureItem(id, "addDropDownEntry");
   if (!item) return;
   std::vector<DropDownEntry>& entries = item->state.entries;
   auto at = entries.end();
@@ -164,7 +181,7 @@ void ScriptedDialog::addDropDownEntry(int id, std::string_view text, std::int32_
 }
 
 void ScriptedDialog::selectDropDownByData(int id, std::int32_t data) {
-  Item* item = find(id);
+  Item* item = procedureItem(id, "selectDropDownByData");
   if (!item) return;
   const auto& entries = item->state.entries;
   bool known = std::any_of(entries.begin(), entries.end(),
@@ -173,30 +190,30 @@ void ScriptedDialog::selectDropDownByData(int id, std::int32_t data) {
 }
 
 std::int32_t ScriptedDialog::selectedDropDownData(int id) const {
-  const Item* item = find(id);
+  const Item* item = procedureItem(id, "selectedDropDownData");
   return item ? item->state.selectedData : -1;
 }
 
 void ScriptedDialog::focusAndSelectAll(int id) {
-  const Item* item = find(id);
+  const Item* item = procedureItem(id, "focusAndSelectAll");
   if (!item) return;
   focusId_ = id;
   focusTextSelected_ = item->source.kind == DialogItemKind::Edit;
 }
 
 void ScriptedDialog::showItem(int id, bool visible) {
-  if (Item* item = find(id)) item->state.visible = visible;
+  if (Item* item = procedureItem(id, "showItem")) item->state.visible = visible;
 }
 
 void ScriptedDialog::resizeItem(int id, int width, int height) {
-  if (Item* item = find(id)) {
+  if (Item* item = procedureItem(id, "resizeItem")) {
     item->state.rect.width = width;
     item->state.rect.height = height;
   }
 }
 
 PixelRect ScriptedDialog::itemRect(int id) const {
-  const Item* item = find(id);
+  const Item* item = procedureItem(id, "itemRect");
   return item ? item->state.rect : PixelRect{};
 }
 

@@ -2,6 +2,8 @@
 // dialog procedure through DialogItems and by the scripted user through DialogAction, and
 // views of what the dialog showed at each step.
 //
+// A procedure that addresses an item id its template lacks fails the running test.
+//
 // Not simulated: keyboard navigation between items (only focusAndSelectAll and typing move
 // the focus), disabled items (kStyleDisabled is not enforced), partial text selection, the
 // drawing of Bar and Icon items, and typing that stops at a field's visible width.
@@ -112,6 +114,8 @@ class ScriptedDialog final : public DialogItems {
 
   Item* find(int id);
   const Item* find(int id) const;
+  Item* procedureItem(int id, const char* operation);
+  const Item* procedureItem(int id, const char* operation) const;
   void clickState(Item& item);
   void placeFirstFocus();
 
