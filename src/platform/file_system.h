@@ -89,6 +89,8 @@ enum class OpenMode {
   kRead,       // the file must exist
   kReadWrite,  // the file must exist; position 0
   kCreate,     // create, or truncate an existing file to 0 bytes; opened for writing
+  kCreateNew,  // create a file that does not exist yet; any entry of that name (a dangling
+               // link too) gives 5 and is left as it is; opened for writing
 };
 
 // An open file. Values are chosen by the implementation; kNoFile is never a valid one.
@@ -201,8 +203,8 @@ class FileSystem {
 
   // Reads up to capacity bytes; bytesRead 0 is the end of the file. A file of the kernel's
   // pseudo file systems (proc, sys) never blocks: what it does not hold yet reads as the end.
-  // Codes: 6 not an open handle, 5 opened with kCreate (not for reading), 100 the read failed
-  // (bytesRead 0).
+  // Codes: 6 not an open handle, 5 opened with kCreate or kCreateNew (not for reading), 100 the
+  // read failed (bytesRead 0).
   virtual DosCode Read(FileHandle file, void* buffer, std::size_t capacity,
                        std::size_t& bytesRead) = 0;
 

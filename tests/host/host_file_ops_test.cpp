@@ -73,6 +73,9 @@ TEST_F(HostDriveTest, HiddenSystemAndArchiveAreStoredAsText) {
       {"T:\\d", "d", kAttrHidden | kAttrDirectory, kAttrHidden | kAttrDirectory, "0x12"},
       // Clearing hidden on a name with a leading dot cannot take effect, and is no error.
       {"T:\\.dot", ".dot", kAttrArchive, kAttrHidden | kAttrArchive, "<none>"},
+      // The name hides it; a stored bit would keep it hidden after a rename without the dot.
+      {"T:\\.dot", ".dot", kAttrHidden | kAttrArchive, kAttrHidden | kAttrArchive, "<none>"},
+      {"T:\\.dot", ".dot", kAttrHidden | kAttrSystem, kAttrHidden | kAttrSystem, "0x4"},
   };
   for (const Row& row : rows) {
     ASSERT_DOS(dos::kOk, files.SetAttributes(row.path, row.set)) << row.path;
@@ -211,6 +214,18 @@ TEST_F(HostDriveTest, OpenReadWriteClose) {
   EXPECT_DOS(dos::kAccessDenied, files.Write(file, "x", 1, done));
   EXPECT_DOS(dos::kOk, files.Close(file));
 
+  // A new file is only ever made where nothing is: not over a file, not through a link.
+  EXPECT_DOS(dos::kAccessDenied, files.Open("T:\\new.txt", OpenMode::kCreateNew, file));
+  EXPECT_EQ(file, kNoFile);
+  EXPECT_EQ(temp.ReadFile("new.txt"), "hello");
+  ASSERT_EQ(symlink("nowhere", temp.Path("dangling").c_str()), 0);
+  EXPECT_DOS(dos::kAccessDenied, files.Open("T:\\dangling", OpenMode::kCreateNew, file));
+  EXPECT_FALSE(temp.Exists("nowhere"));
+  ASSERT_DOS(dos::kOk, files.Open("T:\\fresh.txt", OpenMode::kCreateNew, file));
+  EXPECT_DOS(dos::kAccessDenied, files.Read(file, buffer, sizeof buffer, done));
+  EXPECT_DOS(dos::kOk, files.Close(file));
+  EXPECT_TRUE(temp.Exists("fresh.txt"));
+
   ASSERT_DOS(dos::kOk, files.Open("T:\\new.txt", OpenMode::kCreate, file));
   EXPECT_DOS(dos::kOk, files.Close(file));
   EXPECT_EQ(temp.ReadFile("new.txt"), "") << "create truncates";
@@ -226,6 +241,8 @@ TEST_F(HostDriveTest, OpenReadWriteClose) {
       {"T:\\missing", OpenMode::kRead, dos::kFileNotFound},
       {"T:\\nodir\\missing", OpenMode::kRead, dos::kPathNotFound},
       {"T:\\nodir\\missing", OpenMode::kCreate, dos::kPathNotFound},
+      {"T:\\nodir\\missing", OpenMode::kCreateNew, dos::kPathNotFound},
+      {"T:\\dir", OpenMode::kCreateNew, dos::kAccessDenied},
       {"T:\\dir", OpenMode::kRead, dos::kAccessDenied},
       {"T:\\dir", OpenMode::kCreate, dos::kAccessDenied},
       {"T:\\fifo", OpenMode::kRead, dos::kAccessDenied},  // would block the program

@@ -63,6 +63,11 @@ DosCode HostFileSystem::SetAttributes(std::string_view path, std::uint8_t attr) 
       return DosCodeFromErrno(errno);
     }
   }
+  // A name that begins with '.' is hidden by its name; storing that bit as well would keep
+  // the entry hidden after a rename to a name without the dot.
+  if (!resolved.lastName.empty() && resolved.lastName[0] == '.') {
+    attr = static_cast<std::uint8_t>(attr & ~kAttrHidden);
+  }
   const int error = StoreDosAttributes(resolved.host, S_ISDIR(info.st_mode), attr);
   return error == 0 ? dos::kOk : DosCodeFromErrno(error);
 }

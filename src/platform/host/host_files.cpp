@@ -45,7 +45,9 @@ bool OnPseudoFileSystem(int fd) {
 DosCode RefusedOpen(const std::string& host, OpenMode mode) {
   struct stat info;
   if (stat(host.c_str(), &info) != 0) {
-    if (errno == ENOENT && mode == OpenMode::kCreate) return dos::kOk;
+    if (errno == ENOENT && (mode == OpenMode::kCreate || mode == OpenMode::kCreateNew)) {
+      return dos::kOk;
+    }
     return DosCodeForPath(errno, host);
   }
   if (!S_ISREG(info.st_mode)) return dos::kAccessDenied;
@@ -59,9 +61,10 @@ DosCode RefusedOpen(const std::string& host, OpenMode mode) {
 DosCode OpenChecked(const std::string& host, OpenMode mode, int& fd) {
   constexpr int kCommon = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   int flags = mode == OpenMode::kRead ? O_RDONLY : O_RDWR;
-  if (mode == OpenMode::kCreate) {
+  if (mode == OpenMode::kCreate || mode == OpenMode::kCreateNew) {
     fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | kCommon, 0666);
     if (fd >= 0) return dos::kOk;  // a new file of our own, writable whatever the umask
+    if (errno == EEXIST && mode == OpenMode::kCreateNew) return dos::kAccessDenied;
     if (errno != EEXIST) return DosCodeForPath(errno, host);
     flags = O_WRONLY | O_CREAT;  // O_CREAT still: a dangling link gets its target created
   }
@@ -166,7 +169,9 @@ DosCode HostFileSystem::Read(FileHandle file, void* buffer, std::size_t capacity
   bytesRead = 0;
   const auto found = openFiles_.find(file);
   if (found == openFiles_.end()) return dos::kInvalidHandle;
-  if (found->second == OpenMode::kCreate) return dos::kAccessDenied;
+  if (found->second == OpenMode::kCreate || found->second == OpenMode::kCreateNew) {
+    return dos::kAccessDenied;
+  }
   for (;;) {
     const ssize_t length = read(file, buffer, capacity);
     if (length < 0 && errno == EINTR) continue;
