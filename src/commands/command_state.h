@@ -3,12 +3,20 @@
 // length, a removal list, a pending command line) lives in a record of that run instead.
 #pragma once
 
+#include <cstdint>
+
 #include "commands/selection_state.h"
 #include "config/button_bank.h"
 #include "config/config_file.h"
 #include "dialogs/file_error.h"
 
 namespace fenrik {
+
+// The last confirmed choice of "Attribute Setzen": a file gets (old AND keep) OR set.
+struct SetAttrMasks {
+  std::uint16_t keep = 0xFFFF;
+  std::uint16_t set = 0;
+};
 
 struct CommandState {
   // The action button being run: set by every action-button click and by the launch by
@@ -18,6 +26,7 @@ struct CommandState {
   // The code of the last failed file-system step, the one record every command reports from.
   FileErrorState fileError;
   SelectDialogState selection;
+  SetAttrMasks setAttrMasks;
 };
 
 }  // namespace fenrik

@@ -1,12 +1,259 @@
+// Sections: helpers; rename; delete; set attributes; attribute dialog; touch.
 #include "commands/entry_commands.h"
+
+#include <string>
+#include <unordered_set>
+
+#include "commands/create_commands.h"
+#include "commands/dir_removal.h"
+#include "commands/file_step.h"
+#include "commands/new_name.h"
+#include "dialogs/attribute_dialogs.h"
+#include "dialogs/message_dialogs.h"
+#include "panes/batch_walk.h"
+#include "panes/shown_names.h"
+#include "util/path.h"
 
 namespace fenrik {
 
-// Not built yet: the actions do nothing.
-void RenameCommand(CommandContext&) {}
-void DeleteCommand(CommandContext&) {}
-void SetAttributesCommand(CommandContext&) {}
-void AttributeDialogCommand(CommandContext&) {}
-void TouchCommand(CommandContext&) {}
+namespace {
+
+// ---- Helpers -----------------------------------------------------------------------------
+
+PaneState& Active(CommandContext& context) {
+  return context.panes.panes[static_cast<std::size_t>(ActivePane(context))];
+}
+
+// The name part of a path as messages show it.
+std::string ShownNameOf(std::string_view path) { return ShownName(PathSplit(path).name); }
+
+// The walk's operation works on a marked entry itself (the pane names it as current), not on
+// something found inside a marked directory.
+bool AtTopLevel(CommandContext& context) { return Active(context).current != kNoEntry; }
+
+// The attributes a search shows after attr was written: a name that begins with '.' is
+// hidden whatever was written.
+std::uint8_t AttributesAfterSet(std::string_view path, std::uint8_t attr) {
+  const std::string name = PathSplit(path).name;
+  return !name.empty() && name[0] == '.' ? static_cast<std::uint8_t>(attr | kAttrHidden) : attr;
+}
+
+std::uint8_t WalkAnswer(DosCode code) { return code == dos::kOk ? WalkContinue : WalkStopKeepMark; }
+
+using NameSet = std::unordered_set<std::string>;
+
+NameSet MarkedLineNames(CommandContext& context, int pane) {
+  PaneState& state = context.panes.panes[static_cast<std::size_t>(pane)];
+  NameSet names;
+  for (const int line : context.services.windows.selectedLines(state.list)) {
+    if (line >= 0 && static_cast<std::size_t>(line) < state.entries.size()) {
+      names.insert(state.entries[static_cast<std::size_t>(line)].name);
+    }
+  }
+  return names;
+}
+
+void MarkNamedLines(CommandContext& context, int pane, const NameSet& names) {
+  PaneState& state = context.panes.panes[static_cast<std::size_t>(pane)];
+  for (std::size_t line = 0; line < state.entries.size(); ++line) {
+    if (!state.entries[line].removed && names.count(state.entries[line].name) != 0) {
+      context.services.windows.setLineSelected(state.list, static_cast<int>(line), true);
+    }
+  }
+}
+
+// ---- Rename ------------------------------------------------------------------------------
+
+std::uint8_t RenameOne(CommandContext& context, const std::string& path) {
+  const SplitPath split = PathSplit(path);
+  std::string shown = ShownPath(split.name);
+  std::string typed;
+  for (;;) {
+    if (AskNewName(context, "Neuer Dateiname", split.directory, shown, EmptyName::Refused, typed) ==
+        NameAnswer::Cancelled) {
+      return WalkStopKeepMark;
+    }
+    if (typed == split.name) return WalkContinue;
+    if (NameIsFree(context, PathJoin(split.directory, typed))) break;
+    shown = ShownPath(typed);
+  }
+  // A bare name: the entry stays in its directory.
+  const DosCode code = context.services.files.Rename(path, typed);
+  if (code != dos::kOk) {
+    ReportFileFailure(context, ShownName(split.name), code);
+    return WalkStopKeepMark;
+  }
+  SetCurrentName(Active(context), typed);
+  return WalkContinue;
+}
+
+// ---- Delete ------------------------------------------------------------------------------
+
+std::uint8_t DeleteOne(CommandContext& context, DirRemovalList& removals, const std::string& path) {
+  FileSystem& files = context.services.files;
+  const std::string name = ShownNameOf(path);
+  SearchResult entry;
+  if (RetryFileStep(context, name, [&] { return LookupEntry(files, path, entry); }) != dos::kOk) {
+    return WalkStopKeepMark;
+  }
+  if ((entry.attr & kAttrDirectory) != 0 && !entry.isLink) {
+    // Removed after the walk, once its contents are gone; a mount point is refused then.
+    AddToRemovalList(removals, path);
+    RemoveCurrentEntry(Active(context));
+    return WalkContinue;
+  }
+  // A link is removed itself. The attributes it shows are those of what it points to, which
+  // the delete neither asks about nor changes.
+  std::uint8_t attr = entry.attr;
+  if (!entry.isLink && (attr & kAttrReadOnly) != 0) {
+    if (!AskDialog(context.dialogs, "\r\nDie Datei", name,
+                   "ist schreibgeschützt. Trotzdem Löschen?", true)) {
+      return WalkContinue;  // the file stays, and so does its mark
+    }
+    attr = static_cast<std::uint8_t>(attr & ~kAttrReadOnly);
+  }
+  const DosCode code = RetryFileStep(context, name, [&] {
+    if (attr != entry.attr) {
+      if (const DosCode set = files.SetAttributes(path, attr)) return set;
+    }
+    return files.DeleteFile(path);
+  });
+  if (code != dos::kOk) return WalkStopKeepMark;
+  RemoveCurrentEntry(Active(context));
+  return WalkContinue;
+}
+
+// ---- Set attributes ----------------------------------------------------------------------
+
+std::uint8_t SetAttributesOne(CommandContext& context, const std::string& path) {
+  FileSystem& files = context.services.files;
+  const SetAttrMasks masks = context.state.setAttrMasks;
+  // A link the user marked stands for its file; one met inside a marked directory may point
+  // anywhere outside it and is left alone.
+  const bool followLinks = AtTopLevel(context);
+  bool skipped = false;
+  std::uint8_t written = 0;
+  const DosCode code = RetryFileStep(context, ShownNameOf(path), [&] {
+    SearchResult entry;
+    if (const DosCode found = LookupEntry(files, path, entry)) return found;
+    skipped = entry.isLink && !followLinks;
+    if (skipped) return dos::kOk;
+    written = static_cast<std::uint8_t>((entry.attr & masks.keep) | masks.set);
+    return written == entry.attr ? dos::kOk : files.SetAttributes(path, written);
+  });
+  if (code == dos::kOk && !skipped) {
+    SetCurrentAttr(Active(context), AttributesAfterSet(path, written));
+  }
+  return WalkAnswer(code);
+}
+
+// ---- Attribute dialog --------------------------------------------------------------------
+
+std::uint8_t AttributeDialogOne(CommandContext& context, const std::string& path) {
+  FileSystem& files = context.services.files;
+  const std::string name = ShownNameOf(path);
+  std::uint8_t attr = 0;
+  if (RetryFileStep(context, name, [&] { return files.GetAttributes(path, attr); }) != dos::kOk) {
+    return WalkStopKeepMark;
+  }
+  std::uint16_t word = attr;
+  if (!FileAttributesDialog(context.dialogs, path, word)) return WalkStopKeepMark;
+  const auto written = static_cast<std::uint8_t>(word);
+  const DosCode code =
+      RetryFileStep(context, name, [&] { return files.SetAttributes(path, written); });
+  if (code == dos::kOk) SetCurrentAttr(Active(context), AttributesAfterSet(path, written));
+  return WalkAnswer(code);
+}
+
+}  // namespace
+
+// ---- Touch -------------------------------------------------------------------------------
+
+DosCode TouchFile(CommandContext& context, std::string_view path, OnLink onLink,
+                  TouchStamp* stamp) {
+  FileSystem& files = context.services.files;
+  const std::uint32_t time = PackDosDateTime(context.services.system.Now());
+  TouchStamp touched{time, 0};
+  bool skipped = false;
+  const DosCode code = RetryFileStep(context, ShownNameOf(path), [&] {
+    SearchResult entry;
+    if (const DosCode found = LookupEntry(files, path, entry)) return found;
+    skipped = entry.isLink && onLink == OnLink::Skip;
+    if (skipped) return dos::kOk;
+    // Opened for writing, so that a read-only file refuses as it would refuse a change.
+    FileHandle file = kNoFile;
+    if (const DosCode opened = files.Open(path, OpenMode::kReadWrite, file)) return opened;
+    const DosCode timed = files.SetFileTime(file, time);
+    const DosCode closed = files.Close(file);
+    if (timed != dos::kOk || closed != dos::kOk) return timed != dos::kOk ? timed : closed;
+    touched.attr = static_cast<std::uint8_t>(entry.attr | kAttrArchive);
+    return touched.attr == entry.attr ? dos::kOk : files.SetAttributes(path, touched.attr);
+  });
+  if (code == dos::kOk && !skipped && stamp != nullptr) *stamp = touched;
+  return code;
+}
+
+// ---- Commands ----------------------------------------------------------------------------
+
+void RenameCommand(CommandContext& context) {
+  BatchWalk(
+      context.panes, ActivePane(context),
+      [&context](const std::string& path) { return RenameOne(context, path); },
+      {.applyToFiles = true, .applyToDirs = true, .unmarkDone = true, .resortAfter = true},
+      "Umbenennen");
+}
+
+void DeleteCommand(CommandContext& context) {
+  if (!AskDialog(context.dialogs, "", "Markierte Dateien löschen?", "", true)) return;
+  const int pane = ActivePane(context);
+  DirRemovalList removals;
+  BatchWalk(
+      context.panes, pane,
+      [&context, &removals](const std::string& path) { return DeleteOne(context, removals, path); },
+      {.applyToFiles = true, .applyToDirs = true, .recurse = true}, "Löschen");
+  // What the delete left (a read-only file kept, the entry of a failure, what the walk did not
+  // reach after Cancel, a directory that could not be removed) keeps its mark, so that the
+  // user sees it and can try again.
+  const NameSet marked = MarkedLineNames(context, pane);
+  ProcessDirRemovalList(context, removals);
+  FillList(context.panes, pane);
+  MarkNamedLines(context, pane, marked);
+  UpdateStatus(context.panes, pane, 0, 0, Recount::Yes);
+}
+
+void SetAttributesCommand(CommandContext& context) {
+  SetAttrMasks& masks = context.state.setAttrMasks;
+  if (!SetAttributesDialog(context.dialogs, masks.keep, masks.set)) return;
+  BatchWalk(
+      context.panes, ActivePane(context),
+      [&context](const std::string& path) { return SetAttributesOne(context, path); },
+      {.applyToFiles = true, .recurse = true, .unmarkDone = true, .resortAfter = true},
+      "Attribute setzen");
+}
+
+void AttributeDialogCommand(CommandContext& context) {
+  BatchWalk(
+      context.panes, ActivePane(context),
+      [&context](const std::string& path) { return AttributeDialogOne(context, path); },
+      {.applyToFiles = true, .unmarkDone = true, .resortAfter = true}, "Attribute ändern");
+}
+
+void TouchCommand(CommandContext& context) {
+  BatchWalk(
+      context.panes, ActivePane(context),
+      [&context](const std::string& path) {
+        const bool marked = AtTopLevel(context);
+        TouchStamp stamp;
+        const DosCode code =
+            TouchFile(context, path, marked ? OnLink::Follow : OnLink::Skip, &stamp);
+        if (code == dos::kOk && marked) {
+          SetCurrentTime(Active(context), stamp.time);
+          SetCurrentAttr(Active(context), stamp.attr);
+        }
+        return WalkAnswer(code);
+      },
+      {.applyToFiles = true, .recurse = true, .unmarkDone = true, .resortAfter = true},
+      "Dateidatum ändern");
+}
 
 }  // namespace fenrik

@@ -110,6 +110,19 @@ std::string ShownPath(std::string_view dosPath) {
   return out;
 }
 
+std::string TypedName(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c != '\\' && IsHostCharacter(static_cast<unsigned char>(c))) {
+      AppendUtf8(out, kStandInBase + static_cast<unsigned char>(c));
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string TypedPath(std::string_view text) {
   if (!text.empty() && text.front() == '/') {
     return std::string(text);

@@ -29,4 +29,9 @@ std::string ShownPath(std::string_view dosPath);
 // is; the file system turns it into DOS form with every character mapped.
 std::string TypedPath(std::string_view text);
 
+// The DOS form of one name the user typed (never a path): " * : < > ? | become stand-ins,
+// so that "a:b" names a host entry "a:b" rather than a file on drive A:. A backslash or a
+// slash stays as it is; callers that want one name refuse both.
+std::string TypedName(std::string_view text);
+
 }  // namespace fenrik
