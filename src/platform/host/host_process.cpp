@@ -169,11 +169,13 @@ bool HostProcessService::IsRunning(ProcessId id) {
   std::lock_guard lock(mutex_);
   const auto found = children_.find(id);
   if (found == children_.end()) return false;
-  if (found->second->ended.load(std::memory_order_acquire)) {
-    children_.erase(found);
-    return false;
-  }
-  return true;
+  // The end is seen here at once, without reaping: a waiting thread that a busy machine
+  // schedules late would otherwise hold a wait for milliseconds. Only that thread reaps, so
+  // the process id cannot be given to another process before this look.
+  siginfo_t info{};
+  const pid_t pid = found->second->pid;
+  const int looked = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+  return looked == 0 && info.si_pid == 0;
 }
 
 void HostProcessService::Tidy() {

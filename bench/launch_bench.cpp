@@ -1,0 +1,215 @@
+// A program call over n marked entries with "Alle Dateien übergeben": the command line
+// builder collects every entry, and each full line of 32,767 bytes is split and its arguments
+// mapped to host paths. At 5,000 and 10,000 entries, to show it stays linear; beside xargs,
+// which builds the same lines from the same names and starts /bin/true for each, and our own
+// build with those starts of /bin/true (waited for, as xargs does).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/dialog_context.h"
+#include "launch/command_builder.h"
+#include "launch/launch_context.h"
+#include "launch/program_start.h"
+#include "panes/panes_context.h"
+#include "platform/host/host_file_system.h"
+#include "platform/host/host_process.h"
+
+extern char** environ;
+
+namespace {
+
+using fenrik::Handle;
+
+// Just enough of a window system for a program call: the path fields' texts, a wait that
+// sleeps a little instead of handling events.
+class PathFieldsOnly final : public fenrik::WindowSystem {
+ public:
+  Handle createMainWindow(std::string_view, fenrik::PixelRect, fenrik::WindowEvents&) override {
+    return 1;
+  }
+  fenrik::PixelRect clientRect(Handle) const override { return {}; }
+  fenrik::PixelRect screenRect(Handle) const override { return {}; }
+  void setMinimumTrackingSize(Handle, int, int) override {}
+  void destroyWindow(Handle) override {}
+  Handle createControl(Handle, fenrik::ControlClass, std::string_view, std::uint32_t,
+                       fenrik::PixelRect) override {
+    return 0;
+  }
+  void moveControl(Handle, fenrik::PixelRect) override {}
+  void setFont(Handle, fenrik::FontHandle) override {}
+  std::string getText(Handle control, std::size_t) const override {
+    return control == kLeftPath ? "C:\\BENCH" : control == kRightPath ? "C:\\" : "";
+  }
+  void setText(Handle, std::string_view) override {}
+  void limitText(Handle, std::size_t) override {}
+  void setPushed(Handle, bool) override {}
+  void invalidate(Handle) override {}
+  void setFocus(Handle) override {}
+  Handle focus() const override { return 0; }
+  void setListLines(Handle, std::vector<std::string>) override {}
+  int lineCount(Handle) const override { return 0; }
+  void setLineText(Handle, int, std::string_view) override {}
+  bool isLineSelected(Handle, int) const override { return false; }
+  void setLineSelected(Handle, int, bool) override {}
+  std::vector<int> selectedLines(Handle) const override { return {}; }
+  int currentLine(Handle) const override { return -1; }
+  void setCurrentLine(Handle, int) override {}
+  void setHorizontalExtent(Handle, int) override {}
+  int runModal(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
+    return -1;
+  }
+  Handle openModeless(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
+    return 0;
+  }
+  fenrik::DialogItems* modelessItems(Handle) override { return nullptr; }
+  void closeModeless(Handle) override {}
+  fenrik::MessageResult messageBox(Handle, std::string_view, std::string_view,
+                                   fenrik::MessageButtons, fenrik::MessageIcon) override {
+    return fenrik::MessageResult::Ok;
+  }
+  std::optional<std::string> openFileDialog(Handle, std::string_view,
+                                            const std::vector<fenrik::FileFilter>&,
+                                            std::string_view, std::size_t) override {
+    return {};
+  }
+  bool chooseFont(Handle, fenrik::LogFont&) override { return false; }
+  fenrik::FontHandle createFont(const fenrik::LogFont&) override { return 0; }
+  void destroyFont(fenrik::FontHandle) override {}
+  fenrik::TextMetrics textMetrics(fenrik::FontHandle) const override { return {}; }
+  void setCursor(fenrik::CursorShape) override {}
+  int runMessageLoop() override { return 0; }
+  void postQuit(int) override {}
+  void pump() override {}
+  void waitAndPump() override {}
+  void pumpExcludingInput(int) override {
+    const timespec pause{0, 20000};
+    nanosleep(&pause, nullptr);
+  }
+
+  static constexpr Handle kLeftPath = 10;
+  static constexpr Handle kRightPath = 20;
+};
+
+// Counts the starts and checks nothing: the build and the split are what is measured.
+class CountStarts final : public fenrik::ProcessService {
+ public:
+  fenrik::StartedProgram Start(const fenrik::ProgramStart& start) override {
+    ++starts;
+    arguments += start.arguments.size();
+    return {fenrik::StartStatus::Started, 1};
+  }
+  bool IsRunning(fenrik::ProcessId) override { return false; }
+  std::size_t starts = 0;
+  std::size_t arguments = 0;
+};
+
+// Names as a pane holds them, with a few that need quotes.
+std::string EntryName(std::size_t i) {
+  char name[64];
+  std::snprintf(name, sizeof name, i % 10 == 0 ? "Bericht %06zu final.txt" : "datei_%06zu.txt",
+                i);
+  return name;
+}
+
+struct Call {
+  Call() {
+    fenrik::DriveTable table;
+    table.roots[2] = std::filesystem::temp_directory_path().string();
+    files.emplace(table, "", table.roots[2]);
+    panes.emplace(windows, *files);
+    panes->panes[0].pathField = PathFieldsOnly::kLeftPath;
+    panes->panes[1].pathField = PathFieldsOnly::kRightPath;
+    button.commandTemplate = "/bin/true #D";
+    button.passFiles = 1;
+    button.passAllFiles = 1;
+    button.callRepeatedly = 1;
+  }
+
+  // What the walk does for the marked entries: one step each, then the rest is started.
+  void Run(fenrik::ProcessService& processes, const std::vector<std::string>& entries) {
+    fenrik::DialogContext dialogs(windows);
+    fenrik::LaunchContext context{*panes, dialogs, processes};
+    fenrik::ProgramCallRun run;
+    for (const std::string& entry : entries) {
+      fenrik::BuildCommandForEntry(context, button, run, entry);
+    }
+    fenrik::StartPendingCommand(context, button, run);
+  }
+
+  PathFieldsOnly windows;
+  std::optional<fenrik::HostFileSystem> files;
+  std::optional<fenrik::PanesContext> panes;
+  fenrik::ActionButton button;
+};
+
+std::vector<std::string> Entries(std::size_t count) {
+  std::vector<std::string> entries;
+  for (std::size_t i = 0; i < count; ++i) entries.push_back("C:\\BENCH\\" + EntryName(i));
+  return entries;
+}
+
+void BuildAndSplit(benchmark::State& state) {
+  const std::vector<std::string> entries = Entries(static_cast<std::size_t>(state.range(0)));
+  Call call;
+  CountStarts processes;
+  for (auto _ : state) call.Run(processes, entries);
+  if (processes.arguments != entries.size() * state.iterations() + processes.starts) {
+    state.SkipWithError("an entry went missing");
+  }
+  state.counters["lines"] =
+      static_cast<double>(processes.starts) / static_cast<double>(state.iterations());
+}
+
+void BuildAndStartTrue(benchmark::State& state) {
+  const std::vector<std::string> entries = Entries(static_cast<std::size_t>(state.range(0)));
+  Call call;
+  call.button.waitForEnd = 1;
+  fenrik::HostProcessService processes;
+  for (auto _ : state) call.Run(processes, entries);
+}
+
+// xargs over the same names (host paths, NUL-separated), at the same line limit.
+void XargsTrue(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  const std::string list = std::filesystem::temp_directory_path() / "fenrik-bench-xargs-names";
+  {
+    std::ofstream out(list, std::ios::binary);
+    const std::string root = std::filesystem::temp_directory_path().string() + "/BENCH/";
+    for (std::size_t i = 0; i < count; ++i) out << root << EntryName(i) << '\0';
+  }
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, list.c_str(), O_RDONLY, 0);
+    char* argv[] = {const_cast<char*>("xargs"), const_cast<char*>("-0"),
+                    const_cast<char*>("-s"),    const_cast<char*>("32767"),
+                    const_cast<char*>("true"),  nullptr};
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, "xargs", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (started != 0 || waitpid(pid, &status, 0) < 0 || status != 0) {
+      state.SkipWithError("xargs failed");
+      break;
+    }
+  }
+  std::filesystem::remove(list);
+}
+
+}  // namespace
+
+BENCHMARK(BuildAndSplit)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildAndStartTrue)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(XargsTrue)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
