@@ -95,12 +95,12 @@ void EnterProgramDirectory(LaunchContext& context, ProgramCallRun& run) {
   context.panes.files.ChangeDirectory(program.directory);
   const std::string bare = QuoteArgument(program.name);
   line.replace(0, end, bare);
-  if (run.insertPosition != kAppendAtEnd) {
-    const std::size_t removed = end - bare.size();
-    // A #D inside the program's own name keeps its place at the end of the bare name.
-    run.insertPosition = run.insertPosition >= end          ? run.insertPosition - removed
-                         : run.insertPosition > bare.size() ? bare.size()
-                                                            : run.insertPosition;
+  // A #D inside the program's own name keeps its place at the end of the bare name.
+  if (run.insertPosition == kAppendAtEnd) return;
+  if (run.insertPosition >= end) {
+    run.insertPosition = run.insertPosition - end + bare.size();
+  } else if (run.insertPosition > bare.size()) {
+    run.insertPosition = bare.size();
   }
 }
 
