@@ -75,16 +75,16 @@ void FloorListing(benchmark::State& state, const std::string& (*directory)()) {
 }
 
 // The heap a first load of a pane holds per entry: its DirEntry (with the list's spare
-// capacity) and its line.
+// capacity), its line, and what the file system keeps of the listing for the next one.
 void PaneMemory(benchmark::State& state) {
   fenrik::DriveTable table;
   table.roots[2] = "/";
-  fenrik::HostFileSystem files(table, "", Large());
-  std::string dosPath;
-  files.HostToDos(Large(), dosPath);
   double perEntry = 0;
   for (auto _ : state) {
     const std::size_t before = mallinfo2().uordblks;
+    fenrik::HostFileSystem files(table, "", Large());
+    std::string dosPath;
+    files.HostToDos(Large(), dosPath);
     fenrik::PaneState pane;
     fenrik::InitPane(pane, fenrik::kDosTimeMax);
     fenrik::ReadEntries(files, pane, dosPath);

@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -17,7 +18,8 @@ namespace fenrik {
 
 namespace {
 
-constexpr unsigned kStatxFields = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME;
+constexpr unsigned kStatxFields =
+    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_INO | STATX_CTIME;
 constexpr std::uint8_t kStoredBits = kAttrHidden | kAttrSystem | kAttrArchive;
 constexpr std::size_t kValueMax = 512;
 
@@ -64,10 +66,98 @@ std::optional<std::uint32_t> StoredWord(AttributeSource& source, const char* hos
   return ParseDosAttrib(std::string_view(buffer, static_cast<std::size_t>(length)));
 }
 
+static_assert(sizeof(KnownWord) == 16, "a listing keeps one per entry");
+constexpr std::uint32_t kValueStored = 0x1;
+constexpr std::uint32_t kKeptHidden = 0x2, kKeptSystem = 0x4, kKeptArchive = 0x8;
+
+// The stored word of the entry described by info, from what an earlier search knew when its
+// ctime still vouches for it, else read now; learned gets what may be kept.
+std::optional<std::uint32_t> CurrentWord(AttributeSource& source, const char* hostName,
+                                         const struct statx& info, bool sameDevice,
+                                         bool ownFileSystem, KnownWord* learned) {
+  const bool keepable = sameDevice && (info.stx_mask & (STATX_INO | STATX_CTIME)) ==
+                                          (STATX_INO | STATX_CTIME);
+  const std::int64_t seconds = info.stx_ctime.tv_sec;
+  const std::uint32_t nanoseconds = info.stx_ctime.tv_nsec;
+  if (keepable && source.supported && source.known != nullptr) {
+    const KnownWord* known = source.known->Find(info.stx_ino, source.position);
+    if (known != nullptr && known->SameChange(seconds, nanoseconds)) {
+      if (learned != nullptr) *learned = *known;
+      return known->Word();
+    }
+  }
+  const bool wasSupported = source.supported;
+  const std::optional<std::uint32_t> word = StoredWord(source, hostName, ownFileSystem);
+  if (learned != nullptr && keepable && wasSupported && source.supported &&
+      seconds < source.trustedBefore) {
+    *learned = KnownWord::Make(info.stx_ino, seconds, nanoseconds, word).value_or(KnownWord{});
+  }
+  return word;
+}
+
 }  // namespace
 
+std::optional<KnownWord> KnownWord::Make(std::uint64_t inode, std::int64_t seconds,
+                                         std::uint32_t nanoseconds,
+                                         std::optional<std::uint32_t> word) {
+  if (inode == 0 || seconds < 0 || seconds > 0xFFFFFFFFLL || nanoseconds >= 1000000000) {
+    return {};
+  }
+  std::uint32_t value = 0;
+  if (word) {
+    value = kValueStored;
+    if ((*word & kAttrHidden) != 0) value |= kKeptHidden;
+    if ((*word & kAttrSystem) != 0) value |= kKeptSystem;
+    if ((*word & kAttrArchive) != 0) value |= kKeptArchive;
+  }
+  return KnownWord{inode, static_cast<std::uint32_t>(seconds), (nanoseconds / 4) << 4 | value};
+}
+
+bool KnownWord::SameChange(std::int64_t seconds, std::uint32_t nanoseconds) const {
+  return seconds == changeSeconds && (nanoseconds / 4) == (changeFraction >> 4);
+}
+
+std::optional<std::uint32_t> KnownWord::Word() const {
+  if ((changeFraction & kValueStored) == 0) return {};
+  std::uint32_t word = 0;
+  if ((changeFraction & kKeptHidden) != 0) word |= kAttrHidden;
+  if ((changeFraction & kKeptSystem) != 0) word |= kAttrSystem;
+  if ((changeFraction & kKeptArchive) != 0) word |= kAttrArchive;
+  return word;
+}
+
+
+std::shared_ptr<const KnownWords> KnownWordsCache::Get(std::uint64_t device,
+                                                       std::uint64_t inode) const {
+  for (const Directory& directory : directories_) {
+    if (directory.device == device && directory.inode == inode) return directory.words;
+  }
+  return nullptr;
+}
+
+void KnownWordsCache::Put(std::uint64_t device, std::uint64_t inode,
+                          std::shared_ptr<const KnownWords> words) {
+  std::erase_if(directories_, [&](const Directory& directory) {
+    return directory.device == device && directory.inode == inode;
+  });
+  if (directories_.size() == kDirectories) directories_.erase(directories_.begin());
+  directories_.push_back({device, inode, std::move(words)});
+}
+
+const KnownWord* KnownWords::Find(std::uint64_t inode, std::size_t position) const {
+  constexpr std::size_t kAround = 64;
+  if (inode == 0 || words_.empty()) return nullptr;
+  const std::size_t from = position > kAround ? position - kAround : 0;
+  const std::size_t to = std::min(words_.size(), position + kAround + 1);
+  if (position < words_.size() && words_[position].inode == inode) return &words_[position];
+  for (std::size_t i = from; i < to; ++i) {
+    if (words_[i].inode == inode) return &words_[i];
+  }
+  return nullptr;
+}
+
 int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
-                  std::uint64_t parentDevice, SearchResult& result) {
+                  std::uint64_t parentDevice, SearchResult& result, KnownWord* learned) {
   struct statx info;
   if (statx(source.directoryFd, hostName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxFields,
             &info) != 0) {
@@ -91,14 +181,20 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
   if ((info.stx_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
   if (!dotEntry && hostName[0] == '.') attr |= kAttrHidden;
   const bool ownFileSystem = !result.isLink && device == parentDevice;
-  if (const std::optional<std::uint32_t> word = StoredWord(source, hostName, ownFileSystem)) {
+  if (learned != nullptr) learned->inode = 0;
+  if (const std::optional<std::uint32_t> word = CurrentWord(
+          source, hostName, info, device == parentDevice, ownFileSystem, learned)) {
     attr |= static_cast<std::uint8_t>(*word & kStoredBits);
   } else if (!directory) {
     attr |= kAttrArchive;
   }
   result.attr = attr;
   result.size = directory ? 0 : static_cast<std::int64_t>(info.stx_size);
-  result.time = PackedFromHostTime(static_cast<std::time_t>(info.stx_mtime.tv_sec));
+  if (info.stx_mtime.tv_sec != source.lastModified) {
+    source.lastModified = info.stx_mtime.tv_sec;
+    source.lastPacked = PackedFromHostTime(static_cast<std::time_t>(info.stx_mtime.tv_sec));
+  }
+  result.time = source.lastPacked;
   return 0;
 }
 

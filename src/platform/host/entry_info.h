@@ -4,11 +4,72 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
 namespace fenrik {
+
+// The stored DOS attributes of one directory's entries as an earlier search read them, by
+// inode, each with the change time that vouches for it: setting or removing an extended
+// attribute changes the inode's ctime, so while the ctime is the same, so is the value, and
+// a search need not read it again (one kernel path lookup per entry less, the half of what
+// a listing costs). Only values whose ctime lay well before the reading are kept, so that a
+// change in the same clock tick as the reading cannot hide behind an equal ctime.
+// 16 bytes, as a listing keeps one per entry: the inode, the ctime (seconds, and the
+// nanoseconds to 4 ns; a change comes seconds after a kept value's ctime anyway), and of the
+// stored value only what an entry shows of it (hidden, system, archive) and whether there is
+// one. inode 0 means nothing is kept.
+struct KnownWord {
+  std::uint64_t inode = 0;
+  std::uint32_t changeSeconds = 0;
+  std::uint32_t changeFraction = 0;  // bits 4-31: nanoseconds / 4; bits 0-3: the value
+
+  // Nothing when the ctime lies outside what the fields hold (before 1970, after 2105).
+  static std::optional<KnownWord> Make(std::uint64_t inode, std::int64_t seconds,
+                                       std::uint32_t nanoseconds,
+                                       std::optional<std::uint32_t> word);
+  bool SameChange(std::int64_t seconds, std::uint32_t nanoseconds) const;
+  // The stored word as far as it is kept (its hidden, system and archive bits), or nothing.
+  std::optional<std::uint32_t> Word() const;
+};
+
+// One per entry in the order the directory gave them, which stays the same from listing to
+// listing while the directory does not change, so an entry is found at its own position or
+// near it (a few names created or removed meanwhile) without an index to keep.
+class KnownWords {
+ public:
+  // The next entry's; inode 0 where nothing is kept, so that positions stay aligned.
+  void Add(const KnownWord& known) { words_.push_back(known); }
+  // Done adding: gives back the room the list did not need.
+  void Seal() { words_.shrink_to_fit(); }
+  // The entry of inode, looked for at position and a little around it; null when not there.
+  const KnownWord* Find(std::uint64_t inode, std::size_t position) const;
+  std::size_t Size() const { return words_.size(); }
+
+ private:
+  std::vector<KnownWord> words_;
+};
+
+// The KnownWords of the last few directories listed in full (the two panes' and a walk's),
+// by the directory's device and inode.
+class KnownWordsCache {
+ public:
+  std::shared_ptr<const KnownWords> Get(std::uint64_t device, std::uint64_t inode) const;
+  void Put(std::uint64_t device, std::uint64_t inode, std::shared_ptr<const KnownWords> words);
+
+ private:
+  static constexpr std::size_t kDirectories = 4;
+  struct Directory {
+    std::uint64_t device;
+    std::uint64_t inode;
+    std::shared_ptr<const KnownWords> words;
+  };
+  std::vector<Directory> directories_;  // the most recent last
+};
 
 // Where the stored attributes of entries in one directory are read. The first refusal of
 // the directory's own file system (no user extended attributes there) turns reading off for
@@ -19,14 +80,22 @@ struct AttributeSource {
   std::string directoryPath;  // host path of the directory, for the path-based fallback
   bool supported = true;
   bool relativeCall = true;  // false once the kernel turned out to lack getxattrat
+  const KnownWords* known = nullptr;  // of an earlier search of this directory, or none
+  std::int64_t trustedBefore = 0;     // a ctime (seconds) before this may vouch for a value
+  std::size_t position = 0;           // of the entry described next, in the listing
+  // The last modification time converted, and its packed form: neighbours often share it.
+  std::int64_t lastModified = -1;
+  std::uint32_t lastPacked = 0;
 };
 
 // Fills attr, time, size, isLink and isMountPoint of result for the entry hostName of the
 // source's directory. dotEntry: "." or "..", never hidden and never a mount point.
 // parentDevice: the st_dev of the directory (a directory entry on another device is a mount
-// point). Returns 0 or the errno of the failed statx.
+// point). learned, when given, receives what a later search may take from source.known
+// (learned->inode 0: nothing to keep). Returns 0 or the errno of the failed statx.
 int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
-                  std::uint64_t parentDevice, SearchResult& result);
+                  std::uint64_t parentDevice, SearchResult& result,
+                  KnownWord* learned = nullptr);
 
 // Stores hidden, system and archive of attr for the entry at hostPath (a link: its target).
 // Nothing is written when the entry has no stored value and attr is what no value means;

@@ -3,6 +3,7 @@
 // errno becomes a DOS code in errno_map.cpp. The implementation is spread over a few files:
 //   host_file_system.cpp  construction, drives, current directories, labels, host paths
 //   host_search.cpp       FindFirst and the search object
+//   worker_pool.cpp       the helper threads of the searches
 //   host_entries.cpp      attributes, rename, delete, directories, links
 //   host_files.cpp        open, read, write, close, file times, CopyFileData
 //   entry_info.cpp        one entry's attribute byte, date and size (shared by search and
@@ -22,7 +23,9 @@
 
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
+#include "platform/host/entry_info.h"
 #include "platform/host/host_paths.h"
+#include "platform/host/worker_pool.h"
 
 namespace fenrik {
 
@@ -90,6 +93,12 @@ class HostFileSystem final : public FileSystem {
   std::string iniPath_;
   std::unordered_map<int, OpenMode> openFiles_;
   std::vector<char> copyBuffer_;  // the read/write fallback of CopyFileData, reused
+  // What the directory searches share (they must not outlive this file system): their
+  // helper threads, and the stored attributes the last listings read.
+  WorkerPool pool_{SearchHelpers()};
+  KnownWordsCache knownWords_;
+
+  static unsigned SearchHelpers();
 };
 
 }  // namespace fenrik

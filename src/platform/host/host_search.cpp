@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
+#include <ctime>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -52,15 +53,23 @@ bool PlainKind(unsigned char type) {
 
 // Directory entries are read in batches: readdir collects the names that match, then the
 // entries' data (statx and user.DOSATTRIB, two kernel path lookups each) is fetched for the
-// whole batch, on a few threads when the batch is large. The lookups are what a listing
-// costs; spread over threads a directory of 100,000 entries lists faster than a plain
-// single-threaded readdir + fstatat. Results still come in the directory's order. For names
-// and kinds only, plain files need no lookup at all.
+// whole batch, on the file system's worker pool when the batch is large. The lookups are
+// what a listing costs; spread over threads a directory lists faster than a plain
+// single-threaded readdir + fstatat. Each part looks its entries up relative to a directory
+// descriptor of its own: threads sharing one would contend for its reference count in every
+// call. A full listing of every name also takes the stored attributes that the last listing
+// of the directory read and whose ctime still vouches for them (KnownWords), and leaves its
+// own for the next: a reload after a command then costs one lookup per entry, not two.
+// Results still come in the directory's order. For names and kinds only, plain files need
+// no lookup at all.
 class HostSearch final : public DirectorySearch {
  public:
-  HostSearch(DIR* directory, std::string directoryPath, std::string pattern,
-             std::uint8_t mask, bool driveRoot, Detail detail)
-      : directory_(directory),
+  HostSearch(WorkerPool& pool, KnownWordsCache& cache, DIR* directory,
+             std::string directoryPath, std::string pattern, std::uint8_t mask, bool driveRoot,
+             Detail detail)
+      : pool_(pool),
+        cache_(cache),
+        directory_(directory),
         pattern_(std::move(pattern)),
         matchAll_(MatchesEveryName(pattern_)),
         mask_(mask),
@@ -71,9 +80,26 @@ class HostSearch final : public DirectorySearch {
     // The stored DOS attributes are no name or kind: a walk for those reads none.
     if (detail_ == Detail::NamesAndKinds) source_.supported = false;
     struct stat info;
-    if (fstat(source_.directoryFd, &info) == 0) device_ = info.st_dev;
+    if (fstat(source_.directoryFd, &info) == 0) {
+      device_ = info.st_dev;
+      inode_ = info.st_ino;
+      // Only a full listing of every name lines up with the one before, entry for entry.
+      if (matchAll_ && detail_ == Detail::Full) {
+        known_ = cache_.Get(device_, inode_);
+        source_.known = known_.get();
+        learning_ = std::make_shared<KnownWords>();
+      }
+    }
+    // A value read in the same clock tick as a change to it could carry an equal ctime as
+    // the next change; two seconds also cover file systems that count whole seconds.
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    source_.trustedBefore = static_cast<std::int64_t>(now.tv_sec) - 2;
   }
-  ~HostSearch() override { closedir(directory_); }
+  ~HostSearch() override {
+    for (const int fd : partFds_) close(fd);
+    closedir(directory_);
+  }
   HostSearch(const HostSearch&) = delete;
   HostSearch& operator=(const HostSearch&) = delete;
 
@@ -87,7 +113,10 @@ class HostSearch final : public DirectorySearch {
         result = std::move(pending.result);
         return dos::kOk;
       }
-      if (ended_) return std::exchange(endCode_, dos::kNoMoreFiles);
+      if (ended_) {
+        Publish();
+        return std::exchange(endCode_, dos::kNoMoreFiles);
+      }
       Refill();
     }
   }
@@ -102,16 +131,26 @@ class HostSearch final : public DirectorySearch {
     bool probe = false;
     int error = 0;  // of statx
     SearchResult result;
+    KnownWord learned;
   };
+
+  // What this search learned becomes what the next search of the directory may take, once
+  // the directory has been read to its end without a fault.
+  void Publish() {
+    if (learning_ == nullptr || endCode_ != dos::kNoMoreFiles) return;
+    learning_->Seal();
+    cache_.Put(device_, inode_, std::move(learning_));
+    learning_ = nullptr;
+  }
 
   static constexpr std::size_t kBatch = 4096;
   static constexpr std::size_t kParallelFrom = 512;  // below this a thread costs more than it saves
-  static constexpr unsigned kMaxThreads = 4;
 
   // A directory that can be read but not searched (mode r--) gives its names but no entry
   // can be looked at: the search fails as for any unreadable directory, instead of
   // listing it as empty.
   DosCode Refuse() {
+    learning_ = nullptr;
     batch_.clear();
     next_ = 0;
     ended_ = true;
@@ -154,32 +193,45 @@ class HostSearch final : public DirectorySearch {
         pending.result.time = kDosTimeMin;
         continue;
       }
+      source.position = described_ + i;
       pending.error = DescribeEntry(source, pending.hostName.c_str(), pending.dot, device_,
-                                    pending.result);
+                                    pending.result, &pending.learned);
     }
+  }
+
+  // The descriptor part (1 and up) looks its entries up from; the search's own when a second
+  // one cannot be had.
+  int PartFd(unsigned part) {
+    while (partFds_.size() < part) {
+      partFds_.push_back(openat(source_.directoryFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    const int fd = partFds_[part - 1];
+    return fd >= 0 ? fd : source_.directoryFd;
   }
 
   void DescribeBatch() {
-    // Asking for the number of processors reads a file: not for every small directory.
-    const unsigned threads =
-        batch_.size() < kParallelFrom
-            ? 1
-            : std::min(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
-    const std::size_t slice = (batch_.size() + threads - 1) / threads;
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t) {
-      const std::size_t from = std::min(batch_.size(), t * slice);
-      const std::size_t to = std::min(batch_.size(), from + slice);
-      try {
-        helpers.emplace_back([this, from, to] { DescribeRange(from, to, source_); });
-      } catch (const std::system_error&) {
-        DescribeRange(from, to, source_);  // no thread to be had: this one does the slice
-      }
+    const unsigned parts = batch_.size() < kParallelFrom ? 1 : pool_.Width();
+    const std::size_t slice = (batch_.size() + parts - 1) / parts;
+    std::vector<AttributeSource> sources(parts, source_);
+    for (unsigned part = 1; part < parts; ++part) sources[part].directoryFd = PartFd(part);
+    pool_.Run(parts, [&](unsigned part) {
+      const std::size_t from = std::min(batch_.size(), part * slice);
+      DescribeRange(from, std::min(batch_.size(), from + slice), sources[part]);
+    });
+    described_ += batch_.size();
+    if (learning_ == nullptr) return;
+    for (const Pending& pending : batch_) {
+      learning_->Add(pending.error == 0 ? pending.learned : KnownWord{});
     }
-    DescribeRange(0, std::min(batch_.size(), slice), source_);
-    for (std::thread& helper : helpers) helper.join();
   }
 
+  WorkerPool& pool_;
+  KnownWordsCache& cache_;
+  std::shared_ptr<const KnownWords> known_;  // kept alive while the search reads from it
+  std::shared_ptr<KnownWords> learning_;
+  std::uint64_t inode_ = 0;
+  std::size_t described_ = 0;  // entries of the batches before this one
+  std::vector<int> partFds_;
   DIR* directory_;
   AttributeSource source_;
   std::string pattern_;
@@ -216,7 +268,14 @@ DosCode FindExact(const ResolvedPath& directory, const std::string& hostName,
   return dos::kOk;
 }
 
-DosCode StartSearch(const DriveState& state, std::string_view pattern,
+// What the searches of one file system share: its helper threads and what its listings
+// learned.
+struct SearchShared {
+  WorkerPool& pool;
+  KnownWordsCache& knownWords;
+};
+
+DosCode StartSearch(const DriveState& state, SearchShared shared, std::string_view pattern,
                     std::uint8_t attributeMask, Detail detail, SearchResult& result,
                     std::unique_ptr<DirectorySearch>& search) {
   search.reset();
@@ -256,8 +315,9 @@ DosCode StartSearch(const DriveState& state, std::string_view pattern,
     close(fd);
     return DosCodeFromErrno(error);
   }
-  auto running = std::make_unique<HostSearch>(handle, directory.host, last, attributeMask,
-                                              directory.belowRoot.empty(), detail);
+  auto running =
+      std::make_unique<HostSearch>(shared.pool, shared.knownWords, handle, directory.host, last,
+                                   attributeMask, directory.belowRoot.empty(), detail);
   const DosCode code = running->FindNext(result);
   if (code == dos::kNoMoreFiles) return dos::kFileNotFound;
   if (code != dos::kOk) return code;
@@ -267,15 +327,25 @@ DosCode StartSearch(const DriveState& state, std::string_view pattern,
 
 }  // namespace
 
+unsigned HostFileSystem::SearchHelpers() {
+  // Three helpers and the caller: more threads than that gain little, as the lookups of one
+  // directory begin to wait for each other in the kernel.
+  constexpr unsigned kMaxParts = 4;
+  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+  return std::min(kMaxParts, hardware) - 1;
+}
+
 DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attributeMask,
                                   SearchResult& result,
                                   std::unique_ptr<DirectorySearch>& search) {
-  return StartSearch(state_, pattern, attributeMask, Detail::Full, result, search);
+  return StartSearch(state_, {pool_, knownWords_}, pattern, attributeMask, Detail::Full, result,
+                     search);
 }
 
 DosCode HostFileSystem::FindFirstNames(std::string_view pattern, SearchResult& result,
                                        std::unique_ptr<DirectorySearch>& search) {
-  return StartSearch(state_, pattern, kAttrAll, Detail::NamesAndKinds, result, search);
+  return StartSearch(state_, {pool_, knownWords_}, pattern, kAttrAll, Detail::NamesAndKinds,
+                     result, search);
 }
 
 }  // namespace fenrik
