@@ -26,7 +26,7 @@ void ShowNewEntry(CommandContext& context, const std::string& path) {
 bool AskNewEntry(CommandContext& context, std::string_view prompt, std::string& path,
                  std::string& name) {
   const std::string directory = GetPathText(context.panes, ActivePane(context));
-  if (AskNewName(context, prompt, directory, "", EmptyName::Ends, name) != NameAnswer::Typed) {
+  if (AskNewName(context, prompt, "", EmptyName::Ends, name) != NameAnswer::Typed) {
     return false;
   }
   path = PathJoin(directory, name);

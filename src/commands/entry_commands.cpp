@@ -69,7 +69,7 @@ std::uint8_t RenameOne(CommandContext& context, const std::string& path) {
   std::string shown = ShownPath(split.name);
   std::string typed;
   for (;;) {
-    if (AskNewName(context, "Neuer Dateiname", split.directory, shown, EmptyName::Refused, typed) ==
+    if (AskNewName(context, "Neuer Dateiname", shown, EmptyName::Refused, typed) ==
         NameAnswer::Cancelled) {
       return WalkStopKeepMark;
     }
