@@ -99,10 +99,12 @@ enum class MessageIcon : std::uint8_t { None, Stop };
 enum class MessageResult : std::uint8_t { Ok, Cancel, Retry, Yes, No, Failed };
 
 // One entry of a file-open dialog's type list. patterns: "*.COM;*.EXE"; matched without
-// regard to case, "*.*" matches every name, with or without a dot.
+// regard to case, "*.*" matches every name, with or without a dot. With executablesOnly the
+// entry lists only files the user may run (directories are always listed).
 struct FileFilter {
   std::string description;
   std::string patterns;
+  bool executablesOnly = false;
 };
 
 struct TextMetrics {

@@ -5,11 +5,13 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <optional>
 
@@ -73,6 +75,33 @@ QString FileDialogFilter(const FileFilter& filter) {
          QLatin1Char(')');
 }
 
+namespace {
+
+// Hides the files the user may not run while a type that lists programs only is chosen;
+// directories stay, so that the user can still go anywhere.
+class ExecutablesOnly final : public QSortFilterProxyModel {
+ public:
+  void setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    invalidateFilter();
+  }
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    if (!active_) return true;
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (files == nullptr) return true;
+    const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+    return info.isDir() || info.isExecutable();
+  }
+
+ private:
+  bool active_ = false;
+};
+
+}  // namespace
+
 std::optional<std::string> ShowOpenFileDialog(QWidget* owner, std::string_view title,
                                               const std::vector<FileFilter>& filters,
                                               std::string_view initialName, std::size_t maxChars) {
@@ -84,10 +113,23 @@ std::optional<std::string> ShowOpenFileDialog(QWidget* owner, std::string_view t
   // Type lists are matched without regard to case, as names on the old drives were.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   QStringList nameFilters;
-  for (const FileFilter& filter : filters) nameFilters.push_back(FileDialogFilter(filter));
+  QStringList programFilters;
+  for (const FileFilter& filter : filters) {
+    nameFilters.push_back(FileDialogFilter(filter));
+    if (filter.executablesOnly) programFilters.push_back(nameFilters.back());
+  }
+  // The proxy works on Qt's own dialog only, which is the one this program shows.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  auto* executables = new ExecutablesOnly;
+  dialog.setProxyModel(executables);  // the dialog owns it from here
+  QObject::connect(&dialog, &QFileDialog::filterSelected, executables,
+                   [executables, programFilters](const QString& chosen) {
+                     executables->setActive(programFilters.contains(chosen));
+                   });
   if (!nameFilters.isEmpty()) {
     dialog.setNameFilters(nameFilters);
     dialog.selectNameFilter(nameFilters.front());
+    executables->setActive(programFilters.contains(nameFilters.front()));
   }
   const QString initial = ToQString(initialName);
   if (!initial.isEmpty()) {
