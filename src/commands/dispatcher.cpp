@@ -20,7 +20,7 @@ void RunActionButton(CommandContext& context, int row, int column, const InputSt
   context.state.currentButton = &button;
 
   if (buttons.configMode || input.rightButton) {
-    ActionButtonDialog(context.dialogs, button);
+    ActionButtonDialog(context.dialogs, context.services.files, button);
     context.shell.ShowActionCaption(row, column);
     buttons.configMode = false;
     context.shell.SaveConfiguration();

@@ -1,8 +1,111 @@
 #include "dialogs/action_button_dialog.h"
 
+#include <array>
+
+#include "config/action_names.h"
+#include "dialogs/binding_dialog.h"
+#include "panes/entry_line.h"
+#include "panes/shown_names.h"
+#include "util/text.h"
+
 namespace fenrik {
 
-// Not built yet: the dialog shows nothing and counts as cancelled.
-bool ActionButtonDialog(DialogContext&, ActionButton&) { return false; }
+namespace {
+
+constexpr int kCaptionField = 100;
+constexpr int kTypeList = 101;
+constexpr int kCommandField = 102;
+constexpr int kPromptField = 103;
+constexpr int kAndField = 104;
+constexpr int kTestField = 105;
+constexpr int kExtensionField = 106;
+constexpr int kBrowseButton = 121;
+
+// The check box of each switch, in the record's order (kActionSwitches); the control ids
+// cross the record order at PassFiles and at the two working-directory switches.
+constexpr std::array<int, 15> kSwitchBoxes = {107, 108, 109, 110, 122, 111, 112, 113,
+                                              114, 115, 116, 117, 119, 118, 120};
+
+std::size_t Characters(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t position = 0; position < text.size(); ++count) DecodeUtf8(text, position);
+  return count;
+}
+
+// The program part of a command line: its first word, without the quotes around it.
+std::string FirstWord(const std::string& commandLine) {
+  std::size_t start = commandLine.find_first_not_of(' ');
+  if (start == std::string::npos) return {};
+  if (commandLine[start] == '"') {
+    const std::size_t end = commandLine.find('"', start + 1);
+    return commandLine.substr(start + 1, end == std::string::npos ? end : end - start - 1);
+  }
+  return commandLine.substr(start, commandLine.find(' ', start) - start);
+}
+
+BrowseMapping ProgramBrowse(DialogContext& context, FileSystem& files) {
+  BrowseMapping browse;
+  browse.maxChars = kCommandTemplateLimit;
+  // The dialog starts at the program the field names, when that lies on a drive.
+  browse.initialName = [&files](const std::string& fieldText) {
+    const std::string program = FirstWord(fieldText);
+    std::string host;
+    // A bare name is found on PATH when the program starts; only a DOS path has a place.
+    const bool dosPath = DriveOfPath(program) != 0 || program.find('\\') != std::string::npos;
+    if (dosPath && files.DosToHost(TypedPath(program), host) == dos::kOk) return host;
+    return program;
+  };
+  // Its DOS form (or the quotes) may make a path longer than the field; a cut path would name
+  // another program, so the field keeps its text then.
+  browse.chosenText = [&context, &files](DialogItems& dialog,
+                                         const std::string& chosen) -> std::optional<std::string> {
+    std::string text = ChosenProgramText(files, chosen);
+    if (Characters(text) <= kCommandTemplateLimit) return text;
+    context.windows.messageBox(dialog.dialogHandle(),
+                               "Der Pfad ist zu lang für die Befehlszeile (höchstens " +
+                                   std::to_string(kCommandTemplateLimit) + " Zeichen):\r\n" + text,
+                               "Fehler", MessageButtons::Ok, MessageIcon::Stop);
+    return std::nullopt;
+  };
+  return browse;
+}
+
+}  // namespace
+
+std::vector<FileFilter> ProgramFileFilters() {
+  return {{"Programme", "*", true}, {"Skripte", "*.sh", false}, {"Alle Dateien", "*", false}};
+}
+
+std::string ChosenProgramText(FileSystem& files, const std::string& hostPath) {
+  std::string dosPath;
+  std::string text = files.HostToDos(hostPath, dosPath) ? ShownPath(dosPath) : hostPath;
+  if (text.find(' ') != std::string::npos) text = '"' + text + '"';
+  return text;
+}
+
+bool ActionButtonDialog(DialogContext& context, FileSystem& files, ActionButton& button) {
+  BindingDialog dialog(context, "ConfigButton");
+  dialog.AddTextString(kCaptionField, button.caption, kButtonCaptionLimit);
+  dialog.AddTextString(kCommandField, button.commandTemplate, kCommandTemplateLimit);
+  dialog.AddTextString(kAndField, button.andText, kButtonTextLimit);
+  dialog.AddTextString(kTestField, button.testText, kButtonTextLimit);
+  dialog.AddTextString(kPromptField, button.promptTitle, kButtonTextLimit);
+  dialog.AddTextString(kExtensionField, button.extensions, kButtonTextLimit);
+  for (std::size_t i = 0; i < kActionSwitches.size(); ++i) {
+    dialog.AddCheckFlag(kSwitchBoxes[i], button.*kActionSwitches[i].field);
+  }
+  // Sign-extended as the record was always read: a code above 127 selects no entry and, with
+  // nothing chosen, comes back unchanged in its low 8 bits.
+  std::int16_t code = static_cast<std::int8_t>(button.actionCode);
+  dialog.AddComboIndex(kTypeList, code,
+                       std::vector<std::string>(kActionNames.begin(), kActionNames.end()));
+  dialog.SetExclusiveGroups({{108, 107}, {114, 113}, {119, 118}});
+  dialog.AddBrowseButton(kBrowseButton, kCommandField, "Programm auswählen", ProgramFileFilters(),
+                         ProgramBrowse(context, files));
+  if (!dialog.Run()) return false;
+  button.actionCode = static_cast<std::uint8_t>(code & 0xFF);
+  DeriveBytePatterns(button);
+  return true;
+}
 
 }  // namespace fenrik

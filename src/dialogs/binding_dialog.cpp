@@ -108,11 +108,12 @@ void BindingDialog::AddCheckBit(int id, std::uint16_t& word, int bit) {
 void BindingDialog::AddResetButton(int id) { Append(id, BindingKind::ResetButton); }
 
 void BindingDialog::AddBrowseButton(int id, int fieldId, std::string title,
-                                    std::vector<FileFilter> filters) {
+                                    std::vector<FileFilter> filters, BrowseMapping browse) {
   DialogBinding& binding = Append(id, BindingKind::BrowseButton);
   binding.fieldId = fieldId;
   binding.staticText = std::move(title);
   binding.filters = std::move(filters);
+  binding.browse = std::move(browse);
 }
 
 bool BindingDialog::Run() {
@@ -250,9 +251,13 @@ void BindingDialog::ApplyExclusiveGroups(DialogItems& items, int id) {
 }
 
 void BindingDialog::Browse(DialogItems& items, const DialogBinding& binding) {
-  std::string initial = items.itemText(binding.fieldId, kBrowseNameLength);
+  const BrowseMapping& browse = binding.browse;
+  const std::size_t length = browse.maxChars != 0 ? browse.maxChars : kBrowseNameLength;
+  std::string initial = items.itemText(binding.fieldId, length);
+  if (browse.initialName) initial = browse.initialName(initial);
   std::optional<std::string> chosen = context_.windows.openFileDialog(
-      kNoHandle, binding.staticText, binding.filters, initial, kBrowseNameLength);
+      kNoHandle, binding.staticText, binding.filters, initial, length);
+  if (chosen && browse.chosenText) chosen = browse.chosenText(items, *chosen);
   if (chosen) items.setItemText(binding.fieldId, *chosen);
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,19 @@ enum class BindingKind : std::uint8_t {
 // A callback receives the open dialog and the binding's value.
 using DialogCallback = std::function<void(DialogItems& dialog, std::int32_t value)>;
 
+// How a browse button passes between its text field and the file-open dialog, which speaks
+// host paths. Either part may be empty: the text then passes unchanged.
+struct BrowseMapping {
+  // The file name the dialog starts with, from the field's text.
+  std::function<std::string(const std::string& fieldText)> initialName;
+  // The field's new text for the chosen host path; nothing keeps the field as it is (the
+  // function has told the user why).
+  std::function<std::optional<std::string>(DialogItems& dialog, const std::string& chosen)>
+      chosenText;
+  // The longest path the dialog accepts; 0: the classic 126 characters.
+  std::size_t maxChars = 0;
+};
+
 // One binding. Only the fields of its kind are used.
 struct DialogBinding {
   int controlId = 0;
@@ -55,6 +69,7 @@ struct DialogBinding {
   int bit = 0;
   int fieldId = 0;                  // BrowseButton: the text field it fills
   std::vector<FileFilter> filters;  // BrowseButton
+  BrowseMapping browse;             // BrowseButton
 };
 
 class BindingDialog {
@@ -79,7 +94,8 @@ class BindingDialog {
   void AddComboIndex(int id, std::int16_t& index, std::vector<std::string> table);
   void AddCheckBit(int id, std::uint16_t& word, int bit);
   void AddResetButton(int id);
-  void AddBrowseButton(int id, int fieldId, std::string title, std::vector<FileFilter> filters);
+  void AddBrowseButton(int id, int fieldId, std::string title, std::vector<FileFilter> filters,
+                       BrowseMapping browse = {});
 
   // Shows the dialog modally. True when it ended with OK (the variables then hold the
   // dialog's values); false on Cancel, Escape, or when the dialog cannot be shown (a missing

@@ -37,18 +37,24 @@ DialogTemplate ConfigButton() {
       {119, "Arbeitsverz. ist Dateiverz."}, {120, "Warte auf Programmende"},
       {115, "Listenfeld neu laden"},        {116, "2. Listenfeld neu laden"},
   };
+  // The longest captions ("Zweiten Pfad ausschließen", "Abbruch bei leerer Eingabe") need
+  // about 101 and 103 units in a common desktop font, so the columns use the whole width with
+  // a narrow edge.
   constexpr int kSwitchTop = 21;
   constexpr int kSwitchPitch = 10;
-  constexpr int kColumnWidth = 100;
+  constexpr int kColumnEdge = 4;
+  constexpr int kRightColumn = 109;
   int y = kSwitchTop;
   for (const Switch& s : left) {
-    items.push_back(CheckBox(s.id, s.text, {kMargin, y, kColumnWidth, kBoxHeight},
+    items.push_back(CheckBox(s.id, s.text,
+                             {kColumnEdge, y, kRightColumn - 1 - kColumnEdge, kBoxHeight},
                              y == kSwitchTop ? KeyGroup::Starts : KeyGroup::Continues));
     y += kSwitchPitch;
   }
   y = kSwitchTop;
   for (const Switch& s : right) {
-    items.push_back(CheckBox(s.id, s.text, {112, y, kColumnWidth, kBoxHeight},
+    items.push_back(CheckBox(s.id, s.text,
+                             {kRightColumn, y, kWidth - kColumnEdge - kRightColumn, kBoxHeight},
                              y == kSwitchTop ? KeyGroup::Starts : KeyGroup::Continues));
     y += kSwitchPitch;
   }
