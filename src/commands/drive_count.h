@@ -4,6 +4,11 @@
 // file system, as `du -x` does. On a large drive it takes seconds: once it has run half a
 // second it shows the progress window ("Bytes werden gezählt"), whose Abbruch ends the count
 // with what was counted so far.
+//
+// A few threads read directories at once (each entry costs the host one path lookup more
+// than `du` makes, for the stored DOS attributes); the program's thread only watches them
+// and handles the events. The file system is used by nothing else meanwhile: the count
+// marks the panes' walk as running, so the main window takes no commands.
 #pragma once
 
 #include <string_view>

@@ -23,6 +23,10 @@
 // - A drive's root itself ("D:\", "D:") is no file: opening, creating, deleting or copying
 //   onto it answers 5 and touches nothing.
 // - Outputs are written only on success unless an operation says otherwise.
+// - Threads: a file system is used from one thread, with one exception. While nothing else
+//   calls it, several threads may run searches at once (FindFirst, and FindNext on the
+//   search each got), on paths that begin with a drive letter; the whole-drive count reads
+//   directories so. Implementations keep their searches independent of one another.
 #pragma once
 
 #include <cstddef>

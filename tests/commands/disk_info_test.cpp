@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "commands/command_fixture.h"
 #include "commands/drive_count.h"
@@ -115,41 +119,86 @@ TEST_F(DiskInfoTest, AnotherFileSystemInsideTheDriveIsOneDirectory) {
   if (!bound) std::cout << "[ SKIPPED  ] the bind mount part: cannot bind here\n";
 }
 
-TEST_F(DiskInfoTest, ALongCountShowsItsProgressAndAbbruchReportsWhatWasCounted) {
-  for (int i = 0; i < 30; ++i) tree_.File("d" + std::to_string(i) + "/f", "x");
-  Load(0, "C:\\");
-  std::int64_t now = 0;
-  panes_->monotonicMilliseconds = [&now] { return now += 100; };  // a tenth at every look
-  windows_.clickModelessAtPump("BusyInfo", windows_.pumps() + 3, kProgressAbort);
+// Holds the search of one directory until the test lets it go on, so that a count takes as
+// long as a test needs, whatever the machine's speed.
+class SearchGate {
+ public:
+  SearchGate(FaultyFileSystem& files, std::string pattern) : pattern_(std::move(pattern)) {
+    files.SetFindFirstHook([this](std::string_view pattern) {
+      if (pattern != pattern_) return;
+      std::unique_lock<std::mutex> lock(mutex_);
+      opened_.wait(lock, [this] { return open_; });
+    });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+
+ private:
+  std::string pattern_;
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+class LongCountTest : public DiskInfoTest {
+ protected:
+  LongCountTest() {
+    tree_.File("a", "a");
+    for (int i = 0; i < 20; ++i) tree_.File("big/s" + std::to_string(i) + "/f", "f");
+    Load(0, "C:\\");
+    // A tenth of a second passes at every look at the clock.
+    panes_->monotonicMilliseconds = [this] { return now_ += 100; };
+  }
+  ~LongCountTest() override { gate_.Open(); }
+
+  std::int64_t now_ = 0;
+  SearchGate gate_{faulty_, "C:\\big\\*.*"};
+};
+
+TEST_F(LongCountTest, ItsProgressShowsAfterHalfASecondAndAbbruchReportsWhatWasCounted) {
+  const int first = windows_.pumps() + 1;
+  windows_.clickModelessAtPump("BusyInfo", first, kProgressAbort);
+  windows_.atPump(first, [this] { gate_.Open(); });
   RunAction(kInfoDisk);
   const DialogRecord* progress = windows_.lastDialog("BusyInfo");
   ASSERT_NE(progress, nullptr) << "shown once the count has run half a second";
-  EXPECT_EQ(progress->last.text(kProgressTitle), "Bytes werden gezählt");
   EXPECT_TRUE(progress->closed);
-  // The directory line tells how far the count is through the root's directories; the
-  // number of files has no total to show.
-  EXPECT_NE(progress->last.text(kProgressDirCount).find(" von 30"), std::string::npos)
-      << progress->last.text(kProgressDirCount);
-  EXPECT_EQ(progress->last.text(kProgressFileCount).find("von"), std::string::npos)
-      << progress->last.text(kProgressFileCount);
+  EXPECT_EQ(progress->last.text(kProgressTitle), "Bytes werden gezählt");
+  // The root and nothing else was read when the window showed: one directory of the two
+  // known, one file, no total of files.
+  EXPECT_EQ(progress->last.text(kProgressDirCount), "Verzeichnis 1 von 2");
+  EXPECT_EQ(progress->last.text(kProgressFileCount), "Datei 1");
   const std::string text = Report();
-  // The root was read whole (30 directories), then a few of them were counted.
-  EXPECT_TRUE(Holds(text, "________30 Verzeichnisse und")) << text;
-  EXPECT_FALSE(Holds(text, "________30 Dateien")) << text;
+  // big was read as Abbruch came, its 20 directories were not.
+  EXPECT_TRUE(Holds(text, "________21 Verzeichnisse und\r\n_________1 Dateien\r\n")) << text;
   EXPECT_TRUE(Holds(text, "Diskettenkapazität")) << "the rest of the report stands:\n" << text;
   EXPECT_FALSE(panes_->walkRunning);
   EXPECT_EQ(windows_.cursor(), CursorShape::Arrow);
 }
 
-TEST_F(DiskInfoTest, WithTheClockRunningTheWholeCountStillCompletes) {
-  for (int i = 0; i < 10; ++i) tree_.File("d" + std::to_string(i) + "/f", "x");
-  Load(0, "C:\\");
-  std::int64_t now = 0;
-  panes_->monotonicMilliseconds = [&now] { return now += 100; };
+TEST_F(LongCountTest, PauseHoldsTheCountAndWeiterFinishesIt) {
+  const int first = windows_.pumps() + 1;
+  const int before = faulty_.Calls(FsOperation::kFindFirst);
+  int whilePaused = -1;
+  windows_.clickModelessAtPump("BusyInfo", first, kProgressPause);
+  windows_.atPump(first, [this] { gate_.Open(); });
+  windows_.atPump(first + 3, [&] {
+    // Once big is read, its 20 directories wait for Weiter.
+    for (int waited = 0; waited < 500 && faulty_.Calls(FsOperation::kFindFirst) < before + 2;
+         ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    whilePaused = faulty_.Calls(FsOperation::kFindFirst);
+  });
+  windows_.clickModelessAtPump("BusyInfo", first + 6, kProgressPause);
   RunAction(kInfoDisk);
-  ASSERT_NE(windows_.lastDialog("BusyInfo"), nullptr);
+  EXPECT_EQ(whilePaused, before + 2) << "root and big, nothing more while paused";
   const std::string text = Report();
-  EXPECT_TRUE(Holds(text, "________10 Dateien")) << text;
+  EXPECT_TRUE(Holds(text, "________21 Verzeichnisse und\r\n________21 Dateien\r\n")) << text;
 }
 
 TEST_F(DiskInfoTest, WithoutALabelAndWithoutADriveLetter) {

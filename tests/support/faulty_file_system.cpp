@@ -30,16 +30,22 @@ class FaultySearch final : public DirectorySearch {
 }  // namespace
 
 void FaultyFileSystem::FailCall(FsOperation operation, int n, DosCode code, FaultTiming timing) {
+  std::lock_guard<std::mutex> lock(mutex_);
   faults_.push_back({operation, calls_[Index(operation)] + n, false, code, timing});
 }
 
 void FaultyFileSystem::FailFrom(FsOperation operation, int n, DosCode code, FaultTiming timing) {
+  std::lock_guard<std::mutex> lock(mutex_);
   faults_.push_back({operation, calls_[Index(operation)] + n, true, code, timing});
 }
 
-void FaultyFileSystem::ClearFaults() { faults_.clear(); }
+void FaultyFileSystem::ClearFaults() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  faults_.clear();
+}
 
 FaultyFileSystem::Injected FaultyFileSystem::NextFault(FsOperation operation) {
+  std::lock_guard<std::mutex> lock(mutex_);
   const int call = ++calls_[Index(operation)];
   for (const Fault& fault : faults_) {
     if (fault.operation != operation) continue;
@@ -62,6 +68,7 @@ DosCode FaultyFileSystem::FindFirst(std::string_view pattern, std::uint8_t attri
                                     SearchResult& result,
                                     std::unique_ptr<DirectorySearch>& search) {
   search.reset();
+  if (findFirstHook_) findFirstHook_(pattern);
   std::unique_ptr<DirectorySearch> inner;
   const DosCode code = Run(FsOperation::kFindFirst,
                            [&] { return inner_.FindFirst(pattern, attributeMask, result, inner); });

@@ -8,12 +8,15 @@
 // the code is reported afterwards, whatever the call achieved: a rename that happened but
 // reports failure, a write of which only the first half reached the disk (bytesWritten says
 // so). FreeBytes, GetDriveGeometry, CurrentDirectory and HostToDos cannot fail; the first two
-// can be given fixed answers instead.
+// can be given fixed answers instead. Searches may run on several threads at once, as the
+// file-system contract allows; the call counts stay exact.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -63,7 +66,14 @@ class FaultyFileSystem final : public FileSystem {
   void ClearFaults();
 
   // Calls of operation so far, failed ones included.
-  int Calls(FsOperation operation) const { return calls_[Index(operation)]; }
+  int Calls(FsOperation operation) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_[Index(operation)];
+  }
+
+  // Called with the pattern of every FindFirst before it reaches the wrapped file system, on
+  // the caller's thread; a test may hold a search there until it lets it go on.
+  void SetFindFirstHook(std::function<void(std::string_view)> hook) { findFirstHook_ = hook; }
 
   void SetFreeBytes(std::optional<std::int64_t> bytes) { freeBytes_ = bytes; }
   void SetGeometry(std::optional<DriveGeometry> geometry) { geometry_ = geometry; }
@@ -129,6 +139,8 @@ class FaultyFileSystem final : public FileSystem {
   static std::size_t Index(FsOperation operation) { return static_cast<std::size_t>(operation); }
 
   FileSystem& inner_;
+  mutable std::mutex mutex_;  // guards calls_ and faults_
+  std::function<void(std::string_view)> findFirstHook_;
   std::array<int, static_cast<std::size_t>(FsOperation::kCount)> calls_{};
   std::vector<Fault> faults_;
   std::optional<std::int64_t> freeBytes_;
