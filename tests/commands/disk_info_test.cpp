@@ -18,6 +18,7 @@
 #include "host/host_drive_fixture.h"
 #include "panes/progress_window.h"
 #include "support/faulty_file_system.h"
+#include "util/format.h"
 
 namespace fenrik {
 namespace {
@@ -86,6 +87,28 @@ TEST_F(DiskInfoTest, CountsTheWholeDriveWithoutFollowingLinks) {
             "_______500 Cluster frei");
   EXPECT_FALSE(windows_.lastDialog("BusyInfo")) << "a quick count shows no progress window";
   EXPECT_FALSE(panes_->walkRunning);
+}
+
+TEST_F(DiskInfoTest, AWideTreeIsCountedExactlyByTheReadersTogether) {
+  // 60 directories of 5 directories of 3 files: the readers share the work and each
+  // directory is counted once.
+  std::uint64_t bytes = 0;
+  for (int top = 0; top < 60; ++top) {
+    for (int sub = 0; sub < 5; ++sub) {
+      for (int file = 0; file < 3; ++file) {
+        const std::string content(static_cast<std::size_t>(top + sub + file), 'x');
+        tree_.File("t" + std::to_string(top) + "/s" + std::to_string(sub) + "/f" +
+                       std::to_string(file),
+                   content);
+        bytes += content.size();
+      }
+    }
+  }
+  Load(0, "C:\\");
+  RunAction(kInfoDisk);
+  const std::string text = Report();
+  EXPECT_TRUE(Holds(text, FormatDecimal(bytes, 10, '_') + " Bytes belegt")) << text;
+  EXPECT_TRUE(Holds(text, "_______360 Verzeichnisse und\r\n_______900 Dateien\r\n")) << text;
 }
 
 TEST_F(DiskInfoTest, StoredHiddenAttributesCountAsHidden) {

@@ -129,6 +129,7 @@ std::optional<std::uint32_t> KnownWord::Word() const {
 
 std::shared_ptr<const KnownWords> KnownWordsCache::Get(std::uint64_t device,
                                                        std::uint64_t inode) const {
+  std::lock_guard<std::mutex> lock(mutex_);
   for (const Directory& directory : directories_) {
     if (directory.device == device && directory.inode == inode) return directory.words;
   }
@@ -137,6 +138,7 @@ std::shared_ptr<const KnownWords> KnownWordsCache::Get(std::uint64_t device,
 
 void KnownWordsCache::Put(std::uint64_t device, std::uint64_t inode,
                           std::shared_ptr<const KnownWords> words) {
+  std::lock_guard<std::mutex> lock(mutex_);
   std::erase_if(directories_, [&](const Directory& directory) {
     return directory.device == device && directory.inode == inode;
   });

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ class KnownWords {
 };
 
 // The KnownWords of the last few directories listed in full (the two panes' and a walk's),
-// by the directory's device and inode.
+// by the directory's device and inode. Searches that run on several threads at once (the
+// whole-drive count) share it, so it locks.
 class KnownWordsCache {
  public:
   std::shared_ptr<const KnownWords> Get(std::uint64_t device, std::uint64_t inode) const;
@@ -68,6 +70,7 @@ class KnownWordsCache {
     std::uint64_t inode;
     std::shared_ptr<const KnownWords> words;
   };
+  mutable std::mutex mutex_;
   std::vector<Directory> directories_;  // the most recent last
 };
 

@@ -51,6 +51,12 @@ void WorkerPool::Serve() {
 }
 
 void WorkerPool::Run(unsigned parts, const std::function<void(unsigned)>& task) {
+  // A single part needs no helper: it runs here at once, without waiting for the Run of a
+  // search on another thread (the whole-drive count reads several directories at a time).
+  if (parts <= 1) {
+    if (parts == 1) task(0);
+    return;
+  }
   std::lock_guard<std::mutex> running(running_);
   if (parts > 1 && threads_.empty() && wanted_ > 0) Start();
   if (parts <= 1 || threads_.empty() || owner_ != getpid()) {

@@ -40,7 +40,7 @@ class WorkerPool {
   std::vector<std::thread> threads_;
   pid_t owner_ = 0;  // the process the threads belong to
 
-  std::mutex running_;  // one Run at a time
+  std::mutex running_;  // one Run of several parts at a time
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
