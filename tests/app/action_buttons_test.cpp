@@ -1,0 +1,68 @@
+// Action buttons of the whole program: a click runs the button's action, a right click
+// configures it, and what arrives while a walk runs is ignored.
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+
+namespace fenrik {
+namespace {
+
+class ActionButtonsTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ConfigFile record = MinimalConfig();
+    ButtonBank& bank = *record.banks.slots[0].bank;
+    bank.actionButtons[0][0].caption = "Lösche";
+    bank.actionButtons[0][0].actionCode = 14;
+    bank.actionButtons[0][1].caption = "Verz. erstellen";
+    bank.actionButtons[0][1].actionCode = 4;
+    WriteConfig(record);
+    for (int i = 0; i < 20; ++i) temp_.WriteFile("d/f" + std::to_string(i), "x");
+    Start();
+  }
+  Handle Button(int row, int column) { return controls().actionButtons[row][column]; }
+  int DialogsNamed(const char* name) const {
+    int count = 0;
+    for (const DialogRecord& record : windows_.dialogs()) count += record.name == name ? 1 : 0;
+    return count;
+  }
+};
+
+// The delete's walk lets events through for its progress window; a click on another action
+// button then must not start a second command under it.
+TEST_F(ActionButtonsTest, ClicksDuringAWalkAreIgnored) {
+  windows_.setLineSelected(controls().lists[0], LineOf(0, "d"), true);
+  windows_.queueDialog("Ask", {DialogAction::Ok()});
+  InputState right;
+  right.rightButton = true;
+  for (int pump = 1; pump <= 6; ++pump) {
+    windows_.atPump(pump, [this] { windows_.clickButton(Button(0, 1)); });
+  }
+  windows_.atPump(3, [this, right] { windows_.clickButton(Button(0, 1), right); });
+  windows_.clickButton(Button(0, 0));
+  EXPECT_FALSE(temp_.Exists("d")) << "the delete ran";
+  EXPECT_GE(windows_.pumps(), 6) << "the clicks were delivered";
+  EXPECT_EQ(DialogsNamed("Input"), 0);
+  EXPECT_EQ(DialogsNamed("ConfigButton"), 0);
+  EXPECT_FALSE(program().panes.walkRunning);
+
+  // After the walk the same click works again.
+  windows_.queueDialog("Input", {DialogAction::Type(101, "neu"), DialogAction::Ok()});
+  windows_.clickButton(Button(0, 1));
+  EXPECT_TRUE(temp_.Exists("neu"));
+}
+
+TEST_F(ActionButtonsTest, ARightClickConfiguresAndTheWindowShowsTheNewCaption) {
+  windows_.queueDialog("ConfigButton",
+                       {DialogAction::Type(100, "Weg damit"), DialogAction::Ok()});
+  InputState right;
+  right.rightButton = true;
+  windows_.clickButton(Button(0, 0), right);
+  EXPECT_EQ(Text(Button(0, 0)), "Weg damit");
+  EXPECT_EQ(CurrentBank(program())->actionButtons[0][0].caption, "Weg damit");
+  EXPECT_EQ(DialogsNamed("Ask"), 0) << "nothing ran";
+  EXPECT_NE(temp_.ReadFile("Fenrik.CFG").find("Weg damit"), std::string::npos) << "saved";
+}
+
+}  // namespace
+}  // namespace fenrik
