@@ -11,7 +11,6 @@
 namespace fenrik {
 namespace {
 
-constexpr std::size_t kPathFieldLimit = 255;
 
 constexpr std::uint32_t kPathFieldStyle = kControlBorder | kControlGroupStart | kControlAutoHScroll;
 constexpr std::uint32_t kListStyle = kControlBorder | kControlVScroll | kControlHScroll |
@@ -127,7 +126,7 @@ void LayoutMainWindow(Program& program, bool create) {
     const FontHandle font = program.shell.fonts[static_cast<std::size_t>(listSlots[p])].font;
     pane.charWidth = program.windows.textMetrics(font).averageCharWidth;
     pane.lineLength = 0;
-    program.windows.limitText(c.pathFields[p], kPathFieldLimit);
+    program.windows.limitText(c.pathFields[p], kMaxPathLength);
     pane.filterButton = c.topRow[p == 0 ? kLeftFilter : kRightFilter];
     program.windows.setText(pane.filterButton, pane.filterOn ? "F+" : "F-");
     AttachWindows(pane, c.pathFields[p], c.lists[p], c.infoFields[p]);

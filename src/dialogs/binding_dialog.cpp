@@ -4,15 +4,9 @@
 
 #include "dialogs/dialog_text.h"
 #include "dialogs/integer_field.h"
+#include "platform/file_system.h"
 
 namespace fenrik {
-
-namespace {
-
-// Room the file-open dialog leaves for a file name.
-constexpr std::size_t kBrowseNameLength = 126;
-
-}  // namespace
 
 const DialogTemplate* LookUpTemplate(const DialogContext& context, std::string_view name) {
   return context.findTemplate ? context.findTemplate(name) : nullptr;
@@ -250,13 +244,21 @@ void BindingDialog::ApplyExclusiveGroups(DialogItems& items, int id) {
   }
 }
 
+// The picker starts from the field's whole text and takes any path the host can hold, unless
+// the field (or the mapping) holds fewer characters: a path cut to fit would name another
+// file, so the picker refuses it with its message instead.
 void BindingDialog::Browse(DialogItems& items, const DialogBinding& binding) {
   const BrowseMapping& browse = binding.browse;
-  const std::size_t length = browse.maxChars != 0 ? browse.maxChars : kBrowseNameLength;
-  std::string initial = items.itemText(binding.fieldId, length);
+  std::size_t limit = kMaxPathLength;
+  for (const DialogBinding& field : bindings_) {
+    const bool text = field.kind == BindingKind::TextBuffer || field.kind == BindingKind::TextString;
+    if (text && field.controlId == binding.fieldId) limit = std::min(limit, field.maxLength);
+  }
+  if (browse.maxChars != 0) limit = browse.maxChars;
+  std::string initial = items.itemText(binding.fieldId, kMaxPathLength);
   if (browse.initialName) initial = browse.initialName(initial);
   std::optional<std::string> chosen = context_.windows.openFileDialog(
-      kNoHandle, binding.staticText, binding.filters, initial, length);
+      kNoHandle, binding.staticText, binding.filters, initial, limit);
   if (chosen && browse.chosenText) chosen = browse.chosenText(items, *chosen);
   if (chosen) items.setItemText(binding.fieldId, *chosen);
 }

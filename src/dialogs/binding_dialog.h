@@ -46,7 +46,8 @@ struct BrowseMapping {
   // function has told the user why).
   std::function<std::optional<std::string>(DialogItems& dialog, const std::string& chosen)>
       chosenText;
-  // The longest path the dialog accepts; 0: the classic 126 characters.
+  // The longest path the dialog accepts; 0: as many characters as the field holds, at most
+  // the host's longest path (kMaxPathLength).
   std::size_t maxChars = 0;
 };
 

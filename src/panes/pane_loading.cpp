@@ -58,12 +58,18 @@ void AddNamedEntry(PanesContext& context, int pane, std::string_view path) {
 
 namespace {
 
-// A host path typed into the path field becomes the DOS path of the same directory.
+// A host path typed into the path field becomes the DOS path of the same directory, and a
+// typed DOS path its usual form, so that the field shows what was read and "Parent" takes
+// the step the user sees.
 void UseDosForm(PanesContext& context, int pane) {
   const std::string text = GetPathText(context, pane);
   std::string dosPath;
-  if (!text.empty() && text.front() == '/' && context.files.HostToDos(text, dosPath)) {
-    SetPathText(context, pane, dosPath);
+  if (!text.empty() && text.front() == '/') {
+    if (context.files.HostToDos(text, dosPath)) {
+      SetPathText(context, pane, dosPath);
+    }
+  } else if (const std::string normal = NormalDosPath(text); normal != text) {
+    SetPathText(context, pane, normal);
   }
 }
 

@@ -58,6 +58,11 @@ constexpr std::uint16_t kFileNotOpen = 103; // a failed close of a source file
 
 using DosCode = std::uint16_t;
 
+// The longest path the host takes, in bytes without the NUL. Every field or prompt that takes
+// a path (the panes' path fields, a picked file) accepts this many characters: one cut while
+// typed would name another directory, and a longer one the layer refuses with 3 anyway.
+constexpr std::size_t kMaxPathLength = 4095;
+
 // DOS attribute bits.
 constexpr std::uint8_t kAttrReadOnly = 0x01;
 constexpr std::uint8_t kAttrHidden = 0x02;

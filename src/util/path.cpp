@@ -33,4 +33,29 @@ SplitPath PathSplit(std::string_view path) {
   return split;
 }
 
+std::string NormalDosPath(std::string_view path) {
+  const bool drive = path.size() >= 2 && path[1] == ':' &&
+                     ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
+  if (!drive) {
+    return std::string(path);
+  }
+  std::string out;
+  out.reserve(path.size());
+  out += static_cast<char>(path[0] >= 'a' ? path[0] - 'a' + 'A' : path[0]);
+  out += ':';
+  for (const char c : path.substr(2)) {
+    const bool separator = c == '\\' || c == '/';
+    if (!separator) {
+      out += c;
+    } else if (out.back() != '\\') {
+      out += '\\';
+    }
+  }
+  // "C:\" keeps its backslash: it is the root, where "C:" is the drive's current directory.
+  if (out.size() > 3 && out.back() == '\\') {
+    out.pop_back();
+  }
+  return out;
+}
+
 }  // namespace fenrik

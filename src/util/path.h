@@ -17,4 +17,10 @@ struct SplitPath {
 
 SplitPath PathSplit(std::string_view path);
 
+// A typed path that starts with a drive letter, in the form the program shows paths: the
+// letter in capitals, every '/' a '\', no doubled separators and none at the end except the
+// root's ("c:/tmp//dir/" is "C:\tmp\dir", "c:/" is "C:\"). Any other text is returned as
+// it is.
+std::string NormalDosPath(std::string_view path);
+
 }  // namespace fenrik

@@ -108,7 +108,7 @@ TEST_F(ProgramTest, ControlsAreCreatedInTabOrderWithTheirStyles) {
   const char* const captions[] = {"Parent", "F-", "Aktiv", "<---", "<--->",
                                   "--->",   "Aktiv", "F-", "Parent"};
   for (int i = 0; i < kTopRowButtons; ++i) EXPECT_EQ(Text(c.topRow[i]), captions[i]) << i;
-  EXPECT_EQ(Control(c.pathFields[0]).limit, 255u);
+  EXPECT_EQ(Control(c.pathFields[0]).limit, 4095u) << "a host path may be that long";
   EXPECT_EQ(windows_.minimumTrackingSize().width, 400);
   EXPECT_EQ(windows_.minimumTrackingSize().height, 260);
   EXPECT_EQ(program().panes.panes[0].list, c.lists[0]);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/dialog_test_support.h"
+#include "platform/file_system.h"
 
 namespace fenrik {
 namespace {
@@ -258,7 +259,7 @@ TEST_F(BindingDialogTest, BrowsePutsTheChosenFileIntoTheFieldOnly) {
   const FileDialogRecord& shown = bench.windows.fileDialogs().at(0);
   EXPECT_EQ(shown.title, "Programm wählen");
   EXPECT_EQ(shown.initialName, "alt.exe");
-  EXPECT_EQ(shown.maxChars, 126u);
+  EXPECT_EQ(shown.maxChars, 20u) << "the field holds 20: a longer pick would be cut";
   EXPECT_EQ(shown.owner, kNoHandle);
   ASSERT_EQ(shown.filters.size(), 2u);
   EXPECT_EQ(shown.filters[0].patterns, "*.COM;*.EXE");
@@ -266,6 +267,25 @@ TEST_F(BindingDialogTest, BrowsePutsTheChosenFileIntoTheFieldOnly) {
   bench.windows.queueFileChoice(std::nullopt);
   ASSERT_TRUE(RunAll({DialogAction::Click(kBrowse), DialogAction::Ok()}));
   EXPECT_EQ(vars.string, "alt.exe");  // a cancelled browse leaves the field
+}
+
+// A program in a deep directory: the picker starts from the field's whole text and takes a
+// path as long as the host allows, which reaches the variable whole.
+TEST_F(BindingDialogTest, BrowseTakesTheWholeFieldAndPathsAsLongAsTheHostAllows) {
+  std::string path = "/home/anna";
+  while (path.size() < 3000) path += "/ein-tiefes-verzeichnis";
+  path += "/werkzeug";
+  std::string program = path.substr(0, 300);
+  bench.windows.queueFileChoice(path);
+  bench.windows.queueDialog("Probe", {DialogAction::Click(kBrowse), DialogAction::Ok()});
+  BindingDialog dialog(bench.context, "Probe");
+  dialog.AddTextString(kString, program, kMaxPathLength);
+  dialog.AddBrowseButton(kBrowse, kString, "Programm wählen", {});
+  ASSERT_TRUE(dialog.Run());
+  const FileDialogRecord& shown = bench.windows.fileDialogs().at(0);
+  EXPECT_EQ(shown.initialName, path.substr(0, 300));
+  EXPECT_EQ(shown.maxChars, 4095u);
+  EXPECT_EQ(program, path);
 }
 
 TEST_F(BindingDialogTest, PositionWithANegativeCoordinateKeepsTheTemplates) {

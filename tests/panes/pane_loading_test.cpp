@@ -135,6 +135,18 @@ TEST_F(LoadingTest, HostCharactersAreShownAndTypedAsThemselves) {
   EXPECT_EQ(GetPathText(*context_, 1), "C:\\W\\back\uF05Cslash");
 }
 
+// A typed path is shown in its usual form once loaded, so "Parent" goes one level up from
+// what the user sees rather than from the text as it was typed.
+TEST_F(LoadingTest, TypedPathIsShownInItsUsualForm) {
+  MakeFile("W/SUB/A.TXT");
+  Load(0, "c:/W//SUB/");
+  EXPECT_EQ(PathText(0), "C:\\W\\SUB");
+  EXPECT_EQ(Names(0), (Texts{"A.TXT"}));
+  ReloadPane(*context_, 0, Reload::ToParent);
+  EXPECT_EQ(PathText(0), "C:\\W");
+  EXPECT_EQ(Names(0), (Texts{"SUB"}));
+}
+
 // A host path outside every drive names no directory of the panes: nothing is listed rather
 // than a directory of the same name on the current drive.
 TEST_F(LoadingTest, HostPathOutsideTheDrivesListsNothing) {

@@ -55,6 +55,28 @@ TEST(PathSplit, Table) {
   }
 }
 
+TEST(NormalDosPath, Table) {
+  struct Row {
+    const char* typed;
+    const char* normal;
+  } const rows[] = {
+      {"c:/tmp//dir/", "C:\\tmp\\dir"},
+      {"C:\\DOS\\UTIL", "C:\\DOS\\UTIL"},
+      {"d:\\\\a\\/b\\", "D:\\a\\b"},
+      {"c:/", "C:\\"},
+      {"c:\\\\", "C:\\"},
+      {"c:", "C:"},                      // the drive's current directory, not its root
+      {"c:work/", "C:work"},             // relative to the drive's current directory
+      {"\\\\SERVER\\DIR\\", "\\\\SERVER\\DIR\\"},  // no drive letter: as typed
+      {"DOS//UTIL", "DOS//UTIL"},
+      {"1:/x", "1:/x"},
+      {"", ""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(NormalDosPath(row.typed), row.normal) << row.typed;
+  }
+}
+
 TEST(FormatDecimal, Table) {
   EXPECT_EQ(FormatDecimal(0, 3, '0'), "000");
   EXPECT_EQ(FormatDecimal(7, 3, '0'), "007");
