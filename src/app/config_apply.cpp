@@ -6,6 +6,8 @@
 #include "app/program.h"
 #include "panes/pane_state.h"
 #include "panes/shown_names.h"
+#include "util/path.h"
+#include "util/text.h"
 
 namespace fenrik {
 namespace {
@@ -26,6 +28,35 @@ std::string DisplayOrderText(const std::array<std::uint8_t, 7>& stored) {
     text.push_back(static_cast<char>(byte));
   }
   return text;
+}
+
+// The path itself when the file can hold it, else its nearest parent directory that fits: the
+// next start then opens a real directory close to the one the pane showed, never a cut text.
+// A root always fits.
+std::string PathThatFits(std::string path) {
+  while (Utf8ToCp1252(path).size() > kMaxConfigString) {
+    std::string parent = PathSplit(path).directory;
+    if (parent.size() >= path.size()) {
+      return {};  // nothing shorter to fall back to
+    }
+    path = std::move(parent);
+  }
+  return path;
+}
+
+// The layout dialog sets 0 to 20 whole units; a file may hold anything (a newer format keeps
+// other data in these bytes), and values far outside make the window unusable.
+bool UsableLayoutValue(std::int32_t value) { return value >= 0 && value <= 20 * kFixedOne; }
+
+// The stored values that are usable, and the defaults in place of the others.
+ConfigLayout UsableLayout(const ConfigLayout& stored) {
+  ConfigLayout usable = stored;
+  for (const LayoutField& entry : kLayoutFields) {
+    if (!UsableLayoutValue(stored.*entry.field)) {
+      usable.*entry.field = ConfigLayout{}.*entry.field;
+    }
+  }
+  return usable;
 }
 
 void ApplyFonts(Program& program, const ConfigFile& file) {
@@ -89,7 +120,7 @@ bool ApplyConfiguration(Program& program, const ConfigReadResult& read,
   }
   const ConfigFile& file = read.file;
   ApplyFonts(program, file);
-  program.shell.metrics = MetricsFromConfig(file.layout);
+  program.shell.metrics = MetricsFromConfig(UsableLayout(file.layout));
   if (status != ConfigStatus::Accepted) {
     return false;
   }
@@ -115,12 +146,20 @@ ConfigFile CollectConfiguration(Program& program) {
     const auto i = static_cast<std::size_t>(p);
     file.panes[i] = CollectPaneSettings(program.panes.panes[i], file.panes[i]);
     // CP1252 cannot hold the stand-ins of host characters; the shown form reads back the same.
-    file.panes[i].path = ShownPath(GetPathText(program.panes, p));
+    file.panes[i].path = PathThatFits(ShownPath(GetPathText(program.panes, p)));
   }
   for (int i = 0; i < kFontSlots; ++i) {
     file.fonts[static_cast<std::size_t>(i)] = program.shell.fonts[static_cast<std::size_t>(i)].description;
   }
+  // A value the program did not use stays in the file as it was, unless the user set another.
+  const ConfigLayout stored = file.layout;
   file.layout = MetricsToConfig(program.shell.metrics);
+  for (const LayoutField& entry : kLayoutFields) {
+    if (!UsableLayoutValue(stored.*entry.field) &&
+        file.layout.*entry.field == ConfigLayout{}.*entry.field) {
+      file.layout.*entry.field = stored.*entry.field;
+    }
+  }
   return file;
 }
 

@@ -14,7 +14,9 @@ struct Program;
 struct PaneState;
 
 // Font descriptions and layout values are applied whenever the file carried them (accepted, or
-// a newer format; CreateSlotFonts makes the font objects); banks, current bank, active pane,
+// a newer format; CreateSlotFonts makes the font objects), layout values only within the
+// layout dialog's range of 0 to 20 whole units (the defaults stand in for the others, which a
+// save writes back unchanged); banks, current bank, active pane,
 // copy parameters and pane settings only when it was accepted, and then paths holds the two
 // pane paths. Returns whether it was accepted.
 bool ApplyConfiguration(Program& program, const ConfigReadResult& read,

@@ -187,13 +187,36 @@ TEST_F(WindowEventsTest, SavedPathKeepsHostCharactersOfNames) {
   EXPECT_EQ(LineOf(1, "inner    txt"), 0);
 }
 
+// The file holds 255 bytes of a path: a longer one is saved as its nearest parent directory
+// that fits, so the next start shows a real directory near the one left, not the default.
+TEST_F(WindowEventsTest, SavedPathTooLongForTheFileIsItsNearestParentThatFits) {
+  const std::string first(120, 'A');
+  const std::string second(120, 'B');
+  const std::string third(50, 'C');
+  temp_.MakeDirectory(first + "/" + second + "/" + third);
+  const std::string parent = "C:\\" + first + "\\" + second;
+  ASSERT_LE(parent.size(), kMaxConfigString);
+  Start();
+  windows_.typeInto(controls().pathFields[1], parent + "\\" + third);
+  windows_.leaveField(controls().pathFields[1]);
+  windows_.closeMainWindow();
+  const ConfigReadResult saved = DecodeConfigFile(temp_.ReadFile("Fenrik.CFG"));
+  ASSERT_EQ(saved.state.status, ConfigStatus::Accepted);
+  EXPECT_EQ(saved.file.panes[1].path, parent);
+  EXPECT_EQ(saved.file.panes[0].path, "C:\\");
+  Start();
+  EXPECT_EQ(PathText(1), parent);
+  EXPECT_EQ(LineOf(1, third), 0);
+}
+
 TEST_F(WindowEventsTest, CloseNeverOverwritesAFileRejectedAtStart) {
   const std::string foreign = "Fremd\x01\x02 kein Fenrik";
   temp_.WriteFile("Fenrik.CFG", foreign);
   Start();
   windows_.closeMainWindow();
   EXPECT_EQ(temp_.ReadFile("Fenrik.CFG"), foreign);
-  EXPECT_TRUE(windows_.messageBoxes().empty());
+  ASSERT_EQ(windows_.messageBoxes().size(), 1u) << "only the notice at start";
+  EXPECT_EQ(windows_.messageBoxes()[0].caption, "Fenrik-Information");
 }
 
 TEST_F(WindowEventsTest, FailedSaveIsReported) {
