@@ -121,6 +121,7 @@ class ListOnly final : public fenrik::WindowSystem {
   void limitText(Handle, std::size_t) override {}
   void setPushed(Handle, bool) override {}
   void invalidate(Handle) override {}
+  void paintNow(Handle) override {}
   void setFocus(Handle) override {}
   Handle focus() const override { return 0; }
   void setListLines(Handle, std::vector<std::string> lines) override {

@@ -69,9 +69,9 @@ void ConfigSaveHook(Program& program) {
   if (storage == nullptr) {
     return;
   }
-  // Refused (a file that was not accepted at start) stays silent: it is the user's file and
-  // the reason was known when the program started. A failed write loses the changes, so the
-  // user hears of it.
+  // Refused (a file that was not accepted at start) stays silent: it is the user's file, and
+  // the start told the user that changes are not saved. A failed write loses the changes, so
+  // the user hears of it.
   if (storage->Save(CollectConfiguration(program)) == ConfigSaveResult::Failed) {
     program.windows.messageBox(program.shell.mainWindow,
                                "Die Konfiguration konnte nicht gespeichert werden:\r\n" +

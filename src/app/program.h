@@ -90,7 +90,8 @@ int RunProgram(Program& program);
 
 // Everything before the information dialog: the configuration path, the main window, the
 // configuration read and applied (or the defaults), the controls, the captions, both panes
-// loaded.
+// loaded, and a notice ("Fenrik-Information") when the file exists but is not used, since
+// changes are then not saved.
 void StartProgram(Program& program);
 
 // Releases the seven fonts (the controls keep the system font).

@@ -8,6 +8,7 @@
 #include "dialogs/message_dialogs.h"
 #include "panes/pane_state.h"
 #include "panes/panes_context.h"
+#include "panes/shown_names.h"
 #include "util/dos_date.h"
 #include "util/path.h"
 
@@ -68,8 +69,38 @@ void InitialLoad(Program& program) {
     const PaneState& pane = program.panes.panes[static_cast<std::size_t>(p)];
     program.windows.setText(pane.filterButton, pane.filterOn ? "F+" : "F-");
   }
+  // Reading a big directory takes seconds and handles no events: the user sees the window,
+  // with the hourglass, before it starts. The keyboard goes to the active pane's list, so that
+  // a first key acts there rather than on whichever button comes first.
+  program.windows.setFocus(program.shell.controls.lists[static_cast<std::size_t>(
+      program.panes.activePane)]);
+  program.windows.setCursor(CursorShape::Wait);
+  program.windows.paintNow(program.shell.mainWindow);
   ReloadPane(program.panes, 0);
   ReloadPane(program.panes, 1);
+}
+
+// A file that exists but is not used is never overwritten, so every change of this run would
+// be lost without a word: the user hears it once, now, with the reason.
+void ReportUnusedConfiguration(Program& program) {
+  const ConfigStorage* storage = program.shell.configStorage.get();
+  if (storage == nullptr) {
+    return;
+  }
+  const ConfigStartState& start = storage->StartState();
+  const std::string file = "Die Konfigurationsdatei\r\n" + ShownName(program.shell.configPath);
+  std::string text;
+  if (start.status == ConfigStatus::NewerVersion) {
+    text = file + "\r\nhat ein neueres Format; Fenrik übernimmt daraus nur die Schriften und Abstände.";
+  } else if (start.status == ConfigStatus::Rejected) {
+    text = file + "\r\nwird nicht verwendet: " + ConfigStartStateText(start) +
+           ".\r\nFenrik startet mit der Grundeinstellung.";
+  } else {
+    return;
+  }
+  text += "\r\nÄnderungen werden nicht gespeichert; die Datei bleibt, wie sie ist.";
+  program.windows.messageBox(program.shell.mainWindow, text, "Fenrik-Information",
+                             MessageButtons::Ok, MessageIcon::None);
 }
 
 }  // namespace
@@ -80,6 +111,7 @@ void StartProgram(Program& program) {
     return;
   }
   InitialLoad(program);
+  ReportUnusedConfiguration(program);
 }
 
 int RunProgram(Program& program) {

@@ -241,6 +241,11 @@ class WindowSystem {
   // Repaints the window (the main window: its whole client area, background included) at the
   // next pump.
   virtual void invalidate(Handle window) = 0;
+  // Paints the window and its controls now, before work that handles no events (the first
+  // reading of both panes), so the user sees the window at once. Waits at most about a second
+  // for the window to be on the screen meanwhile, handling only repaints and housekeeping: the
+  // user's keys and clicks stay queued, and a request to close the window waits for the loop.
+  virtual void paintNow(Handle window) = 0;
   // Moves the keyboard focus; an edit of the main window that loses it reports EnKillFocus
   // before this returns.
   virtual void setFocus(Handle control) = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "app/main_layout.h"
 #include "app/main_window.h"
@@ -214,6 +216,32 @@ TEST_F(ProgramTest, ConfigurationSetsBankPathsPaneFontsAndLayout) {
       << "the right list keeps its own font";
 }
 
+// The window is painted, with the hourglass, before the panes are read (a big directory takes
+// seconds), and the keyboard starts in the pane the file names: no left-side control holds it,
+// whose first key or lost focus would make the left pane active.
+TEST_F(ProgramTest, WindowIsPaintedBeforeTheFirstReadAndTheActiveListHasTheKeyboard) {
+  for (const int active : {1, 0}) {
+    SCOPED_TRACE(active);
+    ConfigFile record = MinimalConfig();
+    record.activePane = static_cast<std::uint8_t>(active);
+    WriteConfig(record);
+    const std::size_t paintsBefore = windows_.paintsNow().size();
+    const int fillsBefore = windows_.listFills();
+    Start();
+    ASSERT_EQ(windows_.paintsNow().size(), paintsBefore + 1);
+    const PaintNowRecord& paint = windows_.paintsNow().back();
+    EXPECT_EQ(paint.window, program().shell.mainWindow);
+    EXPECT_EQ(paint.cursor, CursorShape::Wait);
+    EXPECT_EQ(paint.listFills, fillsBefore) << "painted before a list is filled";
+    EXPECT_GT(windows_.listFills(), fillsBefore);
+    EXPECT_EQ(windows_.cursor(), CursorShape::Arrow) << "after the reading";
+    EXPECT_EQ(windows_.focus(), controls().lists[active]);
+    EXPECT_EQ(program().panes.activePane, active);
+    windows_.closeMainWindow();
+    EXPECT_EQ(DecodeConfigFile(temp_.ReadFile("Fenrik.CFG")).file.activePane, active);
+  }
+}
+
 TEST_F(ProgramTest, RejectedConfigurationGivesTheDefaults) {
   std::string bytes = EncodeConfigFile(MinimalConfig());
   bytes[1] = 'f';  // "fenrik": the identification counts case
@@ -222,6 +250,84 @@ TEST_F(ProgramTest, RejectedConfigurationGivesTheDefaults) {
   EXPECT_EQ(program().buttons.banks.slots[0].name, "FEN-Bank");
   EXPECT_EQ(PathText(1), "C:\\");
   EXPECT_EQ(program().shell.configStorage->StartState().status, ConfigStatus::Rejected);
+}
+
+// A file that exists but is not used is never overwritten: the user is told once, at start,
+// that this run's changes will not be saved, and why.
+TEST_F(ProgramTest, UnusedConfigurationIsReportedOnceAtStart) {
+  std::string wrongName = EncodeConfigFile(MinimalConfig());
+  wrongName[1] = 'f';
+  std::string newer = EncodeConfigFile(MinimalConfig());
+  newer[12] = 2;  // the version byte after the three strings
+  const std::string note = "\r\nÄnderungen werden nicht gespeichert; die Datei bleibt, wie sie ist.";
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;
+    bool readOnly;
+    const char* text;  // empty: no message
+  } const cases[] = {
+      {"no file", std::nullopt, false, ""},
+      {"accepted", EncodeConfigFile(MinimalConfig()), false, ""},
+      {"wrong identification", wrongName, false,
+       "wird nicht verwendet: Kennung ist nicht \"Fenrik\".\r\nFenrik startet mit der "
+       "Grundeinstellung."},
+      {"ends early", EncodeConfigFile(MinimalConfig()).substr(0, 40), false,
+       "wird nicht verwendet: Datei endet vorzeitig (bei Byte 40).\r\nFenrik startet mit der "
+       "Grundeinstellung."},
+      {"read-only", EncodeConfigFile(MinimalConfig()), true,
+       "wird nicht verwendet: Datei ist schreibgeschützt.\r\nFenrik startet mit der "
+       "Grundeinstellung."},
+      {"newer format", newer, false,
+       "hat ein neueres Format; Fenrik übernimmt daraus nur die Schriften und Abstände."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(temp_.Path("Fenrik.CFG"));
+    if (c.bytes) temp_.WriteFile("Fenrik.CFG", *c.bytes);
+    if (c.readOnly) {
+      std::filesystem::permissions(temp_.Path("Fenrik.CFG"), std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::group_read);
+    }
+    const std::size_t before = windows_.messageBoxes().size();
+    Start();
+    const std::vector<MessageBoxRecord> boxes(windows_.messageBoxes().begin() + before,
+                                              windows_.messageBoxes().end());
+    if (std::string_view(c.text).empty()) {
+      EXPECT_TRUE(boxes.empty());
+      windows_.closeMainWindow();
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Die Konfigurationsdatei\r\nC:\\Fenrik.CFG\r\n" + std::string(c.text) + note);
+    EXPECT_EQ(boxes[0].caption, "Fenrik-Information");
+    EXPECT_EQ(boxes[0].icon, MessageIcon::None);
+    EXPECT_EQ(boxes[0].owner, program().shell.mainWindow);
+    windows_.closeMainWindow();
+    EXPECT_EQ(windows_.messageBoxes().size(), before + 1) << "closing adds nothing";
+    EXPECT_EQ(temp_.ReadFile("Fenrik.CFG"), *c.bytes) << "the file stays as it is";
+  }
+}
+
+// Spacing values outside the layout dialog's 0 to 20 units would leave no room for the lists;
+// the defaults stand in, and the file keeps what it held.
+TEST_F(ProgramTest, LayoutValuesOutsideTheDialogsRangeGiveTheDefaults) {
+  ConfigFile record = MinimalConfig();
+  record.layout.buttonExtraHeight = 400 * kFixedOne;
+  record.layout.groupGapV = -3 * kFixedOne;
+  record.layout.groupGapH = 20 * kFixedOne;      // the largest the dialog sets
+  record.layout.editExtraHeight = kFixedOne / 2;  // a fraction within the range
+  WriteConfig(record);
+  Start();
+  LayoutMetrics expected;
+  expected.groupGapH = 20 * kFixedOne;
+  expected.editExtraHeight = kFixedOne / 2;
+  EXPECT_EQ(program().shell.metrics, expected);
+  EXPECT_EQ(Control(controls().topRow[kLeftParent]).rect.height, 16 + 5);
+  windows_.closeMainWindow();
+  const ConfigReadResult saved = DecodeConfigFile(temp_.ReadFile("Fenrik.CFG"));
+  ASSERT_EQ(saved.state.status, ConfigStatus::Accepted);
+  EXPECT_EQ(saved.file.layout, record.layout);
 }
 
 TEST_F(ProgramTest, ConfigurationPathFollowsTheStartDirectory) {

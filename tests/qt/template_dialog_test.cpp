@@ -475,8 +475,12 @@ QString ShownText(QWidget* widget) {
 }
 
 // The widget of a template item that no id names: the one with its text at its place.
-QWidget* WidgetShowing(TemplateDialog* dialog, const DialogItemTemplate& item) {
-  const QPoint place = DialogUnitsToPixels(item.rect, BaseUnitsOf(dialog->font())).topLeft();
+QWidget* WidgetShowing(TemplateDialog* dialog, const DialogTemplate& shown,
+                       const DialogItemTemplate& item) {
+  const DialogBaseUnits base = BaseUnitsOf(dialog->font());
+  // A dialog widened for its title has its items moved right by half the extra width.
+  const int shift = (dialog->width() - DialogUnitsToPixels(shown.rect, base).width()) / 2;
+  const QPoint place = DialogUnitsToPixels(item.rect, base).topLeft() + QPoint(shift, 0);
   for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     // A label may reach above its rectangle (room for accents); its text starts at the place.
     const int above = qobject_cast<QLabel*>(child) ? child->contentsMargins().top() : 0;
@@ -499,7 +503,7 @@ TEST_F(DialogTest, TemplateTextsFitTheirItems) {
     for (const DialogItemTemplate& item : dialog.items) {
       if (item.text.empty() || item.kind == Kind::Icon) continue;
       SCOPED_TRACE(dialog.name + " \"" + item.text + "\"");
-      QWidget* widget = WidgetShowing(d, item);
+      QWidget* widget = WidgetShowing(d, dialog, item);
       ASSERT_NE(widget, nullptr);
       const int needed = widget->fontMetrics().horizontalAdvance(QString::fromStdString(item.text));
       if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -516,6 +520,37 @@ TEST_F(DialogTest, TemplateTextsFitTheirItems) {
     }
     ws.closeModeless(open);
   }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every dialog has a dialog frame: a title and a close box, no minimise or maximise box, a
+// size the user cannot change, and width enough for the title ("Fenrik-Information" would be
+// cut in the Info dialog's own width); a widened dialog keeps its items in the middle.
+TEST_F(DialogTest, DialogFramesAreFixedAndWideEnoughForTheirTitles) {
+  const QRect infoUnits = DialogUnitsToPixels(FindDialogTemplate("Info")->rect,
+                                              BaseUnitsOf(QApplication::font()));
+  for (const DialogTemplate& dialog : AllDialogTemplates()) {
+    SCOPED_TRACE(dialog.name);
+    RecordingProcedure procedure;
+    const Handle open = ws.openModeless(&dialog, main, procedure);
+    ASSERT_NE(open, kNoHandle);
+    QWidget* d = ws.widget(open);
+    const Qt::WindowFlags flags = d->windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "only the hints below";
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(d->minimumSize(), d->maximumSize());
+    EXPECT_GE(d->width(), TitleWidth(d->windowTitle()));
+    ws.closeModeless(open);
+  }
+  RecordingProcedure procedure;
+  const Handle info = ws.openModeless(FindDialogTemplate("Info"), main, procedure);
+  QWidget* d = ws.widget(info);
+  ASSERT_GT(d->width(), infoUnits.width()) << "widened for its title";
+  const QPushButton* ok = ButtonNamed(d, "OK");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_NEAR(ok->geometry().center().x(), d->width() / 2, 2) << "the OK button stays centred";
+  ws.closeModeless(info);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

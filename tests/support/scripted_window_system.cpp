@@ -168,6 +168,12 @@ void ScriptedWindowSystem::invalidate(Handle window) {
   if (ScriptedControl* found = find(window)) ++found->invalidations;
 }
 
+void ScriptedWindowSystem::paintNow(Handle window) {
+  if (window != kNoHandle && (window == main_ || find(window) != nullptr)) {
+    paintsNow_.push_back({window, cursor_, listFills_});
+  }
+}
+
 // Leaving an edit reports EnKillFocus, as a real focus change does, also when the program
 // moves the focus.
 void ScriptedWindowSystem::setFocus(Handle handle) {
@@ -184,6 +190,7 @@ void ScriptedWindowSystem::setFocus(Handle handle) {
 void ScriptedWindowSystem::setListLines(Handle list, std::vector<std::string> lines) {
   ScriptedControl* found = findList(list);
   if (!found) return;
+  ++listFills_;
   found->lines = std::move(lines);
   found->selected.assign(found->lines.size(), false);
   found->currentLine = -1;

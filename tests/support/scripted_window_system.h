@@ -60,6 +60,13 @@ struct FileDialogRecord {
   std::size_t maxChars = 0;
 };
 
+// What the window showed when paintNow painted it.
+struct PaintNowRecord {
+  Handle window = kNoHandle;
+  CursorShape cursor = CursorShape::Arrow;
+  int listFills = 0;  // setListLines calls before the paint
+};
+
 struct FontDialogRecord {
   Handle owner = kNoHandle;
   LogFont initial;
@@ -128,6 +135,8 @@ class ScriptedWindowSystem final : public WindowSystem {
   std::optional<DialogView> openDialogView(std::string_view name) const;
   const std::vector<FileDialogRecord>& fileDialogs() const { return fileDialogs_; }
   const std::vector<FontDialogRecord>& fontDialogs() const { return fontDialogs_; }
+  const std::vector<PaintNowRecord>& paintsNow() const { return paintsNow_; }
+  int listFills() const { return listFills_; }  // setListLines calls so far
   int missingTemplates() const { return missingTemplates_; }
   Handle mainWindow() const { return main_; }
   const ScriptedControl* control(Handle handle) const;
@@ -155,6 +164,7 @@ class ScriptedWindowSystem final : public WindowSystem {
   void limitText(Handle edit, std::size_t maxChars) override;
   void setPushed(Handle button, bool pushed) override;
   void invalidate(Handle window) override;
+  void paintNow(Handle window) override;
   void setFocus(Handle control) override;
   Handle focus() const override { return focus_; }
   void setListLines(Handle list, std::vector<std::string> lines) override;
@@ -228,6 +238,8 @@ class ScriptedWindowSystem final : public WindowSystem {
   std::vector<FileDialogRecord> fileDialogs_;
   std::deque<std::optional<LogFont>> fontChoices_;
   std::vector<FontDialogRecord> fontDialogs_;
+  std::vector<PaintNowRecord> paintsNow_;
+  int listFills_ = 0;
   TextMetrics systemMetrics_{16, 7};
   std::map<std::int16_t, TextMetrics> metricsByHeight_;
   std::optional<TextMetrics> fixedPitchMetrics_;

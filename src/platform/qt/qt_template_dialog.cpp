@@ -1,6 +1,7 @@
 #include "platform/qt/qt_template_dialog.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -68,6 +69,15 @@ bool IsStatic(DialogItemKind kind) {
 
 }  // namespace
 
+int TitleWidth(const QString& title) {
+  // Title bars draw in a bold face about the size of the application font; the frame's icon
+  // and up to three buttons take some eight text heights beside it.
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  return metrics.horizontalAdvance(title) + 8 * metrics.height();
+}
+
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
   const QFontMetrics metrics(font);
   return {metrics.horizontalAdvance(
@@ -87,11 +97,19 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner, QPo
     : QDialog(owner), handle_(handle), procedure_(&procedure), modal_(modal) {
   setObjectName(ToQString(dialog.name));
   setWindowTitle(ToQString(dialog.caption));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  // A dialog frame: title and close box, no minimise or maximise box, and a size the user
+  // cannot change.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   setSizeGripEnabled(false);
   const DialogBaseUnits base = BaseUnitsOf(font());
   const QRect client = DialogUnitsToPixels(dialog.rect, base);
-  setFixedSize(client.size());
+  // A window manager cuts a title that does not fit between the frame's icon and buttons
+  // ("Fenrik-I... rmation"): the dialog is widened for it, its items kept in the middle.
+  const int width = std::max(client.width(), TitleWidth(windowTitle()));
+  shift_ = (width - client.width()) / 2;
+  setFixedSize(width, client.height());
   move(position);
 
   int group = 0;
@@ -208,7 +226,7 @@ void TemplateDialog::buildItem(const DialogItemTemplate& item, const DialogBaseU
       break;
     }
   }
-  QRect placed = rect;
+  QRect placed = rect.translated(shift_, 0);
   if (item.kind == DialogItemKind::Icon) {
     placed.setSize({kIconSize, kIconSize});  // an icon item takes the icon's own size
   }

@@ -35,6 +35,10 @@ struct DialogBaseUnits {
 DialogBaseUnits BaseUnitsOf(const QFont& font);
 QRect DialogUnitsToPixels(const DialogRect& units, const DialogBaseUnits& base);
 
+// The least width of a dialog whose frame shows title whole: the title in a bold application
+// font and room for the frame's icon and buttons.
+int TitleWidth(const QString& title);
+
 class TemplateDialog : public QDialog, public DialogItems {
  public:
   // position: the screen point of the dialog's top-left corner (frame included).
@@ -93,6 +97,7 @@ class TemplateDialog : public QDialog, public DialogItems {
   void command(int id);
 
   std::vector<Item> items_;
+  int shift_ = 0;  // pixels the items move right when the dialog is widened for its title
   Handle handle_;
   DialogProcedure* procedure_;
   bool modal_;

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_window_system.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -11,6 +13,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -39,6 +42,13 @@ const char* const kHandleProperty = "fenrikHandle";
 // enough for progress texts to look live, slow enough that a walk pumping at every entry
 // spends its time on the entries.
 constexpr int kPumpPaintIntervalMs = 40;
+
+// The longest an event read from the display may wait for the loop (see the header).
+constexpr int kWakeUpIntervalMs = 100;
+
+// How long paintNow waits for the window to be shown, and in what steps.
+constexpr int kExposeWaitMs = 1000;
+constexpr int kExposeSliceMs = 20;
 
 QRect ToQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
@@ -71,9 +81,18 @@ struct QtWindowSystem::Widgets {
 QtWindowSystem::QtWindowSystem()
     : input_(std::make_unique<InputTracker>()),
       pacer_(std::make_unique<PaintPacer>(kPumpPaintIntervalMs)),
+      wakeUps_(std::make_unique<QTimer>()),
       translator_(std::make_unique<QTranslator>()),
       widgets_(std::make_unique<Widgets>()) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  wakeUps_->setInterval(kWakeUpIntervalMs);
+  QObject::connect(wakeUps_.get(), &QTimer::timeout, [] {
+    // The timer's own expiry does not make the loop look at the display's events; a wake-up
+    // does.
+    if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher()) {
+      dispatcher->wakeUp();
+    }
+  });
   QGuiApplication::setWindowIcon(FenrikIcon());  // every window of the program, boxes included
   // Without Qt's translations installed the system dialogs stay English; nothing else changes.
   if (translator_->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -183,6 +202,7 @@ Handle QtWindowSystem::createMainWindow(std::string_view caption, PixelRect rect
   window->placeFrame(rect);
   window->show();
   window->activateWindow();
+  wakeUps_->start();
   return handle;
 }
 
@@ -227,6 +247,7 @@ void QtWindowSystem::destroyWindow(Handle window) {
   }
   for (const Handle handle : owned) discard(handle);
   discard(main_);
+  wakeUps_->stop();
   widgets_->main = nullptr;  // a new main window may be made while this one awaits deletion
   main_ = kNoHandle;
   navigator_ = nullptr;
@@ -360,6 +381,21 @@ void QtWindowSystem::setPushed(Handle button, bool pushed) {
 
 void QtWindowSystem::invalidate(Handle window) {
   if (QWidget* widget = this->widget(window)) widget->update();
+}
+
+void QtWindowSystem::paintNow(Handle window) {
+  QWidget* widget = this->widget(window);
+  if (widget == nullptr || !widget->isVisible()) return;
+  // A window the display has not yet shown paints nowhere; it appears a few round trips after
+  // it was mapped.
+  QElapsedTimer clock;
+  clock.start();
+  while (widget->windowHandle() != nullptr && !widget->windowHandle()->isExposed() &&
+         clock.elapsed() < kExposeWaitMs) {
+    processExcludingInput(kExposeSliceMs);
+  }
+  widget->repaint();
+  processExcludingInput(0);  // hands the picture to the display
 }
 
 void QtWindowSystem::setFocus(Handle control) {
@@ -586,13 +622,25 @@ void QtWindowSystem::waitAndPump() {
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void QtWindowSystem::pumpExcludingInput(int timeoutMs) {
-  // The timer only bounds the wait: its expiry is an event, so processEvents returns by then.
-  QTimer limit;
-  limit.setSingleShot(true);
-  limit.start(std::max(timeoutMs, 0));
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                  QEventLoop::WaitForMoreEvents);
+void QtWindowSystem::pumpExcludingInput(int timeoutMs) { processExcludingInput(timeoutMs); }
+
+void QtWindowSystem::processExcludingInput(int timeoutMs) {
+  if (timeoutMs > 0) {
+    // The timer only bounds the wait: its expiry is an event, so processEvents returns by then.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(timeoutMs);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::WaitForMoreEvents);
+  } else {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  // The X connection sets the input it holds back aside (a close request counts as input) and
+  // offers it again only when the display sends something new: without a wake-up, a click or a
+  // close that came during the wait would sit there until the mouse moves.
+  if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher()) {
+    dispatcher->wakeUp();
+  }
 }
 
 }  // namespace fenrik

@@ -13,6 +13,10 @@
 // pump() handles every queued event but repaints a window at most once in 40 ms; what it held
 // back is painted when the interval ends, from whichever loop runs then (qt_paint_pacer.h).
 //
+// While the main window exists, every loop is woken at least every 100 ms: the X connection can
+// leave an event it has already read (a close request, a click) unhandled until the display
+// sends the next one, so without the wake-ups a close could wait for the mouse to move.
+//
 // This header includes no Qt header, so it brings none of Qt's keyword macros ("slots",
 // "signals", "emit") into the files that include it.
 #pragma once
@@ -25,6 +29,7 @@
 
 class QEventLoop;
 class QFont;
+class QTimer;
 class QTranslator;
 class QWidget;
 
@@ -61,6 +66,7 @@ class QtWindowSystem : public WindowSystem {
   void limitText(Handle edit, std::size_t maxChars) override;
   void setPushed(Handle button, bool pushed) override;
   void invalidate(Handle window) override;
+  void paintNow(Handle window) override;
   void setFocus(Handle control) override;
   Handle focus() const override;
   void setListLines(Handle list, std::vector<std::string> lines) override;
@@ -109,9 +115,13 @@ class QtWindowSystem : public WindowSystem {
   TemplateDialog* makeDialog(const DialogTemplate& dialog, Handle owner, Handle handle,
                              DialogProcedure& procedure, bool modal);
   void discard(Handle handle);
+  // processEvents without the user's input for at most timeoutMs, then makes sure the input it
+  // held back is handled by the next loop (see the definition).
+  void processExcludingInput(int timeoutMs);
 
   std::unique_ptr<InputTracker> input_;
   std::unique_ptr<PaintPacer> pacer_;
+  std::unique_ptr<QTimer> wakeUps_;  // while the main window lives; see createMainWindow
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<Widgets> widgets_;
   Handle next_ = 1;
