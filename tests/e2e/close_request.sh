@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# A close request, as a taskbar, "wmctrl -c" or a logout sends it, ends the program when it
+# arrives, whatever else is pending: several starts in a row, each closed by the request alone
+# with no other input, must end within 3 seconds and save Fenrik.CFG. Then the same under a
+# window manager (openbox), where the keyboard is live: a key pressed after the start goes to
+# the active pane's list and leaves the pane named in the file active, and the information
+# dialog has a fixed dialog frame. Last, a read-only Fenrik.CFG is reported once at start and
+# stays as it was.
+# Usage: close_request.sh FENRIK CLOSE-WINDOW FENRIK-TOOL
+set -euo pipefail
+fenrik=$(realpath "$1")
+closer=$(realpath "$2")
+tool=$(realpath "$3")
+here=$(dirname "$(realpath "$0")")
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for command in xvfb-run xdotool xwininfo xprop openbox wmctrl; do
+  command -v "$command" >/dev/null || fail "$command fehlt (scripts/install-deps.sh)"
+done
+
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+mkdir -p "$work/Daten/Unter"
+for i in $(seq 40); do echo inhalt > "$work/Daten/brief$i.txt"; done
+printf '[Laufwerke]\nC=%s\n' "$work" > "$work/Fenrik.INI"
+cat > "$work/config.json" <<'JSON'
+{"banks": [{"name": "Probe-Bank"}], "activePane": 1,
+ "panes": [{"path": "C:\\Daten"}, {"path": "C:\\Daten\\Unter"}]}
+JSON
+"$tool" config-build "$work/config.json" "$work/start.cfg" || fail "config-build"
+
+cat > "$work/session.sh" <<'SESSION'
+#!/usr/bin/env bash
+set -uo pipefail
+fenrik=$1 closer=$2 tool=$3 work=$4 supp=$5
+source "$6"
+cd "$work"
+
+# One start named $1: the information dialog closed with Enter, then the close request alone
+# ($2 "request") or after a Space ($2 "key"), sent by the closer or by wmctrl ($3 "wmctrl").
+run_once() {
+  local label=$1 how=$2 sender=${3:-closer} info main
+  cp start.cfg Fenrik.CFG
+  local inode
+  inode=$(stat -c %i Fenrik.CFG)
+  start_fenrik
+  info=$(wait_for "Fenrik-Information" 60) || fail "$label: no information dialog"
+  if [ "$label" = "wm-1" ]; then check_dialog_frame "$info"; fi
+  press_enter_on "$info" || fail "$label: Enter did not close the information dialog"
+  main=$(wait_for "Fenrik Version 1.3" 30) || fail "$label: no main window"
+  if [ "$how" = key ]; then
+    xdotool windowfocus --sync "$main" 2>/dev/null || true
+    xdotool key --clearmodifiers space
+    sleep 0.3
+  fi
+  if [ "$sender" = wmctrl ]; then wmctrl -i -c "$main"; else "$closer" "$main"; fi
+  ended_within 3 || fail "$label: the close request was not handled within 3 s"
+  wait "$pid" || fail "$label: fenrik ended with status $?"
+  [ "$(stat -c %i Fenrik.CFG)" != "$inode" ] || fail "$label: Fenrik.CFG was not saved"
+  "$tool" config-dump Fenrik.CFG > dump.json || fail "$label: the saved file is unreadable"
+  for expected in '"activePane": 1' '"path": "C:\\Daten"' '"path": "C:\\Daten\\Unter"'; do
+    grep -qF "$expected" dump.json || fail "$label: the saved file lacks $expected"
+  done
+}
+
+# A modal dialog's frame: a size the user cannot change and nothing to maximise.
+check_dialog_frame() {
+  local hints actions
+  hints=$(xprop -id "$1" WM_NORMAL_HINTS)
+  local minimum maximum
+  minimum=$(echo "$hints" | sed -n 's/.*minimum size: //p')
+  maximum=$(echo "$hints" | sed -n 's/.*maximum size: //p')
+  [ -n "$minimum" ] && [ "$minimum" = "$maximum" ] || fail "dialog frame not fixed: $hints"
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  case "$actions" in
+    *MAXIMIZE*|*RESIZE*) fail "the dialog can be maximised or resized: $actions" ;;
+  esac
+}
+
+for try in 1 2 3 4; do
+  # The closer, with nothing else: no window manager gives the window input on its own.
+  run_once "plain-$try" request
+done
+
+openbox > openbox.log 2>&1 &
+manager=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+for try in 1 2 3; do
+  run_once "wm-$try" key wmctrl
+done
+
+# A file that cannot be saved: its notice comes first, once, and the file stays as it was.
+cp start.cfg Fenrik.CFG
+chmod 444 Fenrik.CFG
+start_fenrik
+notice=$(wait_for "Fenrik-Information" 60) || fail "read-only: no notice"
+press_enter_on "$notice" || fail "read-only: Enter did not close the notice"
+info=$(wait_for "Fenrik-Information" 60 "$notice") || fail "read-only: no information dialog"
+press_enter_on "$info" || fail "read-only: Enter did not close the information dialog"
+main=$(wait_for "Fenrik Version 1.3" 30) || fail "read-only: no main window"
+[ -z "$(wait_for "Fenrik-Information" 1)" ] || fail "read-only: a third message"
+wmctrl -i -c "$main"
+ended_within 3 || fail "read-only: the close request was not handled within 3 s"
+wait "$pid" || fail "read-only: fenrik ended with status $?"
+cmp -s Fenrik.CFG start.cfg || fail "read-only: Fenrik.CFG was changed"
+kill "$manager" 2>/dev/null
+exit 0
+SESSION
+
+status=0
+# A random first display number keeps parallel test runs from racing for the same one.
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
+  bash "$work/session.sh" "$fenrik" "$closer" "$tool" "$work" "$here/lsan.supp" \
+  "$here/session_lib.sh" || status=$?
+if [ "$status" -ne 0 ]; then
+  cat "$work/fenrik.log" >&2 || true
+  fail "the session ended with status $status"
+fi
+echo "e2e: every close request ended fenrik at once; the active pane and the read-only file held"
