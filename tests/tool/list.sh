@@ -40,7 +40,8 @@ check "one line per entry and the status" 4 "$(echo "$out" | wc -l)"
 
 # The DOS form of the same directory (C: is / without a Fenrik.INI) gives the same view.
 dos="C:$(echo "$dir/data" | tr / '\\')"
-check "DOS path" "$out" "$("$tool" list "$dos")"
+# (the free space may change meanwhile: the disk is shared)
+check "DOS path" "$(echo "$out" | sed '$d')" "$("$tool" list "$dos" | sed '$d')"
 
 check "order and keys" '    DOS     
     MAKEFILE
