@@ -4,11 +4,11 @@
 # (bench/listing_floor.c), in CPU time of the whole process and in wall time, at 100,000
 # entries and on a directory of /usr/bin's size (1,800 entries, a tenth of them links), and
 # on /usr/bin itself; and the heap bytes a listed entry costs.
-#   bench/compare_listing_floor.sh BUILD-DIR [RUNS]   (RUNS: repetitions, 3 when not given)
+#   bench/compare_listing_floor.sh BUILD-DIR [RUNS]   (RUNS: repetitions, 7 when not given)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_listing_floor.sh BUILD-DIR [RUNS]}
-runs=${2:-3}
+runs=${2:-7}
 work=$(mktemp -d /tmp/fenrik-floor-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/large" "$work/small"
@@ -25,31 +25,40 @@ for i in range(1800):
             f.write(b"x" * (i * 37 % 50000))
 PY
 
-# One line per run and benchmark: name real_ms cpu_ms (the CSV's times are in its unit).
+# One line per repetition and benchmark: name real_ms cpu_ms. The repetitions of the two
+# programs are interleaved at random, so that both meet the same load of the machine.
 measure() {
   local label=$1 dir=$2 small=$3
-  for _ in $(seq "$runs"); do
-    FENRIK_FLOOR_LARGE="$dir" FENRIK_FLOOR_SMALL="$small" \
-      "$build/bench/listing_floor_bench" --benchmark_format=csv \
-      --benchmark_filter="$label" 2>/dev/null |
-      awk -F, '/^"/ { gsub(/"/, "", $1); scale = ($5 == "us") ? 1000 : 1; print $1, $3 / scale, $4 / scale }'
-  done
+  FENRIK_FLOOR_LARGE="$dir" FENRIK_FLOOR_SMALL="$small" \
+    "$build/bench/listing_floor_bench" --benchmark_format=csv --benchmark_filter="$label" \
+    --benchmark_repetitions="$runs" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=false 2>/dev/null |
+    awk -F, '/^"/ && !/_(mean|median|stddev|cv)"/ {
+      gsub(/"/, "", $1); scale = ($5 == "us") ? 1000 : 1; print $1, $3 / scale, $4 / scale }'
 }
 
+# The ratios of the i-th repetitions, their median and range.
 report() {
   local title=$1 ours=$2 floor=$3 goal=$4
   awk -v title="$title" -v ours="$ours" -v floor="$floor" -v goal="$goal" '
-    $1 ~ ours  { o_real[++no] = $2; o_cpu[no] = $3 }
-    $1 ~ floor { f_real[++nf] = $2; f_cpu[nf] = $3 }
+    function median(a, n,   i, j, t) {
+      for (i = 2; i <= n; ++i) for (j = i; j > 1 && a[j - 1] > a[j]; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    index($1, ours) == 1  { o_real[++no] = $2; o_cpu[no] = $3 }
+    index($1, floor) == 1 { f_real[++nf] = $2; f_cpu[nf] = $3 }
     END {
-      lo_r = lo_c = 1e9; hi_r = hi_c = 0
-      for (i = 1; i <= no && i <= nf; ++i) {
-        r = o_real[i] / f_real[i]; c = o_cpu[i] / f_cpu[i]
-        if (r < lo_r) lo_r = r; if (r > hi_r) hi_r = r
-        if (c < lo_c) lo_c = c; if (c > hi_c) hi_c = c
+      n = no < nf ? no : nf
+      for (i = 1; i <= n; ++i) {
+        r[i] = o_real[i] / f_real[i]; c[i] = o_cpu[i] / f_cpu[i]
         printf "  run %d: pane %.2f ms wall, %.2f ms CPU; C floor %.2f ms wall, %.2f ms CPU\n", i, o_real[i], o_cpu[i], f_real[i], f_cpu[i]
       }
-      printf "%s: CPU %.2f-%.2fx, wall %.2f-%.2fx (%s)\n", title, lo_c, hi_c, lo_r, hi_r, goal
+      lo_r = hi_r = r[1]; lo_c = hi_c = c[1]
+      for (i = 2; i <= n; ++i) {
+        if (r[i] < lo_r) lo_r = r[i]; if (r[i] > hi_r) hi_r = r[i]
+        if (c[i] < lo_c) lo_c = c[i]; if (c[i] > hi_c) hi_c = c[i]
+      }
+      printf "%s: CPU %.2fx (%.2f-%.2f), wall %.2fx (%.2f-%.2f), median (range) of %d runs; %s\n", title, median(c, n), lo_c, hi_c, median(r, n), lo_r, hi_r, n, goal
     }'
 }
 

@@ -37,11 +37,12 @@ const std::string& Small() {
 
 // What FillList makes of the entries, without a list control to hand them to.
 std::vector<std::string> Lines(const fenrik::PaneState& pane) {
+  const fenrik::ColumnWidths columns = fenrik::MeasureColumns(pane.entries);
   std::vector<std::string> lines;
   lines.reserve(pane.entries.size());
   std::string line;
   for (const fenrik::DirEntry& entry : pane.entries) {
-    fenrik::AppendEntryLine(line, entry, pane.displayOrder);
+    fenrik::AppendEntryLine(line, entry, pane.displayOrder, columns);
     lines.push_back(line);
   }
   return lines;

@@ -13,7 +13,21 @@ constexpr char32_t kMappedBase = 0xF000;
 
 constexpr char32_t kEscape = 0xF07F;  // marks a stand-in that is part of the host name
 
-bool IsReserved(char c) { return kReserved.find(c) != std::string_view::npos; }
+// The bytes HostNameToDos must look at: the reserved characters, and 0xEF, with which every
+// stand-in begins. A name without any (nearly every name) stays as it is.
+struct ByteClasses {
+  bool reserved[256] = {};
+  bool special[256] = {};
+  constexpr ByteClasses() {
+    for (const char c : kReserved) {
+      reserved[static_cast<unsigned char>(c)] = special[static_cast<unsigned char>(c)] = true;
+    }
+    special[0xEF] = true;
+  }
+};
+constexpr ByteClasses kBytes;
+
+bool IsReserved(char c) { return kBytes.reserved[static_cast<unsigned char>(c)]; }
 
 // The code point U+F000..U+F07F whose UTF-8 form (EF 80 80..EF 81 BF) starts at text[at],
 // or -1.
@@ -61,6 +75,9 @@ bool Glob(std::u32string_view pattern, std::u32string_view name) {
 }  // namespace
 
 std::string HostNameToDos(std::string_view hostName) {
+  bool plain = true;
+  for (const char c : hostName) plain = plain && !kBytes.special[static_cast<unsigned char>(c)];
+  if (plain) return std::string(hostName);
   std::string out;
   out.reserve(hostName.size());
   for (std::size_t i = 0; i < hostName.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <optional>
 
 #include "platform/host/dos_attrib.h"
@@ -192,11 +193,13 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
   }
   result.attr = attr;
   result.size = directory ? 0 : static_cast<std::int64_t>(info.stx_size);
-  if (info.stx_mtime.tv_sec != source.lastModified) {
-    source.lastModified = info.stx_mtime.tv_sec;
-    source.lastPacked = PackedFromHostTime(static_cast<std::time_t>(info.stx_mtime.tv_sec));
+  const std::int64_t modified = info.stx_mtime.tv_sec;
+  AttributeSource::PackedTime& slot =
+      source.packedTimes[static_cast<std::uint64_t>(modified) % std::size(source.packedTimes)];
+  if (slot.seconds != modified || modified < 0) {
+    slot = {modified, PackedFromHostTime(static_cast<std::time_t>(modified))};
   }
-  result.time = source.lastPacked;
+  result.time = slot.packed;
   return 0;
 }
 

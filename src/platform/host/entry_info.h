@@ -86,9 +86,13 @@ struct AttributeSource {
   const KnownWords* known = nullptr;  // of an earlier search of this directory, or none
   std::int64_t trustedBefore = 0;     // a ctime (seconds) before this may vouch for a value
   std::size_t position = 0;           // of the entry described next, in the listing
-  // The last modification time converted, and its packed form: neighbours often share it.
-  std::int64_t lastModified = -1;
-  std::uint32_t lastPacked = 0;
+  // Modification times already converted, by their seconds: entries made together share
+  // them, and the conversion (localtime_r, under a lock the threads share) is dear.
+  struct PackedTime {
+    std::int64_t seconds = -1;
+    std::uint32_t packed = 0;
+  };
+  PackedTime packedTimes[16];
 };
 
 // Fills attr, time, size, isLink and isMountPoint of result for the entry hostName of the
