@@ -1,5 +1,5 @@
-// The count of a whole drive for "Info Disk": every entry below the root, in the order the
-// file system delivers them. It never descends into a symbolic link or a mount point (a link
+// The count of a whole drive for "Info Disk": every entry below the root (the totals do not
+// depend on the order in which directories are read). It never descends into a symbolic link or a mount point (a link
 // counts as an empty file, a mount point as a directory of its own), so C: = / counts one
 // file system, as `du -x` does. On a large drive it takes seconds: once it has run half a
 // second it shows the progress window ("Bytes werden gezählt"), whose Abbruch ends the count
