@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The disk commands in the real program, by keyboard from the left list: every line of
-# C:\Daten is marked and "Drucke" sends the two files to a printer of the test's own (a CUPS
-# scheduler with a raw queue, whose device catches the bytes); "Diskname" gives drive C: the
-# label typed into the prompt; "Info Disk" shows its report. Afterwards: the printer got each
-# file unchanged under "Fenrik [NAME]", Fenrik.INI holds the label, the marks are gone (a
-# second "Drucke" finds nothing marked) and the configuration was saved on closing.
+# C:\Daten is marked, "Bytes zählen" reports and keeps the marks, and "Drucke" sends the two
+# files to a printer of the test's own (a CUPS scheduler with a raw queue, whose device catches
+# the bytes); "Diskname" gives drive C: the label typed into the prompt; "Info Disk" and
+# "Info System" show their reports. Afterwards: the printer got each file unchanged under
+# "Fenrik [NAME]", Fenrik.INI holds the label, the marks are gone (a second "Drucke" finds
+# nothing marked) and the configuration was saved on closing.
 # Usage: disk_commands.sh FENRIK CLOSE-WINDOW FENRIK-TOOL PRIVATE-PRINTER
 set -euo pipefail
 fenrik=$(realpath "$1")
@@ -30,8 +31,9 @@ head -c 70000 /dev/urandom > "$work/Daten/bild.bin"
 printf '[Laufwerke]\nC=%s\n' "$work" > "$work/Fenrik.INI"
 cat > "$work/config.json" <<'JSON'
 {"banks": [{"name": "Disk", "actionButtons": [[
-   {"caption": "Drucke", "actionCode": 44}, {"caption": "Diskname", "actionCode": 45},
-   {"caption": "Info Disk", "actionCode": 37}]]}],
+   {"caption": "Bytes", "actionCode": 36}, {"caption": "Drucke", "actionCode": 44},
+   {"caption": "Diskname", "actionCode": 45}, {"caption": "Info Disk", "actionCode": 37},
+   {"caption": "Info System", "actionCode": 43}]]}],
  "activePane": 0,
  "panes": [{"path": "C:\\Daten"}, {"path": "C:\\"}]}
 JSON
@@ -100,10 +102,13 @@ main=$(wait_for "Fenrik Version 1.3" 30) || { echo "no main window" >&2; kill $p
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 # A click into the empty lower half of the left list gives it the focus; Home and Shift+End
 # mark every line. Tab goes to the right list, the two rows of path buttons and the first row
-# of action buttons ("Drucke").
+# of action buttons ("Bytes"); Right moves along the row.
 xdotool mousemove --window "$main" 110 220 click 1
 sleep 0.5
 keys Home shift+End Tab Tab Tab Tab space
+report=$(wait_for "Fenrik-Information" 60) || { echo "no byte count" >&2; kill $pid; exit 93; }
+close_with_enter "$report" "Fenrik-Information" || { echo "the count stays" >&2; kill $pid; exit 93; }
+keys Right space
 if [ "$printing" = yes ]; then
   deadline=$((SECONDS + 60))
   while [ ! -f "$work/printer/job-2" ] && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
@@ -127,6 +132,9 @@ xdotool key --clearmodifiers Return
 gone_within "Fenrik Eingabeaufforderung" 10 || { echo "the prompt stays" >&2; kill $pid; exit 95; }
 keys Right space
 report=$(wait_for "Fenrik-Information" 60) || { echo "no disk report" >&2; kill $pid; exit 96; }
+close_with_enter "$report" "Fenrik-Information" || { echo "the report stays" >&2; kill $pid; exit 96; }
+keys Right space
+report=$(wait_for "Fenrik-Information" 60) || { echo "no system report" >&2; kill $pid; exit 96; }
 close_with_enter "$report" "Fenrik-Information" || { echo "the report stays" >&2; kill $pid; exit 96; }
 "$closer" "$main" || { echo "close request not sent" >&2; kill $pid; exit 97; }
 deadline=$((SECONDS + 60))
@@ -163,4 +171,4 @@ grep -qx 'C=Archiv 2.026' "$work/Fenrik.INI" || fail "the label: $(cat "$work/Fe
 grep -qx 'C=/.*\|C='"$work" "$work/Fenrik.INI" || fail "the drive line went: $(cat "$work/Fenrik.INI")"
 "$tool" config-dump "$work/Fenrik.CFG" > "$work/dump.json" || fail "the saved file is unreadable"
 grep -qF '"caption": "Diskname"' "$work/dump.json" || fail "the saved file lacks the buttons"
-echo "e2e: Drucke sent both files unchanged, Diskname stored the label, Info Disk reported"
+echo "e2e: Bytes zählen kept the marks, Drucke sent both files unchanged, Diskname stored the label, Info Disk and Info System reported"
