@@ -52,9 +52,12 @@ ssize_t ReadValueAt(AttributeSource& source, const char* hostName, char* buffer)
 }
 
 // ownFileSystem: the entry lies on the directory's file system itself (no mount point, not
-// reached through a link), so that its refusal speaks for its neighbours too.
+// reached through a link), so that its refusal speaks for its neighbours too. settled: the
+// answer holds as long as the entry does not change (false after a passing failure such as
+// ENOMEM, which must not be remembered).
 std::optional<std::uint32_t> StoredWord(AttributeSource& source, const char* hostName,
-                                        bool ownFileSystem) {
+                                        bool ownFileSystem, bool& settled) {
+  settled = false;
   if (!source.supported) return {};
   char buffer[kValueMax];
   const ssize_t length = ReadValueAt(source, hostName, buffer);
@@ -62,8 +65,10 @@ std::optional<std::uint32_t> StoredWord(AttributeSource& source, const char* hos
     // ENODATA: no value; EPERM: links and FIFOs cannot carry user attributes; EOPNOTSUPP:
     // the whole file system cannot (ramfs), so the rest of the directory is not asked.
     if (errno == EOPNOTSUPP && ownFileSystem) source.supported = false;
+    settled = errno == ENODATA || errno == EPERM || errno == ERANGE;
     return {};
   }
+  settled = true;
   return ParseDosAttrib(std::string_view(buffer, static_cast<std::size_t>(length)));
 }
 
@@ -88,8 +93,9 @@ std::optional<std::uint32_t> CurrentWord(AttributeSource& source, const char* ho
     }
   }
   const bool wasSupported = source.supported;
-  const std::optional<std::uint32_t> word = StoredWord(source, hostName, ownFileSystem);
-  if (learned != nullptr && keepable && wasSupported && source.supported &&
+  bool settled = false;
+  const std::optional<std::uint32_t> word = StoredWord(source, hostName, ownFileSystem, settled);
+  if (learned != nullptr && keepable && wasSupported && source.supported && settled &&
       seconds < source.trustedBefore) {
     *learned = KnownWord::Make(info.stx_ino, seconds, nanoseconds, word).value_or(KnownWord{});
   }
