@@ -159,8 +159,10 @@ std::uint8_t BuildCommandForEntry(LaunchContext& context, const ActionButton& bu
   }
   const bool relative =
       button.workDirIsFileDir != 0 && run.prefixLength > 0 && run.prefixLength <= path.size();
-  const std::string_view argument =
-      relative ? std::string_view(path).substr(run.prefixLength) : std::string_view(path);
+  std::string argument = relative ? path.substr(run.prefixLength) : path;
+  // Most programs read a word that begins with '-' as an option: a file named "-rf" goes in
+  // as ".\-rf", which the start keeps as "./-rf".
+  if (relative && !argument.empty() && argument.front() == '-') argument.insert(0, ".\\");
   if (PassesEntries(button) &&
       QuoteArgument(argument).size() + run.commandLine.size() + 1 > kCommandLineLimit) {
     StartPendingCommand(context, button, run);

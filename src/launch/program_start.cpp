@@ -52,7 +52,10 @@ std::string HostArgument(FileSystem& files, std::string_view argument,
   std::string prefix(hostDirectory);
   if (prefix.back() != '/') prefix += '/';
   if (host.size() > prefix.size() && host.compare(0, prefix.size(), prefix) == 0) {
-    return host.substr(prefix.size());
+    std::string relative = host.substr(prefix.size());
+    // A name that begins with '-' must not become an option of the program.
+    if (relative.front() == '-') relative.insert(0, "./");
+    return relative;
   }
   return host;
 }

@@ -40,6 +40,8 @@ TEST_F(StartTest, ArgumentsInHostForm) {
       {"an option stays", "-o", "-o"},
       {"a host path stays", "/usr/bin/env", "/usr/bin/env"},
       {"a relative path stays relative", "SUB\\F.TXT", "SUB/F.TXT"},
+      {"a relative path that begins with '-' keeps ./", ".\\-rf", "./-rf"},
+      {"a relative directory that begins with '-' keeps ./", "-SUB\\F", "./-SUB/F"},
       {"a relative name with a stand-in", "a\uF03F", "a?"},
       {"a path from the drive's root", "\\TOOLS\\X", Host("TOOLS/X")},
       {"a path that leaves the directory becomes absolute", "..\\X", Host("X")},
