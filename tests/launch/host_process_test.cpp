@@ -105,6 +105,8 @@ TEST_F(HostProcessTest, FindProgramFollowsTheSearchRules) {
       {"an absolute path", bin + "/tool", false, "", bin + "/tool"},
       {"a missing path", bin + "/missing", false, bin, ""},
       {"a directory is no program", "dir", false, work + "/sub", ""},
+      {"a directory named by its path is no program", "sub/dir", false, "", ""},
+      {"a directory named by its absolute path is no program", work + "/sub", false, "", ""},
       {"nothing to find", "fenrik-no-such-program", false, bin, ""},
       {"an empty name", "", true, bin, ""},
   };
@@ -250,6 +252,12 @@ TEST_F(RealStartTest, AMissingProgramIsReported) {
   Run(MakeButton("C:\\TOOLS\\fehlt.exe #D", "PassOneFile"), {MakeEntry("a")});
   ASSERT_EQ(windows_.messageBoxes().size(), 1u);
   EXPECT_EQ(windows_.messageBoxes()[0].text, "Programm nicht gefunden:\r\nC:\\TOOLS\\fehlt.exe");
+}
+
+TEST_F(RealStartTest, ADirectoryAsProgramIsReportedAsNotFound) {
+  Run(MakeButton("C:\\DOC #D", "PassOneFile"), {MakeEntry("a")});
+  ASSERT_EQ(windows_.messageBoxes().size(), 1u);
+  EXPECT_EQ(windows_.messageBoxes()[0].text, "Programm nicht gefunden:\r\nC:\\DOC");
 }
 
 }  // namespace

@@ -116,8 +116,10 @@ std::string FindProgram(std::string_view program, const std::string& workingDire
   if (program.find('/') != std::string_view::npos) {
     const std::string path =
         program.front() == '/' ? std::string(program) : JoinHost(workingDirectory, program);
+    // A file that is there but not executable is found and then fails to start; a directory
+    // is no program at all, as on the search path.
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 ? path : "";
+    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) ? path : "";
   }
   if (searchWorkingDirectory && !workingDirectory.empty()) {
     const std::string candidate = JoinHost(workingDirectory, program);

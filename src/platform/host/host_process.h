@@ -17,10 +17,11 @@
 namespace fenrik {
 
 // The file a start would run: a program holding a '/' is that path (relative to
-// workingDirectory, or to this process's directory when that is empty); a bare name is the
-// first executable regular file of that name in workingDirectory (when searchWorkingDirectory
-// is set) and then in the directories of searchPath (empty and relative elements count from
-// workingDirectory, as execvp in the child would take them). "" when there is none.
+// workingDirectory, or to this process's directory when that is empty) unless it names a
+// directory; a bare name is the first executable regular file of that name in
+// workingDirectory (when searchWorkingDirectory is set) and then in the directories of
+// searchPath (empty and relative elements count from workingDirectory, as execvp in the child
+// would take them). "" when there is none.
 std::string FindProgram(std::string_view program, const std::string& workingDirectory,
                         bool searchWorkingDirectory, std::string_view searchPath);
 
