@@ -81,6 +81,7 @@ struct SearchResult {
   bool isLink = false;       // a symbolic link; attr, time and size are those of its target
                              // (a dangling link: of the link itself, as a file)
   bool isMountPoint = false; // a directory on another file system than its parent
+  bool isSpecial = false;    // a FIFO, socket or device (never opened); attr as a file's
 };
 
 // The rest of a directory search started by FileSystem::FindFirst.
@@ -119,6 +120,12 @@ struct DriveGeometry {
 };
 
 enum class PartialTarget { kKeep, kDelete };
+
+// Whether putting an entry at a target may replace what is there.
+enum class Replace {
+  kNever,     // an entry of that name (a dangling link too) gives 5 and stays as it is
+  kExisting,  // a file or link there is replaced in one step; a directory never is
+};
 
 class FileSystem {
  public:
@@ -227,10 +234,13 @@ class FileSystem {
   virtual DosCode Close(FileHandle file) = 0;
 
   // Recreates the symbolic link source at target with the same link text (copy and move
-  // copy a link, never what it points to). Codes: 2 source does not exist, 3 a directory of
-  // either path is missing, 5 source is no link, target exists, or the disk refuses (a file
-  // system without links).
-  virtual DosCode CopyLink(std::string_view source, std::string_view target) = 0;
+  // copy a link, never what it points to). With Replace::kExisting a file or link at target
+  // is replaced in one step (the new link is made beside it and renamed over it). Codes:
+  // 2 source does not exist, 3 a directory of either path is missing, 5 source is no link,
+  // target exists (kNever) or is a directory, or the disk refuses (a file system without
+  // links).
+  virtual DosCode CopyLink(std::string_view source, std::string_view target,
+                           Replace replace) = 0;
 
   // Copies the whole content of source to target, creating target or truncating it, in one
   // call (the kernel copies where it can, otherwise one reused buffer of 128 KiB). Only the
@@ -246,6 +256,49 @@ class FileSystem {
   // without waiting; a copy never hangs.
   virtual DosCode CopyFileData(std::string_view source, std::string_view target,
                                PartialTarget partial) = 0;
+
+  // --- Copies that never harm a target ----------------------------------------------------
+  //
+  // A file copy goes into a pending file that no directory shows yet: OpenPendingFile makes
+  // it in the target's directory, CopyInto fills it, SetOpenFileAttributes and SetFileTime
+  // give it the rest, and CommitPendingFile puts it at the target in one step. Closing a
+  // pending file without committing it discards it. So whatever fails (a full disk, a read
+  // error, Abbruch, a crash), an existing target is exactly as it was, a new one never
+  // appears half-written, and a target that is the source under another name (a hard link,
+  // a second drive on the same directory) is never truncated.
+
+  // A pending file that will become target, open for writing (Write, SetFileTime and the
+  // calls below take it); target itself is not touched. Where the disk cannot keep a file
+  // without a name, it is a hidden temporary file in target's directory, which Close
+  // removes again. Codes: 3 target's directory is missing or the path is too long, 5 the
+  // directory takes no new files, 101 the disk is full.
+  virtual DosCode OpenPendingFile(std::string_view target, FileHandle& file) = 0;
+
+  // Copies the whole content of source into the open file, which takes source's permission
+  // bits as a new file would (less the umask). The kernel copies where it can, otherwise one
+  // reused buffer of 128 KiB; the holes of a sparse source stay holes. Codes: 2 source
+  // cannot be opened, 5 source is a directory, FIFO, socket or device (never opened), 6 file
+  // is not open for writing, 101 a read or write failed or the disk is full, 103 source
+  // could not be closed. On failure the file holds an unknown part of the data.
+  virtual DosCode CopyInto(std::string_view source, FileHandle file) = 0;
+
+  // Sets read-only, hidden, system and archive of an open file as SetAttributes does on a
+  // path (hidden is not stored for a pending file whose name begins with '.': the name keeps
+  // it hidden). Codes: 6 not an open handle, 5 refused.
+  virtual DosCode SetOpenFileAttributes(FileHandle file, std::uint8_t attr) = 0;
+
+  // Puts the pending file at its target as replace allows and closes it; the handle is
+  // invalid afterwards, also on failure, and a file not put in place is discarded. An
+  // existing read-only file is replaced like any other (kExisting). Codes: 6 file is no
+  // pending file, 3 the target's directory has gone, 5 the target exists (kNever) or is a
+  // directory, or the disk refuses, 101 the disk is full or the close reported a delayed
+  // write failure.
+  virtual DosCode CommitPendingFile(FileHandle file, Replace replace) = 0;
+
+  // Gives the entry at path (a directory too; a link itself, not what it points to) the
+  // packed DOS date and time as its modification time. Codes: 2 no such entry, 3 a
+  // directory of the path is missing, 5 refused or packedTime is no real date.
+  virtual DosCode SetEntryTime(std::string_view path, std::uint32_t packedTime) = 0;
 
   // --- Drives -----------------------------------------------------------------------------
 

@@ -53,7 +53,19 @@ TEST_F(HostDriveTest, APathHoldingANulIsRefusedBeforeAnythingIsTouched) {
       {"Rename to a bare name", [&] { return files.Rename("T:\\source", kNulPath.substr(7)); }},
       {"SetAttributes", [&] { return files.SetAttributes(kNulPath, kAttrReadOnly | kAttrHidden); }},
       {"GetAttributes", [&] { return files.GetAttributes(kNulPath, attr); }},
-      {"CopyLink onto it", [&] { return files.CopyLink("T:\\source", kNulPath); }},
+      {"CopyLink onto it",
+       [&] { return files.CopyLink("T:\\source", kNulPath, Replace::kExisting); }},
+      {"OpenPendingFile onto it", [&] { return files.OpenPendingFile(kNulPath, file); }},
+      {"CopyInto from it",
+       [&] {
+         FileHandle pending = kNoFile;
+         if (files.OpenPendingFile("T:\\copy", pending) != dos::kOk) return dos::kOk;
+         const DosCode code = files.CopyInto(kNulPath, pending);
+         files.Close(pending);
+         return code;
+       },
+       dos::kFileNotFound},
+      {"SetEntryTime", [&] { return files.SetEntryTime(kNulPath, 0x5A210000); }},
       {"FindFirst", [&] { return files.FindFirst(kNulPath, kAttrAll, entry, search); }},
       {"FindFirst with wildcards",
        [&] { return files.FindFirst(nulDirectory + "\\*.*", kAttrAll, entry, search); }},
@@ -97,7 +109,9 @@ TEST(HostilePaths, ADriveRootIsNoFileToCreateOrDelete) {
       {"Open kCreate without '\\'", [&] { return files.Open("D:", OpenMode::kCreate, file); }},
       {"CopyFileData onto the root",
        [&] { return files.CopyFileData("T:\\source", "D:\\", PartialTarget::kDelete); }},
-      {"CopyLink onto the root", [&] { return files.CopyLink("T:\\source", "D:\\"); }},
+      {"CopyLink onto the root",
+       [&] { return files.CopyLink("T:\\source", "D:\\", Replace::kExisting); }},
+      {"OpenPendingFile at the root", [&] { return files.OpenPendingFile("D:\\", file); }},
       {"DeleteFile of the root", [&] { return files.DeleteFile("D:\\"); }},
   };
   for (const Row& row : rows) {

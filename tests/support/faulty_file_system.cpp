@@ -47,6 +47,7 @@ void FaultyFileSystem::ClearFaults() {
 FaultyFileSystem::Injected FaultyFileSystem::NextFault(FsOperation operation) {
   std::lock_guard<std::mutex> lock(mutex_);
   const int call = ++calls_[Index(operation)];
+  log_.push_back(operation);
   for (const Fault& fault : faults_) {
     if (fault.operation != operation) continue;
     if (call == fault.firstCall || (fault.sticky && call > fault.firstCall)) {
@@ -138,8 +139,43 @@ DosCode FaultyFileSystem::Close(FileHandle file) {
   return injected != dos::kOk ? injected : code;
 }
 
-DosCode FaultyFileSystem::CopyLink(std::string_view source, std::string_view target) {
-  return Run(FsOperation::kCopyLink, [&] { return inner_.CopyLink(source, target); });
+DosCode FaultyFileSystem::CopyLink(std::string_view source, std::string_view target,
+                                   Replace replace) {
+  return Run(FsOperation::kCopyLink, [&] { return inner_.CopyLink(source, target, replace); });
+}
+
+DosCode FaultyFileSystem::OpenPendingFile(std::string_view target, FileHandle& file) {
+  file = kNoFile;
+  const DosCode code =
+      Run(FsOperation::kOpenPendingFile, [&] { return inner_.OpenPendingFile(target, file); });
+  if (code != dos::kOk && file != kNoFile) {
+    inner_.Close(file);  // made, but reported as failed: discarded
+    file = kNoFile;
+  }
+  return code;
+}
+
+DosCode FaultyFileSystem::CopyInto(std::string_view source, FileHandle file) {
+  return Run(FsOperation::kCopyInto, [&] { return inner_.CopyInto(source, file); });
+}
+
+DosCode FaultyFileSystem::SetOpenFileAttributes(FileHandle file, std::uint8_t attr) {
+  return Run(FsOperation::kSetOpenFileAttributes,
+             [&] { return inner_.SetOpenFileAttributes(file, attr); });
+}
+
+DosCode FaultyFileSystem::CommitPendingFile(FileHandle file, Replace replace) {
+  const Injected injected = NextFault(FsOperation::kCommitPendingFile);
+  if (injected.code != dos::kOk && injected.timing == FaultTiming::kBefore) {
+    inner_.Close(file);  // a failed commit discards the pending file
+    return injected.code;
+  }
+  const DosCode code = inner_.CommitPendingFile(file, replace);
+  return injected.code != dos::kOk ? injected.code : code;
+}
+
+DosCode FaultyFileSystem::SetEntryTime(std::string_view path, std::uint32_t packedTime) {
+  return Run(FsOperation::kSetEntryTime, [&] { return inner_.SetEntryTime(path, packedTime); });
 }
 
 DosCode FaultyFileSystem::CopyFileData(std::string_view source, std::string_view target,

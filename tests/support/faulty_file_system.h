@@ -4,12 +4,13 @@
 //
 // An injected failure does not reach the wrapped file system (no partial effect), except for
 // Close, which still closes the file (a handle is invalid after a failed close) and then
-// reports the code. With FaultTiming::kAfter the call does reach the wrapped file system and
-// the code is reported afterwards, whatever the call achieved: a rename that happened but
-// reports failure, a write of which only the first half reached the disk (bytesWritten says
-// so). FreeBytes, GetDriveGeometry, CurrentDirectory and HostToDos cannot fail; the first two
-// can be given fixed answers instead. Searches may run on several threads at once, as the
-// file-system contract allows; the call counts stay exact.
+// reports the code, and CommitPendingFile, which still discards the pending file (its handle
+// is invalid after a failed commit too). With FaultTiming::kAfter the call does reach the
+// wrapped file system and the code is reported afterwards, whatever the call achieved: a
+// rename that happened but reports failure, a write of which only the first half reached the
+// disk (bytesWritten says so). FreeBytes, GetDriveGeometry, CurrentDirectory and HostToDos
+// cannot fail; the first two can be given fixed answers instead. Searches may run on several
+// threads at once, as the file-system contract allows; the call counts stay exact.
 #pragma once
 
 #include <array>
@@ -47,6 +48,11 @@ enum class FsOperation {
   kSetVolumeLabel,
   kRemoveVolumeLabel,
   kDosToHost,
+  kOpenPendingFile,
+  kCopyInto,
+  kSetOpenFileAttributes,
+  kCommitPendingFile,
+  kSetEntryTime,
   kCount
 };
 
@@ -69,6 +75,11 @@ class FaultyFileSystem final : public FileSystem {
   int Calls(FsOperation operation) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return calls_[Index(operation)];
+  }
+  // Every call so far (the calls of search objects included), in order.
+  std::vector<FsOperation> CallLog() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return log_;
   }
 
   // Called with the pattern of every FindFirst before it reaches the wrapped file system, on
@@ -106,9 +117,14 @@ class FaultyFileSystem final : public FileSystem {
   DosCode Write(FileHandle file, const void* data, std::size_t size,
                 std::size_t& bytesWritten) override;
   DosCode Close(FileHandle file) override;
-  DosCode CopyLink(std::string_view source, std::string_view target) override;
+  DosCode CopyLink(std::string_view source, std::string_view target, Replace replace) override;
   DosCode CopyFileData(std::string_view source, std::string_view target,
                        PartialTarget partial) override;
+  DosCode OpenPendingFile(std::string_view target, FileHandle& file) override;
+  DosCode CopyInto(std::string_view source, FileHandle file) override;
+  DosCode SetOpenFileAttributes(FileHandle file, std::uint8_t attr) override;
+  DosCode CommitPendingFile(FileHandle file, Replace replace) override;
+  DosCode SetEntryTime(std::string_view path, std::uint32_t packedTime) override;
   std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
   DosCode CurrentDirectoryOf(int drive, std::string& directory) override;
   DosCode SetCurrentDrive(int drive) override;
@@ -139,10 +155,11 @@ class FaultyFileSystem final : public FileSystem {
   static std::size_t Index(FsOperation operation) { return static_cast<std::size_t>(operation); }
 
   FileSystem& inner_;
-  mutable std::mutex mutex_;  // guards calls_ and faults_
+  mutable std::mutex mutex_;  // guards calls_, faults_ and log_
   std::function<void(std::string_view)> findFirstHook_;
   std::array<int, static_cast<std::size_t>(FsOperation::kCount)> calls_{};
   std::vector<Fault> faults_;
+  std::vector<FsOperation> log_;
   std::optional<std::int64_t> freeBytes_;
   std::optional<DriveGeometry> geometry_;
   std::map<int, DriveGeometry> driveGeometry_;

@@ -1,8 +1,9 @@
 // Replacing a file as one step, the one way this program writes a file that must never be
-// left half-written: the configuration file, the label store Fenrik.INI, and the copies of
-// the copy commands. The new content goes into a hidden temporary file in the target's
-// directory, is flushed to the disk and then renamed onto the target, so a reader (and a
-// crash) sees the old file or the new one, never a part.
+// left half-written: the configuration file and the label store Fenrik.INI (the pending
+// files of the copy commands, host_copy.cpp, keep the same rules for links and owners). The
+// new content goes into a hidden temporary file in the target's directory, is flushed to the
+// disk and then renamed onto the target, so a reader (and a crash) sees the old file or the
+// new one, never a part.
 //
 // One treatment of symbolic links and owners for every caller:
 // - A symbolic link on the way to the target is followed, so a link stays a link and the
@@ -27,6 +28,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace fenrik {
 
 // Whether a symbolic link owned by linkOwner, found in the directory described by
@@ -44,10 +47,8 @@ int ResolveForWriting(const std::string& hostPath, std::string& target);
 // The same without the rule for planted links: where a file reached through hostPath lies.
 int ResolveLinks(const std::string& hostPath, std::string& target);
 
-enum class Replace {
-  kExisting,  // the target may exist and is replaced
-  kNever,     // the target must not exist: EEXIST, and nothing appearing meanwhile is lost
-};
+// Replace (platform/file_system.h): kExisting, the target may exist and is replaced; kNever,
+// the target must not exist: EEXIST, and nothing appearing meanwhile is lost.
 
 struct CommitOptions {
   Replace replace = Replace::kExisting;

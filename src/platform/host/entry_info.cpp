@@ -185,6 +185,7 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
   const std::uint64_t device = makedev(info.stx_dev_major, info.stx_dev_minor);
   result.isMountPoint =
       directory && !dotEntry && !result.isLink && (mountRoot || device != parentDevice);
+  result.isSpecial = !directory && !S_ISREG(info.stx_mode) && !S_ISLNK(info.stx_mode);
 
   std::uint8_t attr = directory ? kAttrDirectory : 0;
   if ((info.stx_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
@@ -209,9 +210,14 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
   return 0;
 }
 
-int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8_t attr) {
+namespace {
+
+// The store of StoreDosAttributes over any way of reading and writing the value: by path, or
+// through an open file.
+template <typename Get, typename Set>
+int StoreDosAttributesWith(bool isDirectory, std::uint8_t attr, Get get, Set set) {
   char buffer[kValueMax];
-  const ssize_t length = getxattr(hostPath.c_str(), kDosAttribName, buffer, kValueMax);
+  const ssize_t length = get(buffer);
   // A value larger than any form we know (ERANGE) is there but cannot be parsed: like any
   // other such value it is replaced by the text form below.
   const bool present = length >= 0 || errno == ERANGE;
@@ -224,12 +230,37 @@ int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8
   std::uint32_t word = old.value_or(0) & ~std::uint32_t{0xBF};
   word |= attr & (kStoredBits | kAttrReadOnly);
   if (isDirectory) word |= kAttrDirectory;
-  const std::string value = UpdateDosAttrib(existing, word);
-  if (setxattr(hostPath.c_str(), kDosAttribName, value.data(), value.size(), 0) != 0) {
+  if (set(UpdateDosAttrib(existing, word)) != 0) {
     if (errno == EOPNOTSUPP || errno == EPERM) return 0;
     return errno;
   }
   return 0;
+}
+
+}  // namespace
+
+int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8_t attr) {
+  return StoreDosAttributesWith(
+      isDirectory, attr,
+      [&](char* buffer) { return getxattr(hostPath.c_str(), kDosAttribName, buffer, kValueMax); },
+      [&](const std::string& value) {
+        return setxattr(hostPath.c_str(), kDosAttribName, value.data(), value.size(), 0);
+      });
+}
+
+int StoreDosAttributesOf(int fd, bool isDirectory, std::uint8_t attr, StoredValue stored) {
+  return StoreDosAttributesWith(
+      isDirectory, attr,
+      [&](char* buffer) -> ssize_t {
+        if (stored == StoredValue::kNone) {
+          errno = ENODATA;
+          return -1;
+        }
+        return fgetxattr(fd, kDosAttribName, buffer, kValueMax);
+      },
+      [&](const std::string& value) {
+        return fsetxattr(fd, kDosAttribName, value.data(), value.size(), 0);
+      });
 }
 
 }  // namespace fenrik

@@ -95,7 +95,7 @@ struct AttributeSource {
   PackedTime packedTimes[16];
 };
 
-// Fills attr, time, size, isLink and isMountPoint of result for the entry hostName of the
+// Fills attr, time, size, isLink, isMountPoint and isSpecial of result for the entry hostName of the
 // source's directory. dotEntry: "." or "..", never hidden and never a mount point.
 // parentDevice: the st_dev of the directory (a directory entry on another device is a mount
 // point). learned, when given, receives what a later search may take from source.known
@@ -109,5 +109,12 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
 // a file system without user extended attributes keeps nothing and that is no error.
 // Returns 0 or an errno.
 int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8_t attr);
+
+// Whether the file may already hold a stored value (kNone: a file just made, which cannot;
+// the value is then not read first).
+enum class StoredValue { kUnknown, kNone };
+
+// StoreDosAttributes for an open file.
+int StoreDosAttributesOf(int fd, bool isDirectory, std::uint8_t attr, StoredValue stored);
 
 }  // namespace fenrik

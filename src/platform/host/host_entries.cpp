@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/host/entry_info.h"
+#include "platform/host/host_copy.h"
 #include "platform/host/errno_map.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/no_replace_rename.h"
@@ -136,7 +137,8 @@ DosCode HostFileSystem::RemoveDirectory(std::string_view path) {
   return dos::kOk;
 }
 
-DosCode HostFileSystem::CopyLink(std::string_view source, std::string_view target) {
+DosCode HostFileSystem::CopyLink(std::string_view source, std::string_view target,
+                                 Replace replace) {
   ResolvedPath from, to;
   if (const DosCode code = ResolveDosPath(state_, source, from)) return code;
   if (const DosCode code = ResolveDosPath(state_, target, to)) return code;
@@ -145,10 +147,11 @@ DosCode HostFileSystem::CopyLink(std::string_view source, std::string_view targe
   const ssize_t length = readlink(from.host.c_str(), text.data(), text.size());
   if (length < 0) return errno == EINVAL ? dos::kAccessDenied : DosCodeForPath(errno, from.host);
   text.resize(static_cast<std::size_t>(length));
-  if (symlink(text.c_str(), to.host.c_str()) != 0) {
-    return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
-  }
-  return dos::kOk;
+  const int error = replace == Replace::kExisting ? PutLinkOver(text, to.host)
+                    : symlink(text.c_str(), to.host.c_str()) == 0 ? 0
+                                                                   : errno;
+  if (error == EISDIR) return dos::kAccessDenied;
+  return DosCodeFromErrno(error, ErrnoContext::kDirectory);
 }
 
 }  // namespace fenrik

@@ -42,6 +42,8 @@ HostFileSystem::HostFileSystem(DriveTable table, std::string iniPath,
     : iniPath_(std::move(iniPath)) {
   tzset();  // once, so that localtime_r never has to look at the zone again
   UnmapRootsThatAreNoDirectory(table);
+  umask_ = umask(0);  // there is no call that only reads it
+  umask(umask_);
   if (!AnyDrive(table)) table.roots[2] = "/";
   state_.table = std::move(table);
   std::string dosPath;
@@ -70,7 +72,10 @@ HostFileSystem::HostFileSystem(DriveTable table, std::string iniPath,
 }
 
 HostFileSystem::~HostFileSystem() {
-  for (const auto& [fd, mode] : openFiles_) close(fd);
+  for (const auto& [fd, mode] : openFiles_) {
+    close(fd);
+    DiscardPending(fd);
+  }
 }
 
 std::unique_ptr<HostFileSystem> HostFileSystem::ForStartDirectory(

@@ -6,6 +6,8 @@
 //   worker_pool.cpp       the helper threads of the searches
 //   host_entries.cpp      attributes, rename, delete, directories, links
 //   host_files.cpp        open, read, write, close, file times, CopyFileData
+//   host_copy.cpp         pending files (copies that replace a target in one step), CopyInto,
+//                         links put over a target, entry times
 //   entry_info.cpp        one entry's attribute byte, date and size (shared by search and
 //                         GetAttributes), user.DOSATTRIB on disk
 //   host_paths.cpp        DOS paths to host paths over the drive table, and back
@@ -51,6 +53,10 @@ class HostFileSystem final : public FileSystem {
 
   const DriveTable& drives() const { return state_.table; }
 
+  // Pending files get a hidden temporary name even where the disk could keep them nameless:
+  // the way taken on file systems without O_TMPFILE, which tests have no other way to reach.
+  void UseNamedPendingFiles(bool named) { namedPendingFiles_ = named; }
+
   DosCode FindFirst(std::string_view pattern, std::uint8_t attributeMask, SearchResult& result,
                     std::unique_ptr<DirectorySearch>& search) override;
   DosCode FindFirstNames(std::string_view pattern, SearchResult& result,
@@ -68,9 +74,14 @@ class HostFileSystem final : public FileSystem {
   DosCode Write(FileHandle file, const void* data, std::size_t size,
                 std::size_t& bytesWritten) override;
   DosCode Close(FileHandle file) override;
-  DosCode CopyLink(std::string_view source, std::string_view target) override;
+  DosCode CopyLink(std::string_view source, std::string_view target, Replace replace) override;
   DosCode CopyFileData(std::string_view source, std::string_view target,
                        PartialTarget partial) override;
+  DosCode OpenPendingFile(std::string_view target, FileHandle& file) override;
+  DosCode CopyInto(std::string_view source, FileHandle file) override;
+  DosCode SetOpenFileAttributes(FileHandle file, std::uint8_t attr) override;
+  DosCode CommitPendingFile(FileHandle file, Replace replace) override;
+  DosCode SetEntryTime(std::string_view path, std::uint32_t packedTime) override;
   std::string CurrentDirectory() override;
   DosCode CurrentDirectoryOf(int drive, std::string& directory) override;
   DosCode SetCurrentDrive(int drive) override;
@@ -89,10 +100,22 @@ class HostFileSystem final : public FileSystem {
   DosCode StoreLabel(int index, std::string label);
   DosCode EnterCurrentDirectory();
 
+  // A file OpenPendingFile made: where it goes, and its temporary name where the disk could
+  // not make it without one (empty otherwise).
+  struct PendingFile {
+    std::string target;  // host path
+    std::string temporary;
+  };
+  // Removes what a pending file left on disk when it is closed without a commit.
+  void DiscardPending(int fd);
+
   DriveState state_;
   std::string iniPath_;
   std::unordered_map<int, OpenMode> openFiles_;
-  std::vector<char> copyBuffer_;  // the read/write fallback of CopyFileData, reused
+  std::unordered_map<int, PendingFile> pendingFiles_;
+  std::vector<char> copyBuffer_;  // the read/write fallback of the copies, reused
+  unsigned umask_ = 022;          // the process's, read once
+  bool namedPendingFiles_ = false;
   // What the directory searches share (they must not outlive this file system): their
   // helper threads, and the stored attributes the last listings read.
   WorkerPool pool_{SearchHelpers()};

@@ -203,7 +203,10 @@ DosCode HostFileSystem::Write(FileHandle file, const void* data, std::size_t siz
 
 DosCode HostFileSystem::Close(FileHandle file) {
   if (openFiles_.erase(file) == 0) return dos::kInvalidHandle;
-  if (close(file) != 0 && errno != EINTR) return DosCodeFromErrno(errno, ErrnoContext::kWrite);
+  const int closed = close(file);
+  const int error = errno;
+  DiscardPending(file);  // a pending file closed without its commit
+  if (closed != 0 && error != EINTR) return DosCodeFromErrno(error, ErrnoContext::kWrite);
   return dos::kOk;
 }
 

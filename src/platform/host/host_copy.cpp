@@ -1,0 +1,338 @@
+// Copies that never harm a target: pending files, the copy of a file's bytes into one, links
+// put over a target, and the time of any entry.
+//
+// A pending file is made with O_TMPFILE: it has no name until its commit links it into the
+// directory, so an interrupted copy (even a crash) leaves nothing behind. Where the file
+// system cannot make such files, it gets a hidden temporary name that Close removes again.
+// A commit that may replace the target links the file under a temporary name first and
+// renames that over the target: a rename replaces in one step, a link never replaces.
+#include "platform/host/host_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+#include "platform/host/entry_info.h"
+#include "platform/host/errno_map.h"
+#include "platform/host/host_file_system.h"
+#include "platform/host/host_time.h"
+#include "platform/host/no_replace_rename.h"
+
+namespace fenrik {
+
+namespace {
+
+constexpr std::size_t kCopyBufferSize = 128 * 1024;  // what cp uses
+constexpr std::size_t kKernelChunk = std::size_t{1} << 30;
+
+std::string RandomHex() {
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  char text[16];
+  std::snprintf(text, sizeof text, "%012llx",
+                static_cast<unsigned long long>(generator() & 0xFFFFFFFFFFFFull));
+  return text;
+}
+
+// Gives the nameless file fd the name path; never replaces (EEXIST). AT_EMPTY_PATH needs a
+// right that not every user has; the path through /proc needs /proc. Whichever works first
+// is kept for the rest of the run.
+int LinkNameless(int fd, const std::string& path) {
+  static std::atomic<bool> byEmptyPath{true};
+  if (byEmptyPath.load(std::memory_order_relaxed)) {
+    if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != EPERM && errno != EINVAL) return errno;
+    byEmptyPath.store(false, std::memory_order_relaxed);
+  }
+  char procPath[40];
+  std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+  return linkat(AT_FDCWD, procPath, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// Puts an entry made by make (under a temporary name) over target.
+int PutOver(const std::string& target, const std::function<int(const std::string&)>& make) {
+  std::string temporary;
+  if (const int error = MakeTemporary(HostParentOf(target), make, temporary)) return error;
+  if (rename(temporary.c_str(), target.c_str()) == 0) return 0;
+  const int error = errno;
+  unlink(temporary.c_str());
+  return error;
+}
+
+// The DOS code of a failed commit: an existing entry (or a directory in the way) is the
+// refusal DOS gives for an existing name, a missing directory is a missing path.
+DosCode CommitCode(int error) {
+  if (error == EISDIR || error == ENOTEMPTY) return dos::kAccessDenied;
+  return DosCodeFromErrno(error, ErrnoContext::kDirectory);
+}
+
+// ---- The bytes ----------------------------------------------------------------------------
+
+class DataCopy {
+ public:
+  DataCopy(int in, int out, std::vector<char>& storage) : in_(in), out_(out), storage_(storage) {}
+
+  // length bytes from offset (both files alike), or everything from offset on when length is
+  // negative. False with errno on a failure; a source that ends early is no failure.
+  bool Span(off_t offset, off_t length) {
+    while (length != 0) {
+      if (kernel_) {
+        off_t inOffset = offset, outOffset = offset;
+        const std::size_t chunk =
+            length < 0 ? kKernelChunk
+                       : static_cast<std::size_t>(std::min<off_t>(length, kKernelChunk));
+        const ssize_t copied = copy_file_range(in_, &inOffset, out_, &outOffset, chunk, 0);
+        if (copied > 0) {
+          kernelWorked_ = true;
+          offset += copied;
+          if (length > 0) length -= copied;
+          continue;
+        }
+        if (copied == 0) return true;
+        if (errno == EINTR) continue;
+        // Across file systems (and on some of them) the kernel cannot copy at all; that
+        // shows at the first call. A failure after that is a real one.
+        if (kernelWorked_ ||
+            (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)) {
+          return false;
+        }
+        kernel_ = false;
+      }
+      const ssize_t read = pread(in_, Buffer(), Chunk(length), offset);
+      if (read < 0 && errno == EINTR) continue;
+      if (read < 0) return false;
+      if (read == 0) return true;
+      if (!WriteAll(Buffer(), static_cast<std::size_t>(read), offset)) return false;
+      offset += read;
+      if (length > 0) length -= read;
+    }
+    return true;
+  }
+
+  // A sparse source: only its data is copied, its holes stay holes; size is the file's.
+  bool Sparse(off_t size) {
+    off_t offset = 0;
+    while (offset < size) {
+      const off_t data = lseek(in_, offset, SEEK_DATA);
+      if (data < 0) {
+        if (errno == ENXIO) break;  // nothing but a hole up to the end
+        return errno == EINVAL && Span(offset, -1);  // the file system cannot tell
+      }
+      off_t hole = lseek(in_, data, SEEK_HOLE);
+      if (hole < 0) hole = size;
+      if (!Span(data, hole - data)) return false;
+      offset = hole;
+    }
+    return ftruncate(out_, size) == 0;
+  }
+
+ private:
+  char* Buffer() {
+    // Page-aligned, as the kernel copies whole pages fastest.
+    constexpr std::size_t kPage = 4096;
+    if (storage_.size() < kCopyBufferSize + kPage) storage_.resize(kCopyBufferSize + kPage);
+    const auto address = reinterpret_cast<std::uintptr_t>(storage_.data());
+    return storage_.data() + ((kPage - address % kPage) % kPage);
+  }
+
+  static std::size_t Chunk(off_t length) {
+    return length < 0 ? kCopyBufferSize
+                      : static_cast<std::size_t>(std::min<off_t>(length, kCopyBufferSize));
+  }
+
+  bool WriteAll(const char* data, std::size_t size, off_t offset) {
+    while (size > 0) {
+      const ssize_t written = pwrite(out_, data, size, offset);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        if (written == 0) errno = ENOSPC;
+        return false;
+      }
+      data += written;
+      offset += written;
+      size -= static_cast<std::size_t>(written);
+    }
+    return true;
+  }
+
+  int in_;
+  int out_;
+  std::vector<char>& storage_;
+  bool kernel_ = true;
+  bool kernelWorked_ = false;
+};
+
+bool IsSparse(const struct stat& info) {
+  // Small files hold less than a block either way; only a real hole pays for the seeks.
+  return info.st_size > 64 * 1024 && info.st_blocks * 512 < info.st_size;
+}
+
+}  // namespace
+
+std::string HostParentOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.find_last_of('/');
+  return slash == 0 || slash == std::string::npos ? "/" : hostPath.substr(0, slash);
+}
+
+int MakeTemporary(const std::string& directory, const std::function<int(const std::string&)>& make,
+                  std::string& path) {
+  const std::string stem = (directory == "/" ? std::string() : directory) + "/.fenrik-";
+  for (;;) {
+    path = stem + RandomHex();
+    const int error = make(path);
+    if (error != EEXIST) return error;
+  }
+}
+
+int PutLinkOver(const std::string& text, const std::string& target) {
+  return PutOver(target, [&](const std::string& path) {
+    return symlink(text.c_str(), path.c_str()) == 0 ? 0 : errno;
+  });
+}
+
+void HostFileSystem::DiscardPending(int fd) {
+  const auto found = pendingFiles_.find(fd);
+  if (found == pendingFiles_.end()) return;
+  if (!found->second.temporary.empty()) unlink(found->second.temporary.c_str());
+  pendingFiles_.erase(found);
+}
+
+DosCode HostFileSystem::OpenPendingFile(std::string_view target, FileHandle& file) {
+  file = kNoFile;
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, target, resolved)) return code;
+  if (resolved.lastName.empty()) return dos::kAccessDenied;  // a root is no file
+  const std::string directory = HostParentOf(resolved.host);
+  constexpr int kFlags = O_WRONLY | O_CLOEXEC;
+  int fd = -1;
+  if (namedPendingFiles_) {
+    errno = EOPNOTSUPP;
+  } else {
+    fd = open(directory.c_str(), O_TMPFILE | kFlags, 0666);
+  }
+  std::string temporary;
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // No nameless files here (an old kernel, a network or FUSE file system).
+    const int error = MakeTemporary(directory, [&](const std::string& path) {
+      fd = open(path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | kFlags, 0666);
+      return fd < 0 ? errno : 0;
+    }, temporary);
+    errno = error;
+  }
+  if (fd < 0) return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
+  openFiles_[fd] = OpenMode::kCreate;
+  pendingFiles_[fd] = PendingFile{std::move(resolved.host), std::move(temporary)};
+  file = fd;
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::CopyInto(std::string_view source, FileHandle file) {
+  const auto found = openFiles_.find(file);
+  if (found == openFiles_.end()) return dos::kInvalidHandle;
+  if (found->second == OpenMode::kRead) return dos::kInvalidHandle;
+  // As for every copy, a source that cannot be opened is a missing file, whatever the reason
+  // (a FIFO, socket, device or directory excepted: 5).
+  ResolvedPath from;
+  if (ResolveDosPath(state_, source, from) != dos::kOk) return dos::kFileNotFound;
+  // A FIFO would block the program and a device may act on being opened: neither is opened.
+  struct stat info;
+  if (stat(from.host.c_str(), &info) != 0) {
+    return DosCodeFromErrno(errno) == dos::kAccessDenied ? dos::kAccessDenied
+                                                          : dos::kFileNotFound;
+  }
+  if (!S_ISREG(info.st_mode)) return dos::kAccessDenied;
+  const int in = open(from.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (in < 0) {
+    return DosCodeFromErrno(errno) == dos::kAccessDenied ? dos::kAccessDenied
+                                                          : dos::kFileNotFound;
+  }
+  DosCode result = dos::kOk;
+  if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    result = dos::kAccessDenied;  // it changed between the two looks
+  } else {
+    if (info.st_size >= static_cast<off_t>(kCopyBufferSize)) {
+      posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);  // a cold source reads ahead further
+    }
+    DataCopy copy(in, file, copyBuffer_);
+    const bool copied = IsSparse(info) ? copy.Sparse(info.st_size) : copy.Span(0, -1);
+    if (!copied) result = dos::kWriteFault;  // a failed read is a write fault too, as in DOS
+  }
+  const mode_t wanted = info.st_mode & 0777 & ~umask_;
+  if (result == dos::kOk && wanted != (0666 & ~umask_) && fchmod(file, wanted) != 0) {
+    result = DosCodeFromErrno(errno);
+  }
+  if (close(in) != 0 && result == dos::kOk) result = dos::kFileNotOpen;
+  return result;
+}
+
+DosCode HostFileSystem::SetOpenFileAttributes(FileHandle file, std::uint8_t attr) {
+  if (openFiles_.find(file) == openFiles_.end()) return dos::kInvalidHandle;
+  const auto pending = pendingFiles_.find(file);
+  const bool isPending = pending != pendingFiles_.end();
+  if (isPending) {
+    const std::string& target = pending->second.target;
+    if (target[target.find_last_of('/') + 1] == '.') attr &= ~kAttrHidden;  // the name hides it
+  }
+  struct stat info;
+  if (fstat(file, &info) != 0) return DosCodeFromErrno(errno);
+  const bool readOnly = (info.st_mode & S_IWUSR) == 0;
+  if ((attr & kAttrReadOnly) != 0 && !readOnly) {
+    if (fchmod(file, info.st_mode & 07777 & ~0222u) != 0) return DosCodeFromErrno(errno);
+  } else if ((attr & kAttrReadOnly) == 0 && readOnly) {
+    if (fchmod(file, (info.st_mode & 07777) | S_IWUSR) != 0) return DosCodeFromErrno(errno);
+  }
+  const int error = StoreDosAttributesOf(file, S_ISDIR(info.st_mode), attr,
+                                         isPending ? StoredValue::kNone : StoredValue::kUnknown);
+  return error == 0 ? dos::kOk : DosCodeFromErrno(error);
+}
+
+DosCode HostFileSystem::CommitPendingFile(FileHandle file, Replace replace) {
+  const auto found = pendingFiles_.find(file);
+  if (found == pendingFiles_.end()) return dos::kInvalidHandle;
+  const PendingFile pending = std::move(found->second);
+  pendingFiles_.erase(found);
+  openFiles_.erase(file);
+  if (!pending.temporary.empty()) {
+    // A named file is closed first, so that a delayed write failure keeps it out of place.
+    if (close(file) != 0 && errno != EINTR) {
+      unlink(pending.temporary.c_str());
+      return dos::kWriteFault;
+    }
+    const int error = replace == Replace::kNever
+                          ? RenameNoReplace(pending.temporary, pending.target)
+                          : (rename(pending.temporary.c_str(), pending.target.c_str()) == 0 ? 0
+                                                                                            : errno);
+    if (error == 0) return dos::kOk;
+    unlink(pending.temporary.c_str());
+    return CommitCode(error);
+  }
+  const int error = replace == Replace::kNever
+                        ? LinkNameless(file, pending.target)
+                        : PutOver(pending.target, [&](const std::string& path) {
+                            return LinkNameless(file, path);
+                          });
+  // A nameless file must stay open until it has its name; a close that fails afterwards
+  // (no local file system does) is reported although the file is in place.
+  const bool closed = close(file) == 0 || errno == EINTR;
+  if (error != 0) return CommitCode(error);
+  return closed ? dos::kOk : dos::kWriteFault;
+}
+
+DosCode HostFileSystem::SetEntryTime(std::string_view path, std::uint32_t packedTime) {
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  std::time_t seconds = 0;
+  if (!HostTimeFromPacked(packedTime, seconds)) return dos::kAccessDenied;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+  if (utimensat(AT_FDCWD, resolved.host.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+    return DosCodeForPath(errno, resolved.host);
+  }
+  return dos::kOk;
+}
+
+}  // namespace fenrik

@@ -1,0 +1,299 @@
+// Copies that never harm a target: pending files (nameless, and with the temporary name the
+// file systems without O_TMPFILE get), the copy of a file's bytes into one, links put over a
+// target, and the time of any entry.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/host_drive_fixture.h"
+#include "platform/host/dos_attrib.h"
+#include "platform/host/host_time.h"
+#include "util/dos_date.h"
+
+namespace fenrik {
+namespace {
+
+// Every name in a host directory, sorted: a leftover temporary file shows here.
+std::vector<std::string> HostNames(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+using NameList = std::vector<std::string>;
+
+class PendingFileTest : public HostDriveTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  PendingFileTest() { files.UseNamedPendingFiles(GetParam()); }
+
+  // A pending file for target holding content; the handle stays open.
+  FileHandle Pending(std::string_view target, std::string_view content) {
+    FileHandle file = kNoFile;
+    EXPECT_DOS(dos::kOk, files.OpenPendingFile(target, file));
+    std::size_t written = 0;
+    EXPECT_DOS(dos::kOk, files.Write(file, content.data(), content.size(), written));
+    return file;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(NamelessAndNamed, PendingFileTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Named" : "Nameless";
+                         });
+
+TEST_P(PendingFileTest, ANewTargetAppearsOnlyWhenCommitted) {
+  temp.MakeDirectory("dir");
+  const FileHandle file = Pending("T:\\dir\\new.txt", "complete");
+  EXPECT_FALSE(temp.Exists("dir/new.txt"));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kNever));
+  EXPECT_EQ(temp.ReadFile("dir/new.txt"), "complete");
+  EXPECT_EQ(HostNames(temp.Path("dir")), (NameList{"new.txt"}));
+  EXPECT_DOS(dos::kInvalidHandle, files.Close(file)) << "the commit closed it";
+}
+
+TEST_P(PendingFileTest, ClosingWithoutACommitLeavesNothingAndTheOldTargetAsItWas) {
+  temp.WriteFile("dir/old.txt", "old");
+  const FileHandle file = Pending("T:\\dir\\old.txt", "half");
+  EXPECT_DOS(dos::kOk, files.Close(file));
+  EXPECT_EQ(temp.ReadFile("dir/old.txt"), "old");
+  EXPECT_EQ(HostNames(temp.Path("dir")), (NameList{"old.txt"}));
+}
+
+TEST_P(PendingFileTest, ATargetThatAppearedMeanwhileIsNeverReplaced) {
+  temp.MakeDirectory("dir");
+  const FileHandle file = Pending("T:\\dir\\race.txt", "ours");
+  temp.WriteFile("dir/race.txt", "theirs");
+  EXPECT_DOS(dos::kAccessDenied, files.CommitPendingFile(file, Replace::kNever));
+  EXPECT_EQ(temp.ReadFile("dir/race.txt"), "theirs");
+  EXPECT_EQ(HostNames(temp.Path("dir")), (NameList{"race.txt"}));
+}
+
+TEST_P(PendingFileTest, ReplacingPutsTheNewFileOverTheOldInOneStep) {
+  // The old target is read-only and has a second name: the second name keeps the old bytes,
+  // which is what a copy onto the source's own hard link must do.
+  temp.WriteFile("dir/old.txt", "old");
+  ASSERT_EQ(link(temp.Path("dir/old.txt").c_str(), temp.Path("dir/alias.txt").c_str()), 0);
+  ASSERT_EQ(chmod(temp.Path("dir/old.txt").c_str(), 0444), 0);
+  const FileHandle file = Pending("T:\\dir\\old.txt", "new");
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kExisting));
+  EXPECT_EQ(temp.ReadFile("dir/old.txt"), "new");
+  EXPECT_EQ(temp.ReadFile("dir/alias.txt"), "old");
+  EXPECT_EQ(HostNames(temp.Path("dir")), (NameList{"alias.txt", "old.txt"}));
+
+  // A link at the target is replaced itself; what it pointed to stays.
+  temp.WriteFile("dir/pointed.txt", "pointed");
+  ASSERT_EQ(symlink("pointed.txt", temp.Path("dir/link.txt").c_str()), 0);
+  ASSERT_DOS(dos::kOk,
+             files.CommitPendingFile(Pending("T:\\dir\\link.txt", "file"), Replace::kExisting));
+  EXPECT_FALSE(S_ISLNK(Mode("dir/link.txt")));
+  EXPECT_EQ(temp.ReadFile("dir/pointed.txt"), "pointed");
+}
+
+TEST_P(PendingFileTest, ADirectoryIsNeverReplaced) {
+  temp.WriteFile("dir/sub/inside.txt", "inside");
+  temp.MakeDirectory("dir/empty");
+  for (const char* target : {"T:\\dir\\sub", "T:\\dir\\empty"}) {
+    SCOPED_TRACE(target);
+    EXPECT_DOS(dos::kAccessDenied,
+               files.CommitPendingFile(Pending(target, "file"), Replace::kExisting));
+  }
+  EXPECT_EQ(temp.ReadFile("dir/sub/inside.txt"), "inside");
+  EXPECT_TRUE(S_ISDIR(Mode("dir/empty")));
+  EXPECT_EQ(HostNames(temp.Path("dir")), (NameList{"empty", "sub"}));
+}
+
+TEST_P(PendingFileTest, AttributesAndDateGoWithTheFile) {
+  temp.MakeDirectory("dir");
+  const FileHandle file = Pending("T:\\dir\\kept.txt", "data");
+  ASSERT_DOS(dos::kOk, files.SetOpenFileAttributes(file, kAttrReadOnly | kAttrHidden |
+                                                             kAttrSystem | kAttrArchive));
+  const std::uint32_t time = PackDosDateTime({2001, 2, 3, 4, 5, 6});
+  ASSERT_DOS(dos::kOk, files.SetFileTime(file, time));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kNever));
+  const SearchResult entry = Entry("T:\\dir\\kept.txt");
+  EXPECT_EQ(int{entry.attr}, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive);
+  EXPECT_EQ(entry.time, time);
+
+  // A name that hides the file itself needs no stored hidden bit.
+  const FileHandle dotted = Pending("T:\\dir\\.dotted", "data");
+  ASSERT_DOS(dos::kOk, files.SetOpenFileAttributes(dotted, kAttrHidden | kAttrArchive));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(dotted, Replace::kNever));
+  char value[64];
+  EXPECT_LT(getxattr(temp.Path("dir/.dotted").c_str(), kDosAttribName, value, sizeof value), 0);
+  EXPECT_EQ(int{Entry("T:\\dir\\.dotted").attr}, kAttrHidden | kAttrArchive);
+}
+
+TEST_P(PendingFileTest, MissingDirectoriesAndLongPaths) {
+  FileHandle file = kNoFile;
+  EXPECT_DOS(dos::kPathNotFound, files.OpenPendingFile("T:\\none\\file.txt", file));
+  EXPECT_EQ(file, kNoFile);
+  const std::string longName(300, 'n');
+  EXPECT_DOS(dos::kPathNotFound, files.OpenPendingFile("T:\\" + longName, file));
+
+  // The directory went away before the commit.
+  temp.MakeDirectory("gone");
+  file = Pending("T:\\gone\\file.txt", "data");
+  if (GetParam()) {
+    // A named pending file keeps its directory in use: it can only go when the file does.
+    EXPECT_NE(rmdir(temp.Path("gone").c_str()), 0);
+    EXPECT_DOS(dos::kOk, files.Close(file));
+  } else {
+    ASSERT_EQ(rmdir(temp.Path("gone").c_str()), 0);
+    EXPECT_DOS(dos::kPathNotFound, files.CommitPendingFile(file, Replace::kNever));
+  }
+  EXPECT_DOS(dos::kInvalidHandle, files.CommitPendingFile(file, Replace::kNever));
+}
+
+TEST_F(HostDriveTest, CopyIntoCopiesTheBytesAndThePermissionBits) {
+  std::string content;
+  for (int i = 0; i < 300000; ++i) content += static_cast<char>('a' + i % 26);
+  temp.WriteFile("big", content);
+  temp.WriteFile("script", "#!/bin/sh\n");
+  ASSERT_EQ(chmod(temp.Path("script").c_str(), 0750), 0);
+  for (const char* name : {"big", "script"}) {
+    SCOPED_TRACE(name);
+    FileHandle file = kNoFile;
+    ASSERT_DOS(dos::kOk, files.OpenPendingFile(std::string("T:\\") + name + ".copy", file));
+    ASSERT_DOS(dos::kOk, files.CopyInto(std::string("T:\\") + name, file));
+    ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kNever));
+    EXPECT_EQ(temp.ReadFile(std::string(name) + ".copy"), temp.ReadFile(name));
+  }
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(Mode("script.copy") & 0777, 0750 & ~mask);
+  EXPECT_EQ(Mode("big.copy") & 0777, 0666 & ~mask);
+}
+
+TEST_F(HostDriveTest, CopyIntoRefusesWhatIsNoRegularFile) {
+  temp.MakeDirectory("dir");
+  ASSERT_EQ(mkfifo(temp.Path("fifo").c_str(), 0644), 0);  // opening it would block
+  ASSERT_EQ(symlink("none", temp.Path("dangling").c_str()), 0);
+  const struct {
+    const char* name;
+    const char* source;
+    DosCode code;
+  } rows[] = {
+      {"a FIFO is never opened", "T:\\fifo", dos::kAccessDenied},
+      {"a directory", "T:\\dir", dos::kAccessDenied},
+      {"a missing file", "T:\\none", dos::kFileNotFound},
+      {"a missing directory", "T:\\none\\file", dos::kFileNotFound},
+      {"a link to nothing", "T:\\dangling", dos::kFileNotFound},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FileHandle file = kNoFile;
+    ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\target", file));
+    EXPECT_DOS(row.code, files.CopyInto(row.source, file));
+    EXPECT_DOS(dos::kOk, files.Close(file));
+  }
+  EXPECT_FALSE(temp.Exists("target"));
+  FileHandle reading = kNoFile;
+  temp.WriteFile("plain", "x");
+  ASSERT_DOS(dos::kOk, files.Open("T:\\plain", OpenMode::kRead, reading));
+  EXPECT_DOS(dos::kInvalidHandle, files.CopyInto("T:\\plain", reading));
+  EXPECT_DOS(dos::kInvalidHandle, files.CopyInto("T:\\plain", 12345));
+  EXPECT_DOS(dos::kOk, files.Close(reading));
+}
+
+TEST_F(HostDriveTest, ASparseFileOverFourGibibytesKeepsItsSizeAndHoles) {
+  // 5 GiB that occupy two blocks: the size needs 64 bits, and copying the holes as zeros
+  // would write 5 GiB.
+  constexpr off_t kSize = (off_t{5} << 30) + 3;
+  const std::string source = temp.WriteFile("sparse", "head");
+  ASSERT_EQ(truncate(source.c_str(), kSize - 3), 0);
+  FILE* out = fopen(source.c_str(), "r+");
+  ASSERT_NE(out, nullptr);
+  ASSERT_EQ(fseeko(out, kSize - 3, SEEK_SET), 0);
+  fputs("end", out);
+  fclose(out);
+  EXPECT_EQ(Entry("T:\\sparse").size, kSize);
+
+  FileHandle file = kNoFile;
+  ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\copy", file));
+  ASSERT_DOS(dos::kOk, files.CopyInto("T:\\sparse", file));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kNever));
+  struct stat info;
+  ASSERT_EQ(stat(temp.Path("copy").c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, kSize);
+  EXPECT_LT(info.st_blocks * 512, off_t{1} << 20) << "the holes were written out";
+  EXPECT_EQ(Entry("T:\\copy").size, kSize);
+  FILE* in = fopen(temp.Path("copy").c_str(), "r");
+  ASSERT_NE(in, nullptr);
+  char head[5] = {}, middle[5] = {}, tail[4] = {};
+  ASSERT_EQ(fread(head, 1, 4, in), 4u);
+  ASSERT_EQ(fseeko(in, off_t{3} << 30, SEEK_SET), 0);
+  ASSERT_EQ(fread(middle, 1, 4, in), 4u);
+  ASSERT_EQ(fseeko(in, kSize - 3, SEEK_SET), 0);
+  ASSERT_EQ(fread(tail, 1, 3, in), 3u);
+  fclose(in);
+  EXPECT_EQ(std::string(head), "head");
+  EXPECT_EQ(std::string(middle, 4), std::string(4, '\0'));
+  EXPECT_EQ(std::string(tail), "end");
+}
+
+TEST_F(HostDriveTest, ALinkIsPutOverAFileOrALinkButNeverOverADirectory) {
+  temp.WriteFile("file", "file");
+  temp.WriteFile("dir/inside", "inside");
+  ASSERT_EQ(symlink("somewhere/else", temp.Path("link").c_str()), 0);
+  ASSERT_EQ(symlink("x", temp.Path("other").c_str()), 0);
+  EXPECT_DOS(dos::kAccessDenied, files.CopyLink("T:\\link", "T:\\file", Replace::kNever));
+  EXPECT_EQ(temp.ReadFile("file"), "file");
+  ASSERT_DOS(dos::kOk, files.CopyLink("T:\\link", "T:\\file", Replace::kExisting));
+  ASSERT_DOS(dos::kOk, files.CopyLink("T:\\link", "T:\\other", Replace::kExisting));
+  for (const char* name : {"file", "other"}) {
+    EXPECT_EQ(std::filesystem::read_symlink(temp.Path(name)).string(), "somewhere/else") << name;
+  }
+  EXPECT_DOS(dos::kAccessDenied, files.CopyLink("T:\\link", "T:\\dir", Replace::kExisting));
+  EXPECT_EQ(temp.ReadFile("dir/inside"), "inside");
+  EXPECT_EQ(HostNames(temp.path()), (NameList{"dir", "file", "link", "other"}));
+}
+
+TEST_F(HostDriveTest, SetEntryTimeDatesDirectoriesAndLinksThemselves) {
+  temp.WriteFile("dir/file", "x");
+  ASSERT_EQ(symlink("dir", temp.Path("link").c_str()), 0);
+  const std::uint32_t time = PackDosDateTime({1999, 12, 31, 23, 59, 58});
+  ASSERT_DOS(dos::kOk, files.SetEntryTime("T:\\dir", time));
+  EXPECT_EQ(Entry("T:\\dir").time, time);
+  const std::uint32_t other = PackDosDateTime({2010, 6, 1, 8, 0, 0});
+  ASSERT_DOS(dos::kOk, files.SetEntryTime("T:\\link", other));
+  EXPECT_EQ(Entry("T:\\dir").time, time) << "the link's target keeps its date";
+  struct stat info;
+  ASSERT_EQ(lstat(temp.Path("link").c_str(), &info), 0);
+  EXPECT_EQ(PackedFromHostTime(info.st_mtime), other);
+  EXPECT_DOS(dos::kFileNotFound, files.SetEntryTime("T:\\none", time));
+  EXPECT_DOS(dos::kPathNotFound, files.SetEntryTime("T:\\none\\x", time));
+  EXPECT_DOS(dos::kAccessDenied, files.SetEntryTime("T:\\dir", 0x00000000));
+}
+
+TEST_F(HostDriveTest, AFullDiskLeavesTheOldTargetAndNothingElse) {
+  temp.MakeDirectory("small");
+  ScopedMount small(temp.Path("small"), "tmpfs", "size=1m");
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  temp.WriteFile("small/big", "the old version");
+  temp.WriteFile("big", std::string(3 << 20, 'x'));
+  FileHandle file = kNoFile;
+  ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\small\\big", file));
+  EXPECT_DOS(dos::kWriteFault, files.CopyInto("T:\\big", file)) << "onto another file system";
+  EXPECT_DOS(dos::kOk, files.Close(file));
+  EXPECT_EQ(temp.ReadFile("small/big"), "the old version");
+  EXPECT_EQ(HostNames(temp.Path("small")), NameList{"big"});
+
+  // What fits crosses over by the read and write path.
+  temp.WriteFile("fits", std::string(300000, 'f'));
+  ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\small\\big", file));
+  ASSERT_DOS(dos::kOk, files.CopyInto("T:\\fits", file));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kExisting));
+  EXPECT_EQ(temp.ReadFile("small/big"), temp.ReadFile("fits"));
+}
+
+}  // namespace
+}  // namespace fenrik
