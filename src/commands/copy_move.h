@@ -1,4 +1,5 @@
-// Copy, move and duplicate of the marked entries, whole trees included.
+// Copy, move and duplicate of the marked entries of the active pane, whole trees included,
+// and the two dialogs of their rules.
 #pragma once
 
 #include "commands/command_context.h"

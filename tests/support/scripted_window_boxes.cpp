@@ -175,7 +175,8 @@ MessageResult ScriptedWindowSystem::messageBox(Handle owner, std::string_view te
     answer = boxAnswers_.front();
     boxAnswers_.pop_front();
   }
-  boxes_.push_back({owner, std::string(text), std::string(caption), buttons, icon, answer});
+  boxes_.push_back(
+      {owner, std::string(text), std::string(caption), buttons, icon, answer, !modeless_.empty()});
   return answer;
 }
 

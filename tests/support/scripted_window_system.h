@@ -36,6 +36,7 @@ struct MessageBoxRecord {
   MessageButtons buttons = MessageButtons::Ok;
   MessageIcon icon = MessageIcon::None;
   MessageResult answer = MessageResult::Ok;
+  bool whileModeless = false;  // a modeless dialog (a walk's progress window) was open
 };
 
 struct DialogRecord {

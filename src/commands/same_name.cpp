@@ -1,0 +1,42 @@
+#include "commands/same_name.h"
+
+#include "dialogs/message_dialogs.h"
+#include "panes/shown_names.h"
+#include "util/dos_date.h"
+
+namespace fenrik {
+
+SameNameDecision DecideSameName(const SearchResult& source, const SearchResult* existing,
+                                const CopyParamSet& params) {
+  if (existing == nullptr || existing->name != source.name) return SameNameDecision::Proceed;
+  const bool bothDirectories =
+      (source.attr & kAttrDirectory) != 0 && (existing->attr & kAttrDirectory) != 0;
+  if (bothDirectories || params.skipSame != 0) return SameNameDecision::Skip;
+  if (params.newerOnly != 0) {
+    return CompareDosTimes(existing->time, source.time) < 0 ? SameNameDecision::Proceed
+                                                            : SameNameDecision::Skip;
+  }
+  if (params.askSame != 0) return SameNameDecision::Ask;
+  return SameNameDecision::Proceed;
+}
+
+SameNameAnswer SameNameRule(CommandContext& context, const SearchResult& source,
+                            std::string_view target, const CopyParamSet& params) {
+  SameNameAnswer answer;
+  SearchResult found;
+  if (LookupEntry(context.services.files, target, found) == dos::kOk) {
+    answer.existing = std::move(found);
+  }
+  const SearchResult* existing = answer.existing ? &*answer.existing : nullptr;
+  switch (DecideSameName(source, existing, params)) {
+    case SameNameDecision::Proceed: answer.proceed = true; break;
+    case SameNameDecision::Skip: answer.proceed = false; break;
+    case SameNameDecision::Ask:
+      answer.proceed = AskDialog(context.dialogs, "\r\nDie Datei", ShownName(source.name),
+                                 "existiert bereits. Überschreiben?", false);
+      break;
+  }
+  return answer;
+}
+
+}  // namespace fenrik

@@ -1,0 +1,39 @@
+// What a copy or move does with an entry whose name the target directory already holds.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "commands/command_context.h"
+#include "config/config_file.h"
+#include "platform/file_system.h"
+
+namespace fenrik {
+
+enum class SameNameDecision { Proceed, Skip, Ask };
+
+// The rules of one copy set for source onto the entry existing at the target (nullptr when
+// there is none):
+// - nothing there, or an entry of another name (a name typed for the target): proceed, the
+//   existing entry is replaced without a question;
+// - both directories: skip (the existing directory is used as it is, the walk still copies
+//   the source's contents into it);
+// - skipSame: skip; else newerOnly: proceed only when the existing entry is older (equal
+//   stamps skip); else askSame: ask; else proceed.
+// The order of the tests gives skipSame precedence over newerOnly over askSame when a set
+// (read from a file) holds more than one of them.
+SameNameDecision DecideSameName(const SearchResult& source, const SearchResult* existing,
+                                const CopyParamSet& params);
+
+struct SameNameAnswer {
+  bool proceed = true;
+  std::optional<SearchResult> existing;  // what the target held when it was looked up
+};
+
+// Looks the target up and decides; Ask shows "Die Datei ... existiert bereits.
+// Überschreiben?" ("Ja" proceeds). A target that cannot be looked up counts as absent: the
+// copy itself then meets the reason.
+SameNameAnswer SameNameRule(CommandContext& context, const SearchResult& source,
+                            std::string_view target, const CopyParamSet& params);
+
+}  // namespace fenrik
