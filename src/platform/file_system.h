@@ -268,18 +268,23 @@ class FileSystem {
   // a second drive on the same directory) is never truncated.
 
   // A pending file that will become target, open for writing (Write, SetFileTime and the
-  // calls below take it); target itself is not touched. Where the disk cannot keep a file
-  // without a name, it is a hidden temporary file in target's directory, which Close
-  // removes again. Codes: 3 target's directory is missing or the path is too long, 5 the
+  // calls below take it); target itself is not touched. A symbolic link at target is written
+  // through, as every write of this program does: the file it leads to is the target (a link
+  // planted in a world-writable sticky directory by another user is not followed: 5). Where
+  // the disk cannot keep a file without a name, the pending file is a hidden temporary file
+  // in the target's directory, which Close removes again. Codes: 3 target's directory is
+  // missing or the path is too long, 5 target is a directory or no regular file, or the
   // directory takes no new files, 101 the disk is full.
   virtual DosCode OpenPendingFile(std::string_view target, FileHandle& file) = 0;
 
-  // Copies the whole content of source into the open file, which takes source's permission
-  // bits as a new file would (less the umask). The kernel copies where it can, otherwise one
-  // reused buffer of 128 KiB; the holes of a sparse source stay holes. Codes: 2 source
-  // cannot be opened, 5 source is a directory, FIFO, socket or device (never opened), 6 file
-  // is not open for writing, 101 a read or write failed or the disk is full, 103 source
-  // could not be closed. On failure the file holds an unknown part of the data.
+  // Copies the whole content of source into the open file. A pending file that will replace
+  // a file takes that file's mode and (where the process may give files away) owner; a new
+  // one takes source's permission bits as a new file would (less the umask). The kernel
+  // copies where it can, otherwise one reused buffer of 128 KiB; the holes of a sparse source
+  // stay holes. Codes: 2 source cannot be opened, 5 source is a directory, FIFO, socket or
+  // device (never opened), 6 file is not open for writing, 101 a read or write failed or the
+  // disk is full, 103 source could not be closed. On failure the file holds an unknown part
+  // of the data.
   virtual DosCode CopyInto(std::string_view source, FileHandle file) = 0;
 
   // Sets read-only, hidden, system and archive of an open file as SetAttributes does on a

@@ -89,13 +89,53 @@ TEST_P(PendingFileTest, ReplacingPutsTheNewFileOverTheOldInOneStep) {
   EXPECT_EQ(temp.ReadFile("dir/alias.txt"), "old");
   EXPECT_EQ(HostNames(temp.Path("dir")), (NameList{"alias.txt", "old.txt"}));
 
-  // A link at the target is replaced itself; what it pointed to stays.
+}
+
+TEST_P(PendingFileTest, ALinkAtTheTargetIsWrittenThrough) {
+  // As every write of the program: the link stays a link, the file it leads to gets the bytes
+  // (also one still to be made).
   temp.WriteFile("dir/pointed.txt", "pointed");
   ASSERT_EQ(symlink("pointed.txt", temp.Path("dir/link.txt").c_str()), 0);
+  ASSERT_EQ(symlink("later.txt", temp.Path("dir/dangling").c_str()), 0);
   ASSERT_DOS(dos::kOk,
-             files.CommitPendingFile(Pending("T:\\dir\\link.txt", "file"), Replace::kExisting));
-  EXPECT_FALSE(S_ISLNK(Mode("dir/link.txt")));
-  EXPECT_EQ(temp.ReadFile("dir/pointed.txt"), "pointed");
+             files.CommitPendingFile(Pending("T:\\dir\\link.txt", "new"), Replace::kExisting));
+  ASSERT_DOS(dos::kOk,
+             files.CommitPendingFile(Pending("T:\\dir\\dangling", "made"), Replace::kExisting));
+  EXPECT_TRUE(S_ISLNK(Mode("dir/link.txt")));
+  EXPECT_EQ(temp.ReadFile("dir/pointed.txt"), "new");
+  EXPECT_EQ(temp.ReadFile("dir/later.txt"), "made");
+  EXPECT_EQ(HostNames(temp.Path("dir")),
+            (NameList{"dangling", "later.txt", "link.txt", "pointed.txt"}));
+
+  // A link someone else planted in a shared directory leads nowhere.
+  temp.WriteFile("victim", "precious");
+  temp.MakeDirectory("shared");
+  ASSERT_EQ(chmod(temp.Path("shared").c_str(), 01777), 0);
+  ASSERT_EQ(symlink(temp.Path("victim").c_str(), temp.Path("shared/planted").c_str()), 0);
+  ASSERT_EQ(lchown(temp.Path("shared/planted").c_str(), 4321, 4321), 0);
+  FileHandle file = kNoFile;
+  EXPECT_DOS(dos::kAccessDenied, files.OpenPendingFile("T:\\shared\\planted", file));
+  EXPECT_EQ(temp.ReadFile("victim"), "precious");
+}
+
+TEST_P(PendingFileTest, AReplacedFileLendsItsModeAndOwner) {
+  temp.WriteFile("source", "#!/bin/sh\n");
+  ASSERT_EQ(chmod(temp.Path("source").c_str(), 0755), 0);
+  temp.WriteFile("old", "old");
+  ASSERT_EQ(chmod(temp.Path("old").c_str(), 0640), 0);
+  ASSERT_EQ(chown(temp.Path("old").c_str(), 4321, 4322), 0);
+  FileHandle file = kNoFile;
+  ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\old", file));
+  ASSERT_DOS(dos::kOk, files.CopyInto("T:\\source", file));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kExisting));
+  struct stat info;
+  ASSERT_EQ(stat(temp.Path("old").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  if (geteuid() == 0) {
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
+  }
+  EXPECT_EQ(temp.ReadFile("old"), "#!/bin/sh\n");
 }
 
 TEST_P(PendingFileTest, ADirectoryIsNeverReplaced) {
@@ -103,12 +143,16 @@ TEST_P(PendingFileTest, ADirectoryIsNeverReplaced) {
   temp.MakeDirectory("dir/empty");
   for (const char* target : {"T:\\dir\\sub", "T:\\dir\\empty"}) {
     SCOPED_TRACE(target);
-    EXPECT_DOS(dos::kAccessDenied,
-               files.CommitPendingFile(Pending(target, "file"), Replace::kExisting));
+    FileHandle file = kNoFile;
+    EXPECT_DOS(dos::kAccessDenied, files.OpenPendingFile(target, file));
   }
+  // One that appears while the copy runs.
+  const FileHandle late = Pending("T:\\dir\\late", "file");
+  temp.MakeDirectory("dir/late");
+  EXPECT_DOS(dos::kAccessDenied, files.CommitPendingFile(late, Replace::kExisting));
   EXPECT_EQ(temp.ReadFile("dir/sub/inside.txt"), "inside");
   EXPECT_TRUE(S_ISDIR(Mode("dir/empty")));
-  EXPECT_EQ(HostNames(temp.Path("dir")), (NameList{"empty", "sub"}));
+  EXPECT_EQ(HostNames(temp.Path("dir")), (NameList{"empty", "late", "sub"}));
 }
 
 TEST_P(PendingFileTest, AttributesAndDateGoWithTheFile) {

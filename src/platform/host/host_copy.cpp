@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/host/atomic_file.h"
 #include "platform/host/entry_info.h"
 #include "platform/host/errno_map.h"
 #include "platform/host/host_file_system.h"
@@ -195,6 +196,33 @@ int PutLinkOver(const std::string& text, const std::string& target) {
   });
 }
 
+// What is at the target decides where the pending file goes and what it becomes, by the
+// rules every write of this program keeps (atomic_file.h): a link is written through (unless
+// it was planted in a shared directory: 5), a file that is there lends the copy its mode and
+// owner, and what is no regular file is never replaced (5).
+DosCode HostFileSystem::LookAtTarget(PendingFile& pending) {
+  struct stat info;
+  if (lstat(pending.target.c_str(), &info) != 0) {
+    return errno == ENOENT ? dos::kOk : DosCodeFromErrno(errno, ErrnoContext::kDirectory);
+  }
+  if (S_ISLNK(info.st_mode)) {
+    std::string real;
+    if (const int error = ResolveForWriting(pending.target, real)) {
+      return DosCodeFromErrno(error, ErrnoContext::kDirectory);
+    }
+    pending.target = std::move(real);
+    if (lstat(pending.target.c_str(), &info) != 0) {
+      return errno == ENOENT ? dos::kOk : DosCodeFromErrno(errno, ErrnoContext::kDirectory);
+    }
+  }
+  if (!S_ISREG(info.st_mode)) return dos::kAccessDenied;
+  pending.replacesFile = true;
+  pending.oldMode = info.st_mode & 07777;
+  pending.oldOwner = info.st_uid;
+  pending.oldGroup = info.st_gid;
+  return dos::kOk;
+}
+
 void HostFileSystem::DiscardPending(int fd) {
   const auto found = pendingFiles_.find(fd);
   if (found == pendingFiles_.end()) return;
@@ -207,7 +235,9 @@ DosCode HostFileSystem::OpenPendingFile(std::string_view target, FileHandle& fil
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, target, resolved)) return code;
   if (resolved.lastName.empty()) return dos::kAccessDenied;  // a root is no file
-  const std::string directory = HostParentOf(resolved.host);
+  PendingFile pending{resolved.host, {}};
+  if (const DosCode code = LookAtTarget(pending)) return code;
+  const std::string directory = HostParentOf(pending.target);
   constexpr int kFlags = O_WRONLY | O_CLOEXEC;
   int fd = -1;
   if (namedPendingFiles_) {
@@ -225,8 +255,9 @@ DosCode HostFileSystem::OpenPendingFile(std::string_view target, FileHandle& fil
     errno = error;
   }
   if (fd < 0) return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
+  pending.temporary = std::move(temporary);
   openFiles_[fd] = OpenMode::kCreate;
-  pendingFiles_[fd] = PendingFile{std::move(resolved.host), std::move(temporary)};
+  pendingFiles_[fd] = std::move(pending);
   file = fd;
   return dos::kOk;
 }
@@ -262,12 +293,28 @@ DosCode HostFileSystem::CopyInto(std::string_view source, FileHandle file) {
     const bool copied = IsSparse(info) ? copy.Sparse(info.st_size) : copy.Span(0, -1);
     if (!copied) result = dos::kWriteFault;  // a failed read is a write fault too, as in DOS
   }
-  const mode_t wanted = info.st_mode & 0777 & ~umask_;
-  if (result == dos::kOk && wanted != (0666 & ~umask_) && fchmod(file, wanted) != 0) {
-    result = DosCodeFromErrno(errno);
-  }
+  if (result == dos::kOk) result = TakeMode(file, info.st_mode);
   if (close(in) != 0 && result == dos::kOk) result = dos::kFileNotOpen;
   return result;
+}
+
+// A copy onto a file takes that file's mode and (where the process may give files away)
+// owner, as writing into it would keep them; a new file takes the source's permission bits,
+// less the umask, as a new file of cp does. The owner goes first: a chown clears set-id bits.
+DosCode HostFileSystem::TakeMode(FileHandle file, unsigned sourceMode) {
+  const auto pending = pendingFiles_.find(file);
+  if (pending != pendingFiles_.end() && pending->second.replacesFile) {
+    const PendingFile& old = pending->second;
+    if (old.oldOwner != geteuid() || old.oldGroup != getegid()) {
+      if (fchown(file, old.oldOwner, old.oldGroup) != 0) {
+        // Only root may give a file away; the mode bits are what matter to the user.
+      }
+    }
+    return fchmod(file, old.oldMode) == 0 ? dos::kOk : DosCodeFromErrno(errno);
+  }
+  const unsigned wanted = sourceMode & 0777 & ~umask_;
+  if (wanted == (0666 & ~umask_)) return dos::kOk;  // what the file has already
+  return fchmod(file, wanted) == 0 ? dos::kOk : DosCodeFromErrno(errno);
 }
 
 DosCode HostFileSystem::SetOpenFileAttributes(FileHandle file, std::uint8_t attr) {

@@ -100,14 +100,21 @@ class HostFileSystem final : public FileSystem {
   DosCode StoreLabel(int index, std::string label);
   DosCode EnterCurrentDirectory();
 
-  // A file OpenPendingFile made: where it goes, and its temporary name where the disk could
-  // not make it without one (empty otherwise).
+  // A file OpenPendingFile made: where it goes, its temporary name where the disk could not
+  // make it without one (empty otherwise), and the file it replaces, whose mode and owner it
+  // takes.
   struct PendingFile {
-    std::string target;  // host path
+    std::string target;  // host path, a link at its end followed
     std::string temporary;
+    bool replacesFile = false;
+    unsigned oldMode = 0;
+    unsigned oldOwner = 0;
+    unsigned oldGroup = 0;
   };
   // Removes what a pending file left on disk when it is closed without a commit.
   void DiscardPending(int fd);
+  DosCode LookAtTarget(PendingFile& pending);
+  DosCode TakeMode(FileHandle file, unsigned sourceMode);
 
   DriveState state_;
   std::string iniPath_;
