@@ -53,8 +53,9 @@ std::string HostArgument(FileSystem& files, std::string_view argument,
   if (prefix.back() != '/') prefix += '/';
   if (host.size() > prefix.size() && host.compare(0, prefix.size(), prefix) == 0) {
     std::string relative = host.substr(prefix.size());
-    // A name that begins with '-' must not become an option of the program.
-    if (relative.front() == '-') relative.insert(0, "./");
+    // ".\-name" is how the builder writes an entry that begins with '-': without its "./" the
+    // program would read the name as an option. A template's own "-Iinc\sub" stays an option.
+    if (relative.front() == '-' && argument.starts_with(".\\")) relative.insert(0, "./");
     return relative;
   }
   return host;

@@ -25,8 +25,8 @@ void StartPendingCommand(LaunchContext& context, const ActionButton& button, Pro
 // a mapped drive letter and ':' becomes its host path; one that holds a '\' or a host
 // character's stand-in (and no other ':') is a path relative to the current directory and
 // becomes the host form of that, relative when it stays below hostDirectory (the current
-// directory's host path; "./" in front when it would begin with '-'). Everything else, and
-// whatever cannot be mapped, stays as it is.
+// directory's host path; one written ".\-name" keeps its "./"). Everything else, and whatever
+// cannot be mapped, stays as it is.
 std::string HostArgument(FileSystem& files, std::string_view argument,
                          std::string_view hostDirectory);
 
