@@ -1,15 +1,106 @@
 #include "commands/copy_move.h"
 
+#include <string>
+#include <unordered_set>
+
+#include "commands/copy_entry.h"
 #include "dialogs/copy_params_dialog.h"
+#include "panes/batch_walk.h"
 
 namespace fenrik {
 
-// The copy engine lands next: until then the transfers do nothing.
-void CopyCommand(CommandContext&) {}
-void MoveCommand(CommandContext&) {}
-void CopyAsCommand(CommandContext&) {}
-void MoveAsCommand(CommandContext&) {}
-void DuplicateCommand(CommandContext&) {}
+namespace {
+
+// Every entry of a walked directory reaches the operation: the pane's filter is off or is
+// for no kind of entry.
+bool FilterLetsAllThrough(const PaneState& pane) {
+  return !pane.filterOn || (!pane.filter.forFiles && !pane.filter.forDirs);
+}
+
+// The names of the entries whose lines are marked.
+std::unordered_set<std::string> MarkedNames(CommandContext& context, int pane) {
+  const PaneState& state = context.panes.panes[static_cast<std::size_t>(pane)];
+  std::unordered_set<std::string> names;
+  for (const int line : context.services.windows.selectedLines(state.list)) {
+    if (line >= 0 && static_cast<std::size_t>(line) < state.entries.size()) {
+      names.insert(state.entries[static_cast<std::size_t>(line)].name);
+    }
+  }
+  return names;
+}
+
+// Reads the pane again and marks the entries named in marked: what was still marked after
+// the walk (the entry that failed, those the walk did not reach) stays marked, so that the
+// user sees what is left and can try again.
+void ReloadMarking(CommandContext& context, int pane,
+                   const std::unordered_set<std::string>& marked) {
+  ReloadPane(context.panes, pane);
+  const PaneState& state = context.panes.panes[static_cast<std::size_t>(pane)];
+  for (std::size_t line = 0; line < state.entries.size(); ++line) {
+    if (!state.entries[line].removed && marked.count(state.entries[line].name) != 0) {
+      context.services.windows.setLineSelected(state.list, static_cast<int>(line), true);
+    }
+  }
+}
+
+void RunCopy(CommandContext& context, const CopyKind& kind, const char* title) {
+  const int active = ActivePane(context);
+  const int receiving = kind.duplicate ? active : OtherPane(context);
+  const CopyParamSet& params = context.state.copyParams.sets[kind.move ? 1 : 0];
+  const CopySwitches switches{.keepDate = params.keepDate != 0,
+                              .keepArchive = params.archiveKeep != 0,
+                              .clearArchive = params.archiveClear != 0,
+                              .move = kind.move,
+                              .clearAttributes = true,
+                              .allowRename = true};
+  CopyRun run{.context = context,
+              .kind = kind,
+              .params = params,
+              .switches = switches,
+              .targetDirectory = GetPathText(context.panes, receiving),
+              .wholeDirectoryMoves = kind.move && !kind.askNewName && switches.keepDate &&
+                                     switches.keepArchive &&
+                                     FilterLetsAllThrough(context.panes.panes[active])};
+  BatchWalk(
+      context.panes, active,
+      [&run](const std::string& path) { return CopyOneEntry(run, path); },
+      {.applyToFiles = true,
+       .applyToDirs = true,
+       .recurse = true,
+       .unmarkDone = true,
+       .skipOtherPanePath = true},
+      title);
+  DateCreatedDirectories(run);
+  if (kind.move) {
+    const std::unordered_set<std::string> marked = MarkedNames(context, active);
+    ProcessDirRemovalList(context, run.removals);  // may read the active pane again itself
+    ReloadMarking(context, active, marked);
+    ReloadPane(context.panes, OtherPane(context));
+  } else if (receiving == active) {
+    ReloadMarking(context, active, MarkedNames(context, active));
+  } else {
+    ReloadPane(context.panes, receiving);
+  }
+  UpdateStatus(context.panes, active, 0, 0, Recount::Yes);
+}
+
+}  // namespace
+
+void CopyCommand(CommandContext& context) { RunCopy(context, {}, "Kopieren"); }
+
+void CopyAsCommand(CommandContext& context) {
+  RunCopy(context, {.askNewName = true}, "Kopieren");
+}
+
+void DuplicateCommand(CommandContext& context) {
+  RunCopy(context, {.askNewName = true, .duplicate = true}, "Kopieren");
+}
+
+void MoveCommand(CommandContext& context) { RunCopy(context, {.move = true}, "Verschieben"); }
+
+void MoveAsCommand(CommandContext& context) {
+  RunCopy(context, {.move = true, .askNewName = true}, "Verschieben");
+}
 
 void CopyParamsCommand(CommandContext& context, CopySet set) {
   const bool move = set == CopySet::Move;

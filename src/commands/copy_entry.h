@@ -1,0 +1,51 @@
+// One run of a copy, move or duplicate: the record the walk's operation works in, and the
+// operation itself (CopyOneEntry), which takes one entry of the walk to the target.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "commands/command_context.h"
+#include "commands/copy_file_data.h"
+#include "commands/dir_removal.h"
+
+namespace fenrik {
+
+struct CopyKind {
+  bool move = false;
+  bool askNewName = false;  // every entry's target name is asked for ("... als")
+  bool duplicate = false;   // the target is the active pane's own directory
+};
+
+// A directory the run created; it gets its source's date once its contents are in it.
+struct DatedDirectory {
+  std::string path;
+  std::uint32_t time = 0;
+};
+
+struct CopyRun {
+  CommandContext& context;
+  CopyKind kind;
+  const CopyParamSet& params;
+  CopySwitches switches;
+  std::string targetDirectory;  // DOS form, read once: the panes do not change meanwhile
+  // The length of the leading part of every source path that is the walked directory; 0 until
+  // the first entry.
+  std::size_t prefixLength = 0;
+  // A marked directory whose target does not exist may move by one rename of itself: the
+  // result is the tree the walk would make entry by entry (the set keeps date and archive
+  // bit, the pane's filter lets every entry through, no name is asked).
+  bool wholeDirectoryMoves = false;
+  DirRemovalList removals;                      // the source directories a move empties
+  std::vector<DatedDirectory> createdDirectories;  // with keepDate only
+};
+
+// The walk's operation for the entry at source: WalkContinue, or WalkStopKeepMark when the
+// user gave up on an error (it was reported with Retry and Cancel).
+std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source);
+
+// Gives every directory the run created its source's date, deepest first.
+void DateCreatedDirectories(CopyRun& run);
+
+}  // namespace fenrik

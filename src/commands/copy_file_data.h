@@ -1,0 +1,49 @@
+// The copy of one file with the rules of a copy set: the bytes go into a pending file in the
+// target's directory, which gets its attributes and date and then takes the target's place in
+// one step. A move renames instead where it can and deletes its source only after the target
+// is complete and in place.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "commands/command_context.h"
+
+namespace fenrik {
+
+struct CopySwitches {
+  bool keepDate = false;      // the target gets the source's date and time, else the present
+  bool keepArchive = false;   // the archive bit as the source has it
+  bool clearArchive = false;  // without keepArchive: cleared, else set
+  bool move = false;          // the source goes once the target is in place
+  // An existing target may be replaced although it is read-only (the source's own attributes
+  // are cleared before a move deletes it, too).
+  bool clearAttributes = false;
+  bool allowRename = false;   // a move renames where the disk can do that
+};
+
+// What the caller already knows of the two entries (the copy command has looked both up).
+struct KnownEntries {
+  const SearchResult* source = nullptr;  // null: CopyFileData looks the source up itself
+  // Whether the target was looked up, and what it held.
+  bool targetLookedUp = false;
+  const SearchResult* existingTarget = nullptr;
+};
+
+// Whether a move of source to target tries a rename first: on one drive always (a rename
+// never replaces, so an existing target makes it fail as it did on DOS), across drive letters
+// only when the target does not exist (an existing one is replaced by the copy). A rename that
+// answers 17 (another file system) leaves the move to the copy.
+bool MoveTriesRename(std::string_view source, std::string_view target, bool targetExists);
+
+// Copies (or moves) source to target; returns 0 or the code of the failed step, which is
+// also left in the context's error record. Nothing is reported to the user except by the
+// touch that a rename without keepDate makes (it asks for Retry itself; its failure gives 5).
+// The codes: those of the disk's operations (2 source missing, 3 target's directory missing
+// or the path too long, 5 refused, 17 never: the copy takes over), 101 a read or write
+// failed or the disk is full, 103 the source could not be closed. Whatever fails, an
+// existing target is as it was and no partial file is left.
+DosCode CopyFileData(CommandContext& context, std::string_view source, std::string_view target,
+                     const CopySwitches& switches, const KnownEntries& known = {});
+
+}  // namespace fenrik

@@ -1,0 +1,100 @@
+// Copy and move between two drives, the second on another file system: what a rename cannot
+// do the copy does, and a move deletes a source only once its target is complete.
+#include <gtest/gtest.h>
+
+#include "commands/copy_move.h"
+#include "commands/copy_test_support.h"
+#include "util/dos_date.h"
+
+namespace fenrik {
+namespace {
+
+class TwoDrivesTest : public CopyFixture {
+ protected:
+  TwoDrivesTest() : other_(tree_.Path("d")) {
+    tree_.Dir("c/src");
+    DriveTable table;
+    table.roots[DriveIndex('C')] = tree_.Path("c");
+    table.roots[DriveIndex('D')] = tree_.Path("d");
+    drives_ = std::make_unique<HostFileSystem>(table, "", tree_.Path("c"));
+    faulty_ = std::make_unique<FaultyFileSystem>(*drives_);
+  }
+
+  // Uses the two drives, with the faults the test set up (call it after those).
+  void Start() {
+    other_.Inject(*faulty_);
+    UseFileSystem(*faulty_);
+    tree_.Dir("d/dst");
+  }
+
+  OtherFileSystem other_;
+  std::unique_ptr<HostFileSystem> drives_;
+  std::unique_ptr<FaultyFileSystem> faulty_;
+};
+
+TEST_F(TwoDrivesTest, AMoveAcrossFileSystemsLeavesNoSourceBehind) {
+  Start();
+  BuildThreeLevels(tree_, "c/src/tree");
+  tree_.Link("c/src/tree/link", "one/a.txt").File("c/src/file.txt", "f");
+  tree_.Time("c/src/file.txt", 2024, 1, 2, 3, 4, 6).Time("c/src/tree", 2024, 1, 2, 3, 4, 8);
+  const TreeSnapshot before = SnapshotTree(tree_.Path("c/src"));
+  Show("C:\\src", "D:\\dst", {"tree", "file.txt"});
+  RunAction(kMoveAction);
+  EXPECT_TRUE(ErrorBoxes().empty()) << ErrorBoxes().front();
+  // The emptied directories went deepest first: a parent cannot go before its children, so a
+  // wrong order would have been reported.
+  EXPECT_TRUE(std::filesystem::is_empty(tree_.Path("c/src")));
+  EXPECT_EQ(DescribeTreeChanges(before, SnapshotTree(tree_.Path("d/dst"))), "")
+      << "the moved tree keeps contents, links and the dates of files and directories";
+  EXPECT_TRUE(TemporaryLeftovers(tree_.root()).empty());
+  EXPECT_TRUE(MarkedNames(0).empty());
+  EXPECT_TRUE(Names(0).empty());
+  EXPECT_EQ(Names(1).size(), 2u);
+}
+
+TEST_F(TwoDrivesTest, AcrossDrivesAnExistingTargetIsReplaced) {
+  Start();
+  tree_.File("c/src/a.txt", "new").File("d/dst/a.txt", "old");
+  Params(1).askSame = 0;
+  Show("C:\\src", "D:\\dst", {"a.txt"});
+  RunAction(kMoveAction);
+  EXPECT_EQ(Read("d/dst/a.txt"), "new");
+  EXPECT_FALSE(Exists("c/src/a.txt"));
+  EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+TEST_F(TwoDrivesTest, AFullDiskEndsWithAWriteFaultAndLeavesTheOldTargetWhole) {
+  if (other_.mounted()) {
+    // A tmpfs of 64 MiB: a source of 80 MiB cannot fit.
+    tree_.File("c/src/big.dat", std::string(80 << 20, 'b'));
+  } else {
+    tree_.File("c/src/big.dat", std::string(1 << 20, 'b'));
+    faulty_->FailCall(FsOperation::kCopyInto, 1, dos::kWriteFault);
+  }
+  Start();
+  tree_.File("c/src/later.txt", "later").File("d/dst/big.dat", "the old version");
+  Params(0).askSame = 0;
+  Show("C:\\src", "D:\\dst", {"big.dat", "later.txt"});
+  RunAction(kCopyAction);
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{ErrorText("C:\\src\\big.dat", "Schreibfehler")});
+  EXPECT_EQ(Read("d/dst/big.dat"), "the old version");
+  EXPECT_FALSE(Exists("d/dst/later.txt"));
+  EXPECT_TRUE(TemporaryLeftovers(tree_.root()).empty());
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"big.dat", "later.txt"}))
+      << "Cancel leaves the file and the rest of the marked entries marked";
+
+  // A move that fails the same way keeps its source.
+  faulty_->ClearFaults();
+  if (!other_.mounted()) faulty_->FailCall(FsOperation::kCopyInto, 1, dos::kWriteFault);
+  other_.Inject(*faulty_);
+  MarkNames(0, {"big.dat"});
+  Params(1).askSame = 0;
+  RunAction(kMoveAction);
+  EXPECT_EQ(Read("d/dst/big.dat"), "the old version");
+  EXPECT_EQ(ReadWholeFile(tree_.Path("c/src/big.dat")).size(),
+            other_.mounted() ? std::size_t{80 << 20} : std::size_t{1 << 20});
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"big.dat"}) << "marked after the reload";
+}
+
+}  // namespace
+}  // namespace fenrik

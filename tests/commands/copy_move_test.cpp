@@ -1,0 +1,404 @@
+// Copy, move and duplicate on a real temporary drive: trees, the rules of the copy sets, links
+// and special files, names typed for the target, and what stays marked after a failure.
+#include "commands/copy_move.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "commands/copy_test_support.h"
+#include "util/dos_date.h"
+
+namespace fenrik {
+namespace {
+
+constexpr std::uint8_t kCopy = kCopyAction, kMove = kMoveAction, kCopyAs = kCopyAsAction,
+                        kMoveAs = kMoveAsAction, kDuplicate = kDuplicateAction;
+
+class CopyMoveTest : public CopyFixture {
+ protected:
+  CopyMoveTest() { tree_.Dir("src").Dir("dst"); }
+
+  // The active pane shows C:\src with names marked, the other C:\dst.
+  void Mark(const std::vector<std::string>& names) { Show("C:\\src", "C:\\dst", names); }
+};
+
+TEST_F(CopyMoveTest, CopyMirrorsATreeOfThreeLevelsWithItsDates) {
+  BuildThreeLevels(tree_, "src");
+  Mark({"one", "top.txt"});
+  RunAction(kCopy);
+  EXPECT_EQ(DescribeTreeChanges(SnapshotTree(tree_.Path("src")), SnapshotTree(tree_.Path("dst"))),
+            "")
+      << "the copy differs from its source";
+  EXPECT_TRUE(ErrorBoxes().empty());
+  EXPECT_TRUE(MarkedNames(0).empty());
+  EXPECT_EQ(Names(1).size(), 2u) << "the receiving pane was read again";
+}
+
+TEST_F(CopyMoveTest, TheArchiveBitFollowsTheSetAndTheOtherBitsStay) {
+  tree_.File("src/plain.txt", "p").File("src/kept.txt", "k");
+  if (!tree_.DosAttributes("src/kept.txt", kAttrHidden | kAttrSystem)) {
+    GTEST_SKIP() << "this disk keeps no DOS attributes";
+  }
+  tree_.Mode("src/kept.txt", 0444);
+  const struct {
+    const char* name;
+    int keep, clear;
+    std::uint8_t plain, kept;
+  } rows[] = {
+      {"kept as it is", 1, 0, kAttrArchive, kAttrReadOnly | kAttrHidden | kAttrSystem},
+      {"kept wins over cleared", 1, 1, kAttrArchive, kAttrReadOnly | kAttrHidden | kAttrSystem},
+      {"cleared", 0, 1, 0, kAttrReadOnly | kAttrHidden | kAttrSystem},
+      {"set", 0, 0, kAttrArchive, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::error_code ignored;
+    std::filesystem::remove(tree_.Path("dst/plain.txt"), ignored);
+    std::filesystem::remove(tree_.Path("dst/kept.txt"), ignored);
+    Params(0).archiveKeep = static_cast<std::uint8_t>(row.keep);
+    Params(0).archiveClear = static_cast<std::uint8_t>(row.clear);
+    Mark({"plain.txt", "kept.txt"});
+    RunAction(kCopy);
+    EXPECT_EQ(int{Entry("C:\\dst\\plain.txt").attr}, row.plain);
+    EXPECT_EQ(int{Entry("C:\\dst\\kept.txt").attr}, row.kept);
+    EXPECT_EQ(Read("dst/kept.txt"), "k");
+  }
+}
+
+TEST_F(CopyMoveTest, TheFourChoicesForAnEntryOfTheSameName) {
+  const struct {
+    const char* name;
+    int ask, skip, newer;
+    int targetYear;
+    std::vector<MessageResult> answers;
+    bool replaced;
+    int questions;
+  } rows[] = {
+      {"ask, Ja", 1, 0, 0, 2019, {MessageResult::Ok}, true, 1},
+      {"ask, Nein", 1, 0, 0, 2019, {MessageResult::Cancel}, false, 1},
+      {"skip", 0, 1, 0, 2019, {}, false, 0},
+      {"newer only, the target is older", 0, 0, 1, 2019, {}, true, 0},
+      {"newer only, the same stamp", 0, 0, 1, 2021, {}, false, 0},
+      {"newer only, the target is newer", 0, 0, 1, 2023, {}, false, 0},
+      {"Kopieren", 0, 0, 0, 2023, {}, true, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    tree_.File("src/BRIEF.TXT", "new").Time("src/BRIEF.TXT", 2021, 5, 6, 7, 8, 10);
+    tree_.File("dst/BRIEF.TXT", "old").Time("dst/BRIEF.TXT", row.targetYear, 5, 6, 7, 8, 10);
+    Params(0).askSame = static_cast<std::uint8_t>(row.ask);
+    Params(0).skipSame = static_cast<std::uint8_t>(row.skip);
+    Params(0).newerOnly = static_cast<std::uint8_t>(row.newer);
+    const std::size_t asked = windows_.dialogs().size();
+    for (const MessageResult answer : row.answers) {
+      windows_.queueDialog("Ask", {answer == MessageResult::Ok ? DialogAction::Ok()
+                                                               : DialogAction::Cancel()});
+    }
+    Mark({"BRIEF.TXT"});
+    RunAction(kCopy);
+    int questions = 0;
+    for (std::size_t i = asked; i < windows_.dialogs().size(); ++i) {
+      const DialogRecord& dialog = windows_.dialogs()[i];
+      if (dialog.name != "Ask") continue;
+      ++questions;
+      EXPECT_EQ(dialog.opened.text(101), "BRIEF.TXT");
+      EXPECT_EQ(dialog.opened.text(102), "existiert bereits. Überschreiben?");
+    }
+    EXPECT_EQ(questions, row.questions);
+    EXPECT_EQ(Read("dst/BRIEF.TXT"), row.replaced ? "new" : "old");
+    EXPECT_TRUE(MarkedNames(0).empty()) << "a skipped entry counts as done";
+    EXPECT_TRUE(ErrorBoxes().empty());
+  }
+}
+
+TEST_F(CopyMoveTest, AReadOnlyTargetIsReplacedAndAHardLinkOfItKeepsTheOldBytes) {
+  tree_.File("src/a.txt", "new").File("dst/a.txt", "old").Mode("dst/a.txt", 0444);
+  ASSERT_EQ(link(tree_.Path("dst/a.txt").c_str(), tree_.Path("dst/alias.txt").c_str()), 0);
+  Params(0).askSame = 0;
+  Mark({"a.txt"});
+  RunAction(kCopy);
+  EXPECT_EQ(Read("dst/a.txt"), "new");
+  EXPECT_EQ(Read("dst/alias.txt"), "old");
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{});
+}
+
+TEST_F(CopyMoveTest, ACopyOntoTheSourceUnderAnotherNameLeavesItsBytes) {
+  // The other pane reaches the source's directory through a link: the target is the source
+  // itself. It must not be truncated to copy it onto itself.
+  tree_.File("src/a.txt", "precious");
+  ASSERT_EQ(symlink("src", tree_.Path("alias").c_str()), 0);
+  Params(0).askSame = 0;
+  Load(0, "C:\\src");
+  Load(1, "C:\\alias");
+  SetActive(0);
+  MarkNames(0, {"a.txt"});
+  RunAction(kCopy);
+  EXPECT_EQ(Read("src/a.txt"), "precious");
+  EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+TEST_F(CopyMoveTest, WhenBothPanesShowOneDirectoryNothingIsTouched) {
+  tree_.File("src/a.txt", "a").File("src/sub/b.txt", "b");
+  const TreeSnapshot before = SnapshotTree(tree_.root());
+  Load(0, "C:\\src");
+  Load(1, "c:\\src");  // the drive letter is no part of the name
+  MarkNames(0, {"a.txt", "sub"});
+  RunAction(kCopy);
+  RunAction(kMove);
+  EXPECT_EQ(DescribeTreeChanges(before, SnapshotTree(tree_.root())), "");
+  EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+TEST_F(CopyMoveTest, TheOtherPanesOwnDirectoryIsNotCopiedIntoItself) {
+  tree_.File("src/a.txt", "a").File("src/inner/b.txt", "b");
+  Load(0, "C:\\src");
+  Load(1, "C:\\src\\inner");
+  MarkNames(0, {"a.txt", "inner"});
+  RunAction(kCopy);
+  EXPECT_EQ(Read("src/inner/a.txt"), "a");
+  EXPECT_FALSE(Exists("src/inner/inner"));
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"inner"}) << "the walk skipped it";
+}
+
+TEST_F(CopyMoveTest, LinksAreCopiedAsLinksAndNeverEntered) {
+  tree_.File("src/file.txt", "f").File("src/dir/inner.txt", "i");
+  tree_.Link("src/tofile", "file.txt").Link("src/todir", "dir").Link("src/dangling", "none");
+  tree_.Link("src/tree/todir", "../dir");
+  Mark({"tofile", "todir", "dangling", "tree"});
+  RunAction(kCopy);
+  for (const auto& [name, target] : {std::pair{"tofile", "file.txt"}, std::pair{"todir", "dir"},
+                                     std::pair{"dangling", "none"},
+                                     std::pair{"tree/todir", "../dir"}}) {
+    SCOPED_TRACE(name);
+    const std::string path = tree_.Path(std::string("dst/") + name);
+    ASSERT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(std::filesystem::read_symlink(path).string(), target);
+  }
+  EXPECT_TRUE(ErrorBoxes().empty());
+
+  // A move takes the link itself; what it points to stays.
+  std::filesystem::remove_all(tree_.Path("dst"));
+  tree_.Dir("dst");
+  Mark({"todir", "tofile"});
+  RunAction(kMove);
+  EXPECT_TRUE(std::filesystem::is_symlink(tree_.Path("dst/todir")));
+  EXPECT_FALSE(Exists("src/todir"));
+  EXPECT_EQ(Read("src/dir/inner.txt"), "i");
+  EXPECT_EQ(Read("src/file.txt"), "f");
+}
+
+TEST_F(CopyMoveTest, AFifoInATreeIsReportedAndTheRestIsCopied) {
+  tree_.File("src/tree/a.txt", "a").Fifo("src/tree/pipe").File("src/tree/z.txt", "z");
+  tree_.File("src/after.txt", "after");
+  Mark({"tree", "after.txt"});
+  RunAction(kCopy);
+  EXPECT_EQ(Read("dst/tree/a.txt"), "a");
+  EXPECT_EQ(Read("dst/tree/z.txt"), "z");
+  EXPECT_EQ(Read("dst/after.txt"), "after");
+  EXPECT_FALSE(Exists("dst/tree/pipe"));
+  ASSERT_EQ(ErrorBoxes(), std::vector<std::string>{ErrorText("C:\\src\\tree\\pipe",
+                                                             "Zugriff verweigert")});
+  EXPECT_EQ(windows_.messageBoxes().back().buttons, MessageButtons::Ok) << "no retry to offer";
+}
+
+TEST_F(CopyMoveTest, AMoveOnOneDriveRenames) {
+  tree_.File("src/kept.txt", "k").Time("src/kept.txt", 2001, 2, 3, 4, 5, 6);
+  tree_.File("src/now.txt", "n").Time("src/now.txt", 2001, 2, 3, 4, 5, 6);
+  struct stat info;
+  ASSERT_EQ(stat(tree_.Path("src/kept.txt").c_str(), &info), 0);
+  const ino_t inode = info.st_ino;
+  Mark({"kept.txt"});
+  RunAction(kMove);
+  ASSERT_EQ(stat(tree_.Path("dst/kept.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_ino, inode) << "renamed, not copied";
+  EXPECT_EQ(Entry("C:\\dst\\kept.txt").time, PackDosDateTime({2001, 2, 3, 4, 5, 6}));
+  EXPECT_FALSE(Exists("src/kept.txt"));
+
+  // Without keepDate the moved file takes the present moment, and the touch sets the archive
+  // bit, which the set then clears.
+  Params(1).keepDate = 0;
+  Params(1).archiveKeep = 0;
+  Params(1).archiveClear = 1;
+  Mark({"now.txt"});
+  RunAction(kMove);
+  EXPECT_EQ(Entry("C:\\dst\\now.txt").time, PackDosDateTime(system_.now));
+  EXPECT_EQ(int{Entry("C:\\dst\\now.txt").attr}, 0);
+  EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+TEST_F(CopyMoveTest, AMoveOnOneDriveNeverReplaces) {
+  tree_.File("src/a.txt", "new").File("src/b.txt", "b").File("dst/a.txt", "old");
+  Params(1).askSame = 0;  // the rule says proceed: the rename still refuses
+  Mark({"a.txt", "b.txt"});
+  RunAction(kMove);
+  EXPECT_EQ(Read("dst/a.txt"), "old");
+  EXPECT_EQ(Read("src/a.txt"), "new");
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{ErrorText("C:\\src\\a.txt",
+                                                             "Zugriff verweigert")});
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"a.txt", "b.txt"}))
+      << "Cancel stops the walk: the failed entry and the ones after it stay marked";
+  EXPECT_TRUE(Exists("src/b.txt"));
+}
+
+TEST_F(CopyMoveTest, AMarkedDirectoryMovesByOneRenameWhenTheResultIsTheSame) {
+  BuildThreeLevels(tree_, "src/tree");
+  const TreeSnapshot before = SnapshotTree(tree_.Path("src/tree"));
+  FaultyFileSystem counting(*host_);
+  UseFileSystem(counting);
+  Mark({"tree"});
+  RunAction(kMove);
+  EXPECT_EQ(DescribeTreeChanges(before, SnapshotTree(tree_.Path("dst/tree"))), "");
+  EXPECT_FALSE(Exists("src/tree"));
+  EXPECT_EQ(counting.Calls(FsOperation::kCreateDirectory), 0);
+  EXPECT_EQ(counting.Calls(FsOperation::kRename), 1);
+  EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+TEST_F(CopyMoveTest, AMoveEntryByEntryGivesTheSameTree) {
+  // Without keepDate the files take the present date one by one; the tree is otherwise the
+  // same, and the emptied directories are gone.
+  BuildThreeLevels(tree_, "src/tree");
+  TreeSnapshot expected = SnapshotTree(tree_.Path("src/tree"));
+  Params(1).keepDate = 0;
+  Mark({"tree"});
+  RunAction(kMove);
+  TreeSnapshot moved = SnapshotTree(tree_.Path("dst/tree"));
+  for (auto& [path, node] : moved) {
+    if (node.type == 'f') {
+      EXPECT_EQ(Entry("C:\\dst\\tree\\" + path).time, PackDosDateTime(system_.now)) << path;
+    }
+    node.modified = expected[path].modified;
+  }
+  EXPECT_EQ(DescribeTreeChanges(expected, moved), "");
+  EXPECT_FALSE(Exists("src/tree"));
+  EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+TEST_F(CopyMoveTest, AFilteredMoveLeavesWhatTheFilterHides) {
+  tree_.File("src/tree/a.txt", "a").File("src/tree/b.dat", "b");
+  Mark({"tree"});
+  PaneState& pane = panes_->panes[0];
+  pane.filterOn = true;
+  pane.filter.pattern = "*.txt";
+  RunAction(kMove);
+  EXPECT_EQ(Read("dst/tree/a.txt"), "a");
+  EXPECT_FALSE(Exists("dst/tree/b.dat"));
+  EXPECT_EQ(Read("src/tree/b.dat"), "b");
+  ASSERT_EQ(ErrorBoxes().size(), 1u);
+  EXPECT_EQ(ErrorBoxes()[0], ErrorText("C:\\src\\tree", "Zugriff verweigert"))
+      << "the directory that is not empty is reported";
+}
+
+TEST_F(CopyMoveTest, CopyAsAsksForTheNameAndRefusesWhatIsNoName) {
+  tree_.File("src/a.txt", "a");
+  windows_.queueDialog("Input", {DialogAction::Type(101, "x/y"), DialogAction::Ok()});
+  windows_.queueDialog("Input", {DialogAction::Type(101, ".."), DialogAction::Ok()});
+  const std::string longName = "Ä" + std::string(253, 'n');  // 254 characters, 255 bytes
+  windows_.queueDialog("Input", {DialogAction::Type(101, longName), DialogAction::Ok()});
+  Mark({"a.txt"});
+  RunAction(kCopyAs);
+  const DialogRecord* prompt = windows_.lastDialog("Input");
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->opened.text(100), "Kopiere als");
+  EXPECT_EQ(BoxTexts().size(), 2u) << "each refused text is explained";
+  EXPECT_EQ(Read("dst/" + longName), "a");
+
+  tree_.File("src/b.txt", "b");
+  windows_.queueDialog("Input", {DialogAction::Type(101, "Mixed:Case.TXT"), DialogAction::Ok()});
+  Mark({"b.txt"});
+  RunAction(kCopyAs);
+  EXPECT_EQ(Read("dst/Mixed:Case.TXT"), "b") << "the case and the colon are kept";
+}
+
+TEST_F(CopyMoveTest, CopyAsOnADirectoryAsksForEveryEntryBelowTheFirstName) {
+  tree_.File("src/dir/a.txt", "a");
+  windows_.queueDialog("Input", {DialogAction::Type(101, "NEU"), DialogAction::Ok()});
+  windows_.queueDialog("Input", {DialogAction::Ok()});
+  Mark({"dir"});
+  RunAction(kCopyAs);
+  EXPECT_TRUE(std::filesystem::is_directory(tree_.Path("dst/NEU")));
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{ErrorText("C:\\src\\dir\\a.txt",
+                                                             "Pfad nicht gefunden")})
+      << "its entries are placed below the old name, which the target does not have";
+}
+
+TEST_F(CopyMoveTest, DuplicateCopiesWithinTheDirectory) {
+  tree_.File("src/a.txt", "a").File("src/b.txt", "b").File("src/c.txt", "c");
+  windows_.queueDialog("Input", {DialogAction::Type(101, "a2.txt"), DialogAction::Ok()});
+  windows_.queueDialog("Input", {DialogAction::Ok()});      // the name left as it is
+  windows_.queueDialog("Input", {DialogAction::Cancel()});  // the same
+  Mark({"a.txt", "b.txt", "c.txt"});
+  RunAction(kDuplicate);
+  EXPECT_EQ(windows_.lastDialog("Input")->opened.text(100), "Dupliziere als");
+  EXPECT_EQ(Read("src/a2.txt"), "a");
+  EXPECT_EQ(Read("src/b.txt"), "b");
+  EXPECT_TRUE(ErrorBoxes().empty());
+  EXPECT_EQ(Names(0).size(), 4u) << "the active pane shows the duplicate";
+  EXPECT_FALSE(Exists("dst/a2.txt"));
+}
+
+TEST_F(CopyMoveTest, MoveAsRenamesEveryEntryItIsGiven) {
+  tree_.File("src/a.txt", "a");
+  windows_.queueDialog("Input", {DialogAction::Type(101, "b.txt"), DialogAction::Ok()});
+  Mark({"a.txt"});
+  RunAction(kMoveAs);
+  EXPECT_EQ(windows_.lastDialog("Input")->opened.text(100), "Verschiebe als");
+  EXPECT_EQ(Read("dst/b.txt"), "a");
+  EXPECT_FALSE(Exists("src/a.txt"));
+}
+
+TEST_F(CopyMoveTest, ATargetPathLongerThanTheHostAllowsFailsForThatEntry) {
+  // Directories below dst up to some 4,000 bytes of host path: a name of 200 bytes does not
+  // fit below them, a short one does.
+  std::string deep = "dst";
+  for (int i = 0; tree_.root().size() + deep.size() + 201 < 4060; ++i) {
+    deep += "/" + std::string(200, static_cast<char>('a' + i));
+  }
+  tree_.Dir(deep);
+  const std::string name(200, 'f');
+  tree_.File("src/" + name, "x").File("src/a", "a");
+  Load(0, "C:\\src");
+  std::string dosDeep = "C:\\" + deep;
+  std::replace(dosDeep.begin(), dosDeep.end(), '/', '\\');
+  Load(1, dosDeep);
+  SetActive(0);
+  MarkNames(0, {name, "a"});
+  RunAction(kCopy);
+  ASSERT_EQ(ErrorBoxes().size(), 1u);
+  EXPECT_NE(ErrorBoxes()[0].find("Pfad nicht gefunden"), std::string::npos);
+  EXPECT_TRUE(Exists(deep + "/a")) << "the entry before it fits and is copied";
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{name});
+}
+
+TEST_F(CopyMoveTest, RetryRepeatsTheFailedStep) {
+  tree_.File("src/a.txt", "a");
+  FaultyFileSystem faulty(*host_);
+  faulty.FailCall(FsOperation::kCopyInto, 1, dos::kWriteFault);
+  UseFileSystem(faulty);
+  windows_.queueMessageBoxAnswer(MessageResult::Retry);
+  Mark({"a.txt"});
+  RunAction(kCopy);
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{ErrorText("C:\\src\\a.txt", "Schreibfehler")});
+  EXPECT_EQ(Read("dst/a.txt"), "a");
+  EXPECT_TRUE(MarkedNames(0).empty());
+}
+
+TEST_F(CopyMoveTest, CopyParamsEditTheirOwnSet) {
+  windows_.queueDialog("CopyPara", {DialogAction::Click(108), DialogAction::Ok()});
+  RunAction(15);
+  EXPECT_EQ(windows_.lastDialog("CopyPara")->opened.text(100), "------ Copy-Parameter ------");
+  windows_.queueDialog("CopyPara", {DialogAction::Click(104), DialogAction::Ok()});
+  RunAction(21);
+  EXPECT_EQ(windows_.lastDialog("CopyPara")->opened.text(100), "------ Move-Parameter ------");
+  EXPECT_EQ(Params(0).archiveKeep, 0);
+  EXPECT_EQ(Params(0).skipSame, 0);
+  EXPECT_EQ(Params(1).archiveKeep, 1);
+  EXPECT_EQ(Params(1).skipSame, 1);
+  EXPECT_TRUE(shell_->calls.empty());
+}
+
+}  // namespace
+}  // namespace fenrik
