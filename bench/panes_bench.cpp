@@ -147,6 +147,7 @@ class ListOnly final : public fenrik::WindowSystem {
   int currentLine(Handle) const override { return -1; }
   void setCurrentLine(Handle, int) override {}
   void setHorizontalExtent(Handle, int) override {}
+  std::vector<fenrik::LineRun> takeSelectionChanges(Handle) override { return {}; }
   int runModal(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
     return -1;
   }

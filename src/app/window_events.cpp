@@ -97,7 +97,7 @@ void MainWindowEvents::ListDoubleClicked(int pane, const InputState& input) {
 
 void MainWindowEvents::ListSelectionChanged(int pane) {
   SetActivePane(program_, pane);
-  UpdateStatus(program_.panes, pane, 0, 0, Recount::Yes);
+  MarksChangedByUser(program_.panes, pane);
 }
 
 int MainWindowEvents::PaneOfList(Handle handle) const {

@@ -44,6 +44,7 @@ void CountEntries(PanesContext& context, int pane) {
   state.dirCount = counts.dirCount;
   state.fileCount = counts.fileCount;
   state.markedDirs = state.markedFiles = 0;
+  context.windows.takeSelectionChanges(state.list);  // the count below takes them in
   // Line k shows slot k, removed slots included, until the next FillList.
   for (const int line : context.windows.selectedLines(state.list)) {
     if (line >= 0 && static_cast<std::size_t>(line) < state.entries.size() &&
@@ -64,6 +65,35 @@ std::string StatusText(FileSystem& files, const PaneCounts& counts, std::string_
   return FormatStatusLine(counts, freeBytes);
 }
 
+namespace {
+
+// The least time between two questions for the free space while a walk counts down.
+constexpr std::int64_t kFreeSpaceIntervalMs = 100;
+
+// The free space of drive, from the disk when it may have changed since it was last asked:
+// a recount follows a reload or a command, and a walk changes the disk as it goes. A change of
+// marks never does.
+std::optional<std::uint64_t> FreeSpace(PanesContext& context, PaneState& pane, int drive,
+                                       bool recount, bool walking) {
+  if (drive == 0) {
+    return std::nullopt;
+  }
+  const std::int64_t now = MonotonicMilliseconds(context);
+  if (recount || pane.freeSpaceDrive != drive ||
+      (walking && now - pane.freeSpaceAskedAt >= kFreeSpaceIntervalMs)) {
+    pane.freeSpace = context.files.FreeBytes(drive);
+    pane.freeSpaceDrive = drive;
+    pane.freeSpaceAskedAt = now;
+  }
+  // A drive whose free space cannot be told shows none rather than a wrong number.
+  if (pane.freeSpace < 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(pane.freeSpace);
+}
+
+}  // namespace
+
 void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, Recount recount) {
   PaneState& state = context.panes[pane];
   const std::string path = GetPathText(context, pane);
@@ -73,7 +103,25 @@ void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, Recoun
   state.markedDirs += dDirs;
   state.markedFiles += dFiles;
   const PaneCounts counts{state.dirCount, state.fileCount, state.markedDirs, state.markedFiles};
-  context.windows.setText(state.infoField, StatusText(context.files, counts, path));
+  const std::optional<std::uint64_t> freeBytes = FreeSpace(
+      context, state, DriveOfPath(path), recount == Recount::Yes, dFiles != 0 || dDirs != 0);
+  context.windows.setText(state.infoField, FormatStatusLine(counts, freeBytes));
+}
+
+void MarksChangedByUser(PanesContext& context, int pane) {
+  PaneState& state = context.panes[pane];
+  // Line k shows slot k, removed slots included, until the next FillList.
+  const auto lines = static_cast<int>(state.entries.size());
+  for (const LineRun& run : context.windows.takeSelectionChanges(state.list)) {
+    const int step = run.selected ? 1 : -1;
+    for (int line = std::max(run.first, 0); line <= run.last && line < lines; ++line) {
+      const DirEntry& entry = state.entries[static_cast<std::size_t>(line)];
+      if (!entry.removed) {
+        (entry.IsDir() ? state.markedDirs : state.markedFiles) += step;
+      }
+    }
+  }
+  UpdateStatus(context, pane, 0, 0, Recount::No);
 }
 
 }  // namespace fenrik

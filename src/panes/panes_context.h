@@ -104,6 +104,14 @@ void CountEntries(PanesContext& context, int pane);
 enum class Recount { No, Yes };
 
 // Optionally recounts, adds the changes to the marked counters, and shows the status line.
+// The free space is asked from the disk on a recount, for a drive not asked before, and while
+// a walk counts down (dFiles or dDirs not 0) at most every 100 ms; otherwise the last answer
+// stands.
 void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, Recount recount);
+
+// After the user changed the marks of the pane's list (LbnSelChange): takes the changed lines
+// into the marked counters and shows the status line. Costs what the change touched, not the
+// length of the list, so a key costs the same in any directory.
+void MarksChangedByUser(PanesContext& context, int pane);
 
 }  // namespace fenrik

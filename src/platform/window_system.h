@@ -75,6 +75,15 @@ enum class Notification : std::uint8_t {
   LbnDblClk,     // a list line was double-clicked, or Enter was pressed in a list
 };
 
+// Lines first to last of a list (inclusive) whose selection changed, and what it is now.
+struct LineRun {
+  int first = 0;
+  int last = 0;
+  bool selected = false;
+
+  bool operator==(const LineRun&) const = default;
+};
+
 enum class ControlClass : std::uint8_t { Button, Edit, ListBox, Static };
 
 // Style bits of a child control of the main window. Every control is a visible child; a button
@@ -271,6 +280,11 @@ class WindowSystem {
   virtual void setCurrentLine(Handle list, int line) = 0;
   // The width in pixels over which the list scrolls horizontally (0: no horizontal scrolling).
   virtual void setHorizontalExtent(Handle list, int pixels) = 0;
+  // The selection changes the user made since the last call, in the order made: only lines
+  // whose state really changed, so that a pane can keep its counters in step without reading
+  // every line's mark. Every LbnSelChange follows at least one run. The program's own changes
+  // (setLineSelected) are not included; setListLines drops what is pending.
+  virtual std::vector<LineRun> takeSelectionChanges(Handle list) = 0;
 
   // -- Dialogs (templates as data) --
   // Shows the dialog modally over owner (the owner takes no input meanwhile) and returns the

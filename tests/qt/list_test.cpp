@@ -7,7 +7,9 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/qt/qt_window_system.h"
 #include "qt/qt_test_support.h"
@@ -180,6 +182,36 @@ TEST_F(ListTest, DoubleClickAndEnterReportDblClk) {
   QTest::keyClick(view, Qt::Key_Return);
   EXPECT_EQ(userNotifications(Notification::LbnDblClk), 2u);
   EXPECT_EQ(events.commands.back().control, list);
+}
+
+// The lines the runs name, in line order, with their new state.
+std::vector<std::pair<int, bool>> ChangedLines(const std::vector<LineRun>& runs) {
+  std::vector<std::pair<int, bool>> lines;
+  for (const LineRun& run : runs) {
+    for (int line = run.first; line <= run.last; ++line) lines.emplace_back(line, run.selected);
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// The user's changes come back as the lines that really changed, so the program keeps its
+// counters without reading every mark; its own marks are not among them.
+TEST_F(ListTest, UserSelectionChangesComeBackAsTheChangedLines) {
+  using Changes = std::vector<std::pair<int, bool>>;
+  ws.setListLines(list, Lines(10));
+  ws.setLineSelected(list, 8, true);  // the program's
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, lineCentre(2));
+  EXPECT_EQ(ChangedLines(ws.takeSelectionChanges(list)), (Changes{{2, true}, {8, false}}));
+  EXPECT_TRUE(ws.takeSelectionChanges(list).empty()) << "taken once";
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, lineCentre(5));
+  EXPECT_EQ(ChangedLines(ws.takeSelectionChanges(list)),
+            (Changes{{3, true}, {4, true}, {5, true}}))
+      << "line 2 stays marked and is not reported";
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, lineCentre(4));
+  EXPECT_EQ(ChangedLines(ws.takeSelectionChanges(list)), (Changes{{4, false}}));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, lineCentre(7));
+  ws.setListLines(list, Lines(10));
+  EXPECT_TRUE(ws.takeSelectionChanges(list).empty()) << "a fill drops what is pending";
 }
 
 TEST_F(ListTest, EndWithoutACurrentLineGoesToTheLast) {

@@ -191,6 +191,7 @@ void ScriptedWindowSystem::setListLines(Handle list, std::vector<std::string> li
   ScriptedControl* found = findList(list);
   if (!found) return;
   ++listFills_;
+  found->changes.clear();
   found->lines = std::move(lines);
   found->selected.assign(found->lines.size(), false);
   found->currentLine = -1;
@@ -275,10 +276,28 @@ void ScriptedWindowSystem::selectLines(Handle list, const std::vector<int>& line
                                        InputState input) {
   ScriptedControl* found = findList(list);
   if (!found) return;
+  const std::vector<bool> before = found->selected;
   found->selected.assign(found->lines.size(), false);
   for (int line : lines) setLineSelected(list, line, true);
   found->currentLine = lines.empty() ? found->currentLine : lines.back();
+  for (std::size_t line = 0; line < before.size(); ++line) {
+    const bool now = found->selected[line];
+    if (now == before[line]) continue;
+    const int row = static_cast<int>(line);
+    if (!found->changes.empty() && found->changes.back().last == row - 1 &&
+        found->changes.back().selected == now) {
+      found->changes.back().last = row;
+    } else {
+      found->changes.push_back({row, row, now});
+    }
+  }
   notify(list, Notification::LbnSelChange, input);
+}
+
+std::vector<LineRun> ScriptedWindowSystem::takeSelectionChanges(Handle list) {
+  std::vector<LineRun> taken;
+  if (ScriptedControl* found = findList(list)) taken.swap(found->changes);
+  return taken;
 }
 
 void ScriptedWindowSystem::doubleClickLine(Handle list, int line, InputState input) {

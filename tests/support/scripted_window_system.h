@@ -88,6 +88,7 @@ struct ScriptedControl {
   std::vector<bool> selected;
   int currentLine = -1;
   int horizontalExtent = 0;
+  std::vector<LineRun> changes;  // the scripted user's, not yet taken
 };
 
 class ScriptedWindowSystem final : public WindowSystem {
@@ -177,6 +178,7 @@ class ScriptedWindowSystem final : public WindowSystem {
   int currentLine(Handle list) const override;
   void setCurrentLine(Handle list, int line) override;
   void setHorizontalExtent(Handle list, int pixels) override;
+  std::vector<LineRun> takeSelectionChanges(Handle list) override;
   int runModal(const DialogTemplate* dialog, Handle owner, DialogProcedure& procedure) override;
   Handle openModeless(const DialogTemplate* dialog, Handle owner,
                       DialogProcedure& procedure) override;

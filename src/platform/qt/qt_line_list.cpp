@@ -70,17 +70,33 @@ LineListView::LineListView(QWidget* parent, std::function<void(Notification)> no
 void LineListView::userSelectionChanged(const QItemSelection& selected,
                                         const QItemSelection& deselected) {
   if (quiet_) return;
+  // Only lines whose mark really changes are reported, in runs, so that the program can keep
+  // its counters without reading every mark.
   const auto apply = [this](const QItemSelection& ranges, char value) {
     for (const QItemSelectionRange& range : ranges) {
       const int last = std::min(range.bottom(), static_cast<int>(marks_.size()) - 1);
       for (int row = std::max(range.top(), 0); row <= last; ++row) {
-        marks_[static_cast<std::size_t>(row)] = value;
+        char& mark = marks_[static_cast<std::size_t>(row)];
+        if (mark == value) continue;
+        mark = value;
+        if (!changes_.empty() && changes_.back().last == row - 1 &&
+            changes_.back().selected == (value != 0)) {
+          changes_.back().last = row;
+        } else {
+          changes_.push_back({row, row, value != 0});
+        }
       }
     }
   };
   apply(deselected, 0);
   apply(selected, 1);
   notify_(Notification::LbnSelChange);
+}
+
+std::vector<LineRun> LineListView::takeChanges() {
+  std::vector<LineRun> taken;
+  taken.swap(changes_);
+  return taken;
 }
 
 void LineListView::syncSelection() {
@@ -136,6 +152,7 @@ void LineListView::quietly(const std::function<void()>& change) {
 
 void LineListView::replaceLines(std::vector<std::string> lines) {
   marks_.assign(lines.size(), 0);
+  changes_.clear();
   syncPending_ = false;
   quietly([&] {
     model_->replaceLines(std::move(lines));

@@ -60,6 +60,8 @@ class LineListView : public QListView {
   bool isLineSelected(int line) const;
   void setLineSelected(int line, bool selected);
   std::vector<int> selectedLines() const;
+  // The user's changes since the last call (see WindowSystem::takeSelectionChanges).
+  std::vector<LineRun> takeChanges();
   int currentLine() const;
   void setCurrentLine(int line);
   void setHorizontalExtent(int pixels);
@@ -90,6 +92,7 @@ class LineListView : public QListView {
   LineDelegate* delegate_;
   std::function<void(Notification)> notify_;
   std::vector<char> marks_;  // one per line
+  std::vector<LineRun> changes_;  // the user's, not yet taken
   bool syncPending_ = false;
   bool quiet_ = false;
 };

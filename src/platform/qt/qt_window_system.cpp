@@ -468,6 +468,11 @@ void QtWindowSystem::setHorizontalExtent(Handle list, int pixels) {
   if (LineListView* view = this->list(list)) view->setHorizontalExtent(pixels);
 }
 
+std::vector<LineRun> QtWindowSystem::takeSelectionChanges(Handle list) {
+  LineListView* view = this->list(list);
+  return view != nullptr ? view->takeChanges() : std::vector<LineRun>{};
+}
+
 // ---- Dialogs ----
 
 TemplateDialog* QtWindowSystem::makeDialog(const DialogTemplate& dialog, Handle owner,

@@ -78,6 +78,7 @@ class QtWindowSystem : public WindowSystem {
   int currentLine(Handle list) const override;
   void setCurrentLine(Handle list, int line) override;
   void setHorizontalExtent(Handle list, int pixels) override;
+  std::vector<LineRun> takeSelectionChanges(Handle list) override;
   int runModal(const DialogTemplate* dialog, Handle owner, DialogProcedure& procedure) override;
   Handle openModeless(const DialogTemplate* dialog, Handle owner,
                       DialogProcedure& procedure) override;
