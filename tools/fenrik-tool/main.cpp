@@ -35,7 +35,10 @@ const Subcommand kSubcommands[] = {
     {"list", "list [--sort SCHLÜSSEL,...] [--order NEGDZA] [--pattern MUSTER] PFAD",
      "zeigt ein Verzeichnis so, wie ein Fenrik-Fenster es zeigt",
      "Liest das Verzeichnis PFAD (DOS-Form wie C:\\TEXTE oder Linux-Pfad) wie ein\n"
-     "Fenrik-Fenster und gibt dessen Zeilen und die Statuszeile aus.\n"
+     "Fenrik-Fenster und gibt dessen Zeilen und die Statuszeile aus. Die Spalten N und E\n"
+     "sind so breit wie der längste Name und die längste Extension (8 bis 40 und 3 bis 10\n"
+     "Zeichen); Steuerzeichen in Namen erscheinen als \\n, \\t oder \\xNN, jeder Eintrag\n"
+     "bleibt eine Zeile.\n"
      "  --sort     Sortierschlüssel, durch Komma getrennt: dirsFirst, filesFirst, byName,\n"
      "             byExt, bySize, byDate\n"
      "  --order    Anzeigereihenfolge aus den Buchstaben N E G D Z A\n"
