@@ -123,7 +123,7 @@ class HostSearch final : public DirectorySearch {
 
  private:
   struct Pending {
-    std::string hostName;
+    std::string hostName;  // only where it differs from result.name, the DOS form
     unsigned char type = DT_UNKNOWN;
     bool dot = false;
     // Looked up even for names and kinds: the first entry of a search tells whether the
@@ -174,7 +174,7 @@ class HostSearch final : public DirectorySearch {
       std::string name = HostNameToDos(entry->d_name);
       if (!matchAll_ && !MatchDosWildcard(pattern_, name)) continue;
       Pending& pending = batch_.emplace_back();
-      pending.hostName = entry->d_name;
+      if (name != entry->d_name) pending.hostName = entry->d_name;  // else the DOS form is it
       pending.type = entry->d_type;
       pending.dot = dot;
       pending.probe = !dot && !probed_;
@@ -194,7 +194,9 @@ class HostSearch final : public DirectorySearch {
         continue;
       }
       source.position = described_ + i;
-      pending.error = DescribeEntry(source, pending.hostName.c_str(), pending.dot, device_,
+      const std::string& hostName =
+          pending.hostName.empty() ? pending.result.name : pending.hostName;
+      pending.error = DescribeEntry(source, hostName.c_str(), pending.dot, device_,
                                     pending.result, &pending.learned);
     }
   }
