@@ -3,7 +3,8 @@
 # doing readdir, fstatat, a sort by name and one formatted line per entry
 # (bench/listing_floor.c), in CPU time of the whole process and in wall time, at 100,000
 # entries and on a directory of /usr/bin's size (1,800 entries, a tenth of them links), and
-# on /usr/bin itself; and the heap bytes a listed entry costs.
+# on /usr/bin itself; a reload at 100,000 entries and also the first listing of the directory;
+# and the heap bytes a listed entry costs.
 #   bench/compare_listing_floor.sh BUILD-DIR [RUNS]   (RUNS: repetitions, 7 when not given)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -63,7 +64,9 @@ report() {
 }
 
 echo "100,000 entries:"
-measure '/large' "$work/large" "$work/small" | report "100,000 entries" PaneListing/large FloorListing/large "goal: CPU <= 1.2x"
+measure '/large' "$work/large" "$work/small" > "$work/large.txt"
+report "100,000 entries, reload" PaneListing/large FloorListing/large "goal: CPU <= 1.2x" < "$work/large.txt"
+report "100,000 entries, first listing" PaneFirstListing/large FloorListing/large "no goal" < "$work/large.txt" | tail -n 1
 echo "/usr/bin-sized, 1,800 entries:"
 measure '/small' "$work/large" "$work/small" | report "1,800 entries" PaneListing/small FloorListing/small "goal: wall <= 1.0x"
 if [ -d /usr/bin ]; then
@@ -73,4 +76,4 @@ fi
 FENRIK_FLOOR_LARGE="$work/large" "$build/bench/listing_floor_bench" --benchmark_format=csv \
   --benchmark_filter=PaneMemory 2>/dev/null |
   awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "\"bytes_per_entry\"" || $i == "bytes_per_entry") col = i }
-           NR > 1 && col { printf "heap per listed entry (entry and line): %.0f bytes (goal: no more than 196)\n", $col }'
+           NR > 1 && col { printf "heap per listed entry (entry, line, what is kept for the next listing): %.0f bytes (goal: no more than 196)\n", $col }'

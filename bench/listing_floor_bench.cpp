@@ -2,8 +2,10 @@
 // the screen) beside the floor of listing_floor.c, a single-threaded C program doing
 // readdir, fstatat, a sort by name and one formatted line per entry. Both run in this
 // process one after the other, timed in wall time and in the CPU time of the whole process
-// (every thread), on a directory of 100,000 entries and on one of /usr/bin's size. Also the
-// heap bytes a listed entry costs (the entry and its line), as a counter.
+// (every thread), on a directory of 100,000 entries and on one of /usr/bin's size: a reload
+// (what a pane does after every command) and, at 100,000, the first listing of the directory.
+// Also the heap bytes a listed entry costs (the entry, its line and what the file system
+// keeps for the next listing), as a counter.
 //   FENRIK_FLOOR_LARGE=DIR FENRIK_FLOOR_SMALL=DIR listing_floor_bench
 //   (without them: the shared 100,000-entry directory in /tmp, and /usr/bin)
 #include <benchmark/benchmark.h>
@@ -65,6 +67,27 @@ void PaneListing(benchmark::State& state, const std::string& (*directory)()) {
   state.counters["entries"] = static_cast<double>(pane.entries.size());
 }
 
+// The first listing of a directory by a file system: nothing is known of it yet, so every
+// entry's stored attributes are read (the reloads above take them from the listing before).
+void PaneFirstListing(benchmark::State& state, const std::string& (*directory)()) {
+  fenrik::DriveTable table;
+  table.roots[2] = "/";
+  std::size_t entries = 0;
+  for (auto _ : state) {
+    fenrik::HostFileSystem files(table, "", directory());
+    std::string dosPath;
+    files.HostToDos(directory(), dosPath);
+    fenrik::PaneState pane;
+    fenrik::InitPane(pane, fenrik::kDosTimeMax);
+    fenrik::ReadEntries(files, pane, dosPath);
+    fenrik::SortEntries(pane);
+    std::vector<std::string> lines = Lines(pane);
+    benchmark::DoNotOptimize(lines.data());
+    entries = pane.entries.size();
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+}
+
 void FloorListing(benchmark::State& state, const std::string& (*directory)()) {
   tzset();
   std::size_t lines = 0;
@@ -101,6 +124,8 @@ const std::string& (*const kLarge)() = Large;
 const std::string& (*const kSmall)() = Small;
 
 BENCHMARK_CAPTURE(PaneListing, large, kLarge)
+    ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(PaneFirstListing, large, kLarge)
     ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(FloorListing, large, kLarge)
     ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
