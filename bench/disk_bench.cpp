@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_windows.h"
 #include "commands/byte_count.h"
 #include "commands/command_context.h"
 #include "commands/disk_info.h"
@@ -58,84 +59,18 @@ const std::string& Tree() {
 }
 
 // Only what the two commands touch: a path field, one list with marks, the report's box.
-class ReportOnly final : public fenrik::WindowSystem {
+class ReportOnly final : public BenchWindows {
  public:
-  Handle createMainWindow(std::string_view, fenrik::PixelRect, fenrik::WindowEvents&) override {
-    return 1;
-  }
-  fenrik::PixelRect clientRect(Handle) const override { return {}; }
-  fenrik::PixelRect screenRect(Handle) const override { return {}; }
-  void setMinimumTrackingSize(Handle, int, int) override {}
-  void destroyWindow(Handle) override {}
-  Handle createControl(Handle, fenrik::ControlClass, std::string_view, std::uint32_t,
-                       fenrik::PixelRect) override {
-    return 2;
-  }
-  void moveControl(Handle, fenrik::PixelRect) override {}
-  void setFont(Handle, fenrik::FontHandle) override {}
   std::string getText(Handle control, std::size_t) const override {
     return control == kPath ? "T:\\" : std::string();
   }
-  void setText(Handle, std::string_view) override {}
-  void limitText(Handle, std::size_t) override {}
-  void setPushed(Handle, bool) override {}
-  void invalidate(Handle) override {}
-  void setFocus(Handle) override {}
-  Handle focus() const override { return 0; }
-  void setListLines(Handle, std::vector<std::string> lines) override {
-    selected.assign(lines.size(), 0);
-  }
-  int lineCount(Handle) const override { return static_cast<int>(selected.size()); }
-  void setLineText(Handle, int, std::string_view) override {}
-  bool isLineSelected(Handle, int line) const override { return selected[line] != 0; }
-  void setLineSelected(Handle, int line, bool on) override {
-    if (line < 0) {
-      selected.assign(selected.size(), on);
-    } else {
-      selected[line] = on;
-    }
-  }
-  std::vector<int> selectedLines(Handle) const override {
-    std::vector<int> lines;
-    for (std::size_t i = 0; i < selected.size(); ++i) {
-      if (selected[i] != 0) lines.push_back(static_cast<int>(i));
-    }
-    return lines;
-  }
-  int currentLine(Handle) const override { return -1; }
-  void setCurrentLine(Handle, int) override {}
-  void setHorizontalExtent(Handle, int) override {}
-  int runModal(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
-    return -1;
-  }
-  Handle openModeless(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
-    return 0;
-  }
-  fenrik::DialogItems* modelessItems(Handle) override { return nullptr; }
-  void closeModeless(Handle) override {}
   fenrik::MessageResult messageBox(Handle, std::string_view text, std::string_view,
                                    fenrik::MessageButtons, fenrik::MessageIcon) override {
     report = std::string(text);
     return fenrik::MessageResult::Ok;
   }
-  std::optional<std::string> openFileDialog(Handle, std::string_view,
-                                            const std::vector<fenrik::FileFilter>&,
-                                            std::string_view, std::size_t) override {
-    return {};
-  }
-  bool chooseFont(Handle, fenrik::LogFont&) override { return false; }
-  fenrik::FontHandle createFont(const fenrik::LogFont&) override { return 0; }
-  void destroyFont(fenrik::FontHandle) override {}
-  fenrik::TextMetrics textMetrics(fenrik::FontHandle) const override { return {}; }
-  void setCursor(fenrik::CursorShape) override {}
-  int runMessageLoop() override { return 0; }
-  void postQuit(int) override {}
-  void pump() override {}
-  void waitAndPump() override {}
-  void pumpExcludingInput(int) override {}
 
   static constexpr Handle kPath = 10;
-  std::vector<char> selected;
   std::string report;
 };
 
@@ -196,7 +131,9 @@ void InfoDisk(benchmark::State& state) {
 void CountBytesOfTheMarkedDirectories(benchmark::State& state) {
   Commands commands;
   fenrik::ReadEntries(commands.files, commands.panes.panes[0], "T:\\");
-  commands.windows.selected.assign(commands.panes.panes[0].entries.size(), 1);
+  const std::size_t lines = commands.panes.panes[0].entries.size();
+  commands.windows.setListLines(11, std::vector<std::string>(lines));
+  commands.windows.setLineSelected(11, -1, true);
   for (auto _ : state) {
     fenrik::CountBytesCommand(commands.context);
   }

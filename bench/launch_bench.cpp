@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_windows.h"
 #include "dialogs/dialog_context.h"
 #include "launch/command_builder.h"
 #include "launch/launch_context.h"
@@ -32,65 +33,11 @@ using fenrik::Handle;
 
 // Just enough of a window system for a program call: the path fields' texts, a wait that
 // sleeps a little instead of handling events.
-class PathFieldsOnly final : public fenrik::WindowSystem {
+class PathFieldsOnly final : public BenchWindows {
  public:
-  Handle createMainWindow(std::string_view, fenrik::PixelRect, fenrik::WindowEvents&) override {
-    return 1;
-  }
-  fenrik::PixelRect clientRect(Handle) const override { return {}; }
-  fenrik::PixelRect screenRect(Handle) const override { return {}; }
-  void setMinimumTrackingSize(Handle, int, int) override {}
-  void destroyWindow(Handle) override {}
-  Handle createControl(Handle, fenrik::ControlClass, std::string_view, std::uint32_t,
-                       fenrik::PixelRect) override {
-    return 0;
-  }
-  void moveControl(Handle, fenrik::PixelRect) override {}
-  void setFont(Handle, fenrik::FontHandle) override {}
   std::string getText(Handle control, std::size_t) const override {
     return control == kLeftPath ? "C:\\BENCH" : control == kRightPath ? "C:\\" : "";
   }
-  void setText(Handle, std::string_view) override {}
-  void limitText(Handle, std::size_t) override {}
-  void setPushed(Handle, bool) override {}
-  void invalidate(Handle) override {}
-  void setFocus(Handle) override {}
-  Handle focus() const override { return 0; }
-  void setListLines(Handle, std::vector<std::string>) override {}
-  int lineCount(Handle) const override { return 0; }
-  void setLineText(Handle, int, std::string_view) override {}
-  bool isLineSelected(Handle, int) const override { return false; }
-  void setLineSelected(Handle, int, bool) override {}
-  std::vector<int> selectedLines(Handle) const override { return {}; }
-  int currentLine(Handle) const override { return -1; }
-  void setCurrentLine(Handle, int) override {}
-  void setHorizontalExtent(Handle, int) override {}
-  int runModal(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
-    return -1;
-  }
-  Handle openModeless(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
-    return 0;
-  }
-  fenrik::DialogItems* modelessItems(Handle) override { return nullptr; }
-  void closeModeless(Handle) override {}
-  fenrik::MessageResult messageBox(Handle, std::string_view, std::string_view,
-                                   fenrik::MessageButtons, fenrik::MessageIcon) override {
-    return fenrik::MessageResult::Ok;
-  }
-  std::optional<std::string> openFileDialog(Handle, std::string_view,
-                                            const std::vector<fenrik::FileFilter>&,
-                                            std::string_view, std::size_t) override {
-    return {};
-  }
-  bool chooseFont(Handle, fenrik::LogFont&) override { return false; }
-  fenrik::FontHandle createFont(const fenrik::LogFont&) override { return 0; }
-  void destroyFont(fenrik::FontHandle) override {}
-  fenrik::TextMetrics textMetrics(fenrik::FontHandle) const override { return {}; }
-  void setCursor(fenrik::CursorShape) override {}
-  int runMessageLoop() override { return 0; }
-  void postQuit(int) override {}
-  void pump() override {}
-  void waitAndPump() override {}
   void pumpExcludingInput(int) override {
     const timespec pause{0, 20000};
     nanosleep(&pause, nullptr);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test, the fuzz targets included.
+# UndefinedBehaviorSanitizer and runs every test, the fuzz targets included. The benchmarks are
+# built too (not run), so a change of an interface cannot leave them broken.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -8,7 +9,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-      -DFENRIK_SANITIZE=ON -DFENRIK_BENCH=OFF
+      -DFENRIK_SANITIZE=ON -DFENRIK_BENCH=ON
 cmake --build build/test
 cd build/test
 ctest --output-on-failure --timeout 600 -j "$(nproc)"

@@ -138,7 +138,11 @@ TEST_F(HostDriveTest, FreeBytesAndGeometry) {
   struct statvfs info;
   ASSERT_EQ(statvfs(temp.path().c_str(), &info), 0);
   EXPECT_GT(files.FreeBytes(20), 0);
-  EXPECT_EQ(files.FreeBytes(0), files.FreeBytes(20)) << "0 is the current drive";
+  // Free space moves while other programs write, so drive 0 is recognised as the current one
+  // by its size instead.
+  EXPECT_GT(files.FreeBytes(0), 0);
+  EXPECT_EQ(files.GetDriveGeometry(0).totalClusters, files.GetDriveGeometry(20).totalClusters)
+      << "0 is the current drive";
   EXPECT_EQ(files.FreeBytes(3), -1);
   EXPECT_EQ(files.FreeBytes(27), -1);
   const DriveGeometry geometry = files.GetDriveGeometry(0);
