@@ -15,6 +15,11 @@ namespace {
 void CountMarked(CommandContext& context, DiskCounters& counters, bool skipOtherPanePath) {
   FileSystem& files = context.services.files;
   const EntryOperation count = [&](const std::string& path) -> std::uint8_t {
+    // An entry within a marked directory was just found by the walk's own search.
+    if (const SearchResult* found = context.panes.walkedEntry) {
+      CountEntry(counters, *found);
+      return WalkContinue;
+    }
     SearchResult entry;
     if (LookupEntry(files, path, entry) != dos::kOk) return WalkStopKeepMark;
     CountEntry(counters, entry);
@@ -26,7 +31,8 @@ void CountMarked(CommandContext& context, DiskCounters& counters, bool skipOther
              .recurse = true,
              .unmarkDone = false,
              .skipOtherPanePath = skipOtherPanePath,
-             .resortAfter = false},
+             .resortAfter = false,
+             .fullEntries = true},
             "Bytes werden gezählt");
 }
 

@@ -41,11 +41,20 @@ void OpenProgressWhenDue(Walk& walk) {
   OpenProgress(walk.context, walk.title);
 }
 
+// Searches pattern for the walk: with every attribute where the filter or the operation needs
+// them, otherwise names and kinds only.
+DosCode SearchWalked(Walk& walk, const std::string& pattern, bool full, SearchResult& result,
+                     std::unique_ptr<DirectorySearch>& search) {
+  return full || walk.filter.Active()
+             ? walk.context.files.FindFirst(pattern, kAttrAll, result, search)
+             : walk.context.files.FindFirstNames(pattern, result, search);
+}
+
 KindCounts CountAccepted(Walk& walk, const std::string& pattern) {
   KindCounts counts;
   SearchResult result;
   std::unique_ptr<DirectorySearch> search;
-  if (walk.context.files.FindFirst(pattern, kAttrAll, result, search) != dos::kOk) {
+  if (SearchWalked(walk, pattern, false, result, search) != dos::kOk) {
     return counts;
   }
   do {
@@ -58,12 +67,21 @@ KindCounts CountAccepted(Walk& walk, const std::string& pattern) {
 
 void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& directory);
 
-// One accepted entry met within a walked directory.
-void WalkFound(Walk& walk, const SearchResult& result, const std::string& path) {
+// The operation on an entry met within a walked directory, offered the search's result when
+// it holds every attribute.
+void OperateOnFound(Walk& walk, const SearchResult& result, const std::string& path, bool full) {
+  const SearchResult* const outer = walk.context.walkedEntry;
+  walk.context.walkedEntry = full ? &result : nullptr;
+  walk.goOn = walk.operation(path) == WalkContinue && walk.goOn;
+  walk.context.walkedEntry = outer;
+  walk.didSomething = true;
+}
+
+// One accepted entry met within a walked directory; full: the search gave every attribute.
+void WalkFound(Walk& walk, const SearchResult& result, const std::string& path, bool full) {
   if ((result.attr & kAttrDirectory) == 0) {
     if (walk.options.applyToFiles) {
-      walk.goOn = walk.operation(path) == WalkContinue && walk.goOn;
-      walk.didSomething = true;
+      OperateOnFound(walk, result, path, full);
     }
     return;
   }
@@ -72,8 +90,7 @@ void WalkFound(Walk& walk, const SearchResult& result, const std::string& path) 
   }
   // A directory's own operation always comes before its contents.
   if (walk.options.applyToDirs) {
-    walk.goOn = walk.operation(path) == WalkContinue && walk.goOn;
-    walk.didSomething = true;
+    OperateOnFound(walk, result, path, full);
   }
   if (walk.goOn && Descends(result)) {
     WalkSubdirectory(walk, result.name, path);
@@ -91,10 +108,10 @@ void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& di
   SearchResult result;
   std::unique_ptr<DirectorySearch> search;
   // The walk needs of an entry only its name and kind (and, through a filter that is on, its
-  // attributes and date): the operation gets a path and looks up what it needs itself.
-  const DosCode found = walk.filter.Active()
-                            ? walk.context.files.FindFirst(pattern, kAttrAll, result, search)
-                            : walk.context.files.FindFirstNames(pattern, result, search);
+  // attributes and date): unless asked for the entries in full, the operation gets a path and
+  // looks up what it needs itself.
+  const bool full = walk.options.fullEntries || walk.filter.Active();
+  const DosCode found = SearchWalked(walk, pattern, full, result, search);
   if (found == dos::kOk) {
     do {
       if (!walk.filter.Accepts(result.name, result.attr, result.time)) {
@@ -105,7 +122,7 @@ void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& di
       walk.goOn = ShowProgress(walk.context, walk.relativePath, result.name, done.dirs, here.dirs,
                                done.files, here.files);
       // The entry whose progress reported the abort is still done; the walk ends after it.
-      WalkFound(walk, result, PathJoin(directory, result.name));
+      WalkFound(walk, result, PathJoin(directory, result.name), full);
     } while (walk.goOn && search->FindNext(result) == dos::kOk);
   }
   walk.relativePath.resize(remembered);

@@ -33,6 +33,9 @@ struct WalkOptions {
   // walking it, which would search every directory twice: within a directory the window
   // shows how many entries were walked, without a total.
   int progressDelayMs = 0;
+  // Walked directories are searched with every attribute, and the operation finds the entry
+  // it is called for in context.walkedEntry, so that it need not look the entry up again.
+  bool fullEntries = false;
 };
 
 // Runs the walk over pane's marked lines. With a non-empty title the progress window shows and,

@@ -34,6 +34,10 @@ struct PanesContext {
   // command changes the list under the walk or starts a second walk.
   bool walkRunning = false;
   ProgressWindow progress;
+  // While a walk's operation runs on an entry met within a walked directory, that entry as
+  // the walk's search found it with every attribute (a walk with WalkOptions::fullEntries or
+  // an active filter); null otherwise, also for the marked entries themselves.
+  const SearchResult* walkedEntry = nullptr;
   // Milliseconds of a monotonic clock, for a progress window that opens after a delay. Empty:
   // the standard steady clock. Tests set a clock of their own.
   std::function<std::int64_t()> monotonicMilliseconds;

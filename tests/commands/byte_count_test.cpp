@@ -75,13 +75,14 @@ TEST_F(ByteCountTest, HiddenFilesAndLinksInTheCount) {
   tree_.File("c/dir/.versteckt", std::string(600, 'v'))
       .File("c/dir/sichtbar", "s")
       .Link("c/dir/zurueck", "..")  // a link to a directory: an empty file, never entered
+      .File("c/dir/unter/leer")     // a directory within: one cluster
       .File("c/datei", "12");
   Load(0, "C:\\");
   MarkNames(0, {"dir", "datei"});
   RunAction(kCountBytes);
   const std::string text = OnlyBox();
-  EXPECT_NE(text.find("_______603 Bytes belegt durch\r\n_________1 Verzeichnisse und\r\n"
-                      "_________4 Dateien\r\n"),
+  EXPECT_NE(text.find("_______603 Bytes belegt durch\r\n_________2 Verzeichnisse und\r\n"
+                      "_________5 Dateien\r\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\r\n\r\nDavon für 1 versteckte Dateien:\r\n_______600 Bytes\r\n"
