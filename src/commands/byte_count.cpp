@@ -3,7 +3,9 @@
 #include <string>
 
 #include "commands/disk_info.h"
+#include "commands/file_step.h"
 #include "panes/batch_walk.h"
+#include "panes/shown_names.h"
 
 namespace fenrik {
 
@@ -47,6 +49,12 @@ void CountBytesCommand(CommandContext& context) {
 void CopyTestCommand(CommandContext& context) {
   // The receiving drive's clusters decide what a copy would need there.
   DiskCounters counters = ResetAndQuery(context, OtherPane(context));
+  if (counters.sectorsPerCluster == 0) {
+    // No drive there to receive anything: a verdict on zero clusters would be no answer.
+    ReportFileFailure(context, ShownName(GetPathText(context.panes, OtherPane(context))),
+                      dos::kInvalidDrive);
+    return;
+  }
   CountMarked(context, counters, true);
   const std::string verdict = CopyFitText(counters);
   if (!verdict.empty()) {

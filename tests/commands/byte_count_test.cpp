@@ -162,5 +162,18 @@ TEST_F(ByteCountTest, TheCopyTestLeavesOutTheReceivingDirectoryAndIsSilentOnNoth
   EXPECT_EQ(BoxTexts().back(), "Keine relevanten Einträge markiert!");
 }
 
+TEST_F(ByteCountTest, TheCopyTestOntoNoDriveSaysSoInsteadOfAVerdict) {
+  tree_.File("c/brief", "b");
+  Load(0, "C:\\");
+  MarkNames(0, {"brief"});
+  SetPathText(*panes_, 1, "Q:\\");
+  RunAction(kCopyTest);
+  ASSERT_EQ(windows_.messageBoxes().size(), 1u);
+  const MessageBoxRecord& box = windows_.messageBoxes().back();
+  EXPECT_EQ(box.text, "Fehler bei der Bearbeitung von\r\n\r\nQ:\\\r\n\r\nUngültiges Laufwerk");
+  EXPECT_EQ(box.icon, MessageIcon::Stop);
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"brief"});
+}
+
 }  // namespace
 }  // namespace fenrik
