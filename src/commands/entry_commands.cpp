@@ -20,6 +20,11 @@ namespace {
 
 // ---- Helpers -----------------------------------------------------------------------------
 
+// The walks that descend into marked trees show their progress window only after this long:
+// a small tree is done before a window could be read, and a walk with a window at once
+// would search every directory twice, once to count its entries for the bars.
+constexpr int kTreeWalkProgressDelayMs = 500;
+
 PaneState& Active(CommandContext& context) {
   return context.panes.panes[static_cast<std::size_t>(ActivePane(context))];
 }
@@ -36,6 +41,19 @@ bool AtTopLevel(CommandContext& context) { return Active(context).current != kNo
 std::uint8_t AttributesAfterSet(std::string_view path, std::uint8_t attr) {
   const std::string name = PathSplit(path).name;
   return !name.empty() && name[0] == '.' ? static_cast<std::uint8_t>(attr | kAttrHidden) : attr;
+}
+
+// The attributes of path and whether it is a symbolic link. A caller that follows links needs
+// no link flag, and the plain attribute read is the cheaper one.
+DosCode ReadEntryAttributes(FileSystem& files, std::string_view path, bool followLinks,
+                            std::uint8_t& attr, bool& isLink) {
+  isLink = false;
+  if (followLinks) return files.GetAttributes(path, attr);
+  SearchResult entry;
+  const DosCode code = LookupEntry(files, path, entry);
+  attr = entry.attr;
+  isLink = entry.isLink;
+  return code;
 }
 
 std::uint8_t WalkAnswer(DosCode code) { return code == dos::kOk ? WalkContinue : WalkStopKeepMark; }
@@ -91,6 +109,13 @@ std::uint8_t RenameOne(CommandContext& context, const std::string& path) {
 
 std::uint8_t DeleteOne(CommandContext& context, DirRemovalList& removals, const std::string& path) {
   FileSystem& files = context.services.files;
+  // Most entries are plain files the file system deletes at once; it refuses directories and
+  // read-only files itself, and removes a link itself. Only a refusal needs the look at the
+  // entry that decides what to do, which would otherwise cost more than the delete itself.
+  if (files.DeleteFile(path) == dos::kOk) {
+    RemoveCurrentEntry(Active(context));
+    return WalkContinue;
+  }
   const std::string name = ShownNameOf(path);
   SearchResult entry;
   if (RetryFileStep(context, name, [&] { return LookupEntry(files, path, entry); }) != dos::kOk) {
@@ -134,12 +159,13 @@ std::uint8_t SetAttributesOne(CommandContext& context, const std::string& path) 
   bool skipped = false;
   std::uint8_t written = 0;
   const DosCode code = RetryFileStep(context, ShownNameOf(path), [&] {
-    SearchResult entry;
-    if (const DosCode found = LookupEntry(files, path, entry)) return found;
-    skipped = entry.isLink && !followLinks;
+    std::uint8_t attr = 0;
+    if (const DosCode read = ReadEntryAttributes(files, path, followLinks, attr, skipped)) {
+      return read;
+    }
     if (skipped) return dos::kOk;
-    written = static_cast<std::uint8_t>((entry.attr & masks.keep) | masks.set);
-    return written == entry.attr ? dos::kOk : files.SetAttributes(path, written);
+    written = static_cast<std::uint8_t>((attr & masks.keep) | masks.set);
+    return written == attr ? dos::kOk : files.SetAttributes(path, written);
   });
   if (code == dos::kOk && !skipped) {
     SetCurrentAttr(Active(context), AttributesAfterSet(path, written));
@@ -176,9 +202,11 @@ DosCode TouchFile(CommandContext& context, std::string_view path, OnLink onLink,
   TouchStamp touched{time, 0};
   bool skipped = false;
   const DosCode code = RetryFileStep(context, ShownNameOf(path), [&] {
-    SearchResult entry;
-    if (const DosCode found = LookupEntry(files, path, entry)) return found;
-    skipped = entry.isLink && onLink == OnLink::Skip;
+    std::uint8_t attr = 0;
+    if (const DosCode read =
+            ReadEntryAttributes(files, path, onLink == OnLink::Follow, attr, skipped)) {
+      return read;
+    }
     if (skipped) return dos::kOk;
     // Opened for writing, so that a read-only file refuses as it would refuse a change.
     FileHandle file = kNoFile;
@@ -186,8 +214,8 @@ DosCode TouchFile(CommandContext& context, std::string_view path, OnLink onLink,
     const DosCode timed = files.SetFileTime(file, time);
     const DosCode closed = files.Close(file);
     if (timed != dos::kOk || closed != dos::kOk) return timed != dos::kOk ? timed : closed;
-    touched.attr = static_cast<std::uint8_t>(entry.attr | kAttrArchive);
-    return touched.attr == entry.attr ? dos::kOk : files.SetAttributes(path, touched.attr);
+    touched.attr = static_cast<std::uint8_t>(attr | kAttrArchive);
+    return touched.attr == attr ? dos::kOk : files.SetAttributes(path, touched.attr);
   });
   if (code == dos::kOk && !skipped && stamp != nullptr) *stamp = touched;
   return code;
@@ -210,7 +238,11 @@ void DeleteCommand(CommandContext& context) {
   BatchWalk(
       context.panes, pane,
       [&context, &removals](const std::string& path) { return DeleteOne(context, removals, path); },
-      {.applyToFiles = true, .applyToDirs = true, .recurse = true}, "Löschen");
+      {.applyToFiles = true,
+       .applyToDirs = true,
+       .recurse = true,
+       .progressDelayMs = kTreeWalkProgressDelayMs},
+      "Löschen");
   // What the delete left (a read-only file kept, the entry of a failure, what the walk did not
   // reach after Cancel, a directory that could not be removed) keeps its mark, so that the
   // user sees it and can try again.
@@ -227,7 +259,11 @@ void SetAttributesCommand(CommandContext& context) {
   BatchWalk(
       context.panes, ActivePane(context),
       [&context](const std::string& path) { return SetAttributesOne(context, path); },
-      {.applyToFiles = true, .recurse = true, .unmarkDone = true, .resortAfter = true},
+      {.applyToFiles = true,
+       .recurse = true,
+       .unmarkDone = true,
+       .resortAfter = true,
+       .progressDelayMs = kTreeWalkProgressDelayMs},
       "Attribute setzen");
 }
 
@@ -252,7 +288,11 @@ void TouchCommand(CommandContext& context) {
         }
         return WalkAnswer(code);
       },
-      {.applyToFiles = true, .recurse = true, .unmarkDone = true, .resortAfter = true},
+      {.applyToFiles = true,
+       .recurse = true,
+       .unmarkDone = true,
+       .resortAfter = true,
+       .progressDelayMs = kTreeWalkProgressDelayMs},
       "Dateidatum ändern");
 }
 

@@ -31,6 +31,10 @@ class ActionButtonsTest : public ProgramTest {
 // The delete's walk lets events through for its progress window; a click on another action
 // button then must not start a second command under it.
 TEST_F(ActionButtonsTest, ClicksDuringAWalkAreIgnored) {
+  // A clock that runs a second a look: the delayed progress window opens at once.
+  program().panes.monotonicMilliseconds = [now = std::int64_t{0}]() mutable {
+    return now += 1000;
+  };
   windows_.setLineSelected(controls().lists[0], LineOf(0, "d"), true);
   windows_.queueDialog("Ask", {DialogAction::Ok()});
   InputState right;

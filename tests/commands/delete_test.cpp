@@ -129,45 +129,53 @@ class DeleteFaultTest : public DeleteTest {
   FaultyFileSystem faulty_{*host_};
 };
 
-// Which file of a directory the walk meets first is the directory's order, so the test
-// checks what must hold in every order: one file failed, the walk stopped there, and exactly
-// the directories still on the disk were reported.
+// The walk meets the three subdirectories in the directory's order, each holding one file.
+// The first file goes, the second cannot be deleted and Cancel ends the walk there: its
+// directory and the marked one are reported, the first directory went, the third was never
+// reached (and so is not reported).
 TEST_F(DeleteFaultTest, CancelAfterAFailureInATreeLeavesExactlyTheRest) {
-  tree_.File("d/f").File("d/s/g").File("d/s/t/h").File("z.txt");
+  tree_.File("d/a/f1").File("d/b/f2").File("d/c/f3").File("z.txt");
   Load(0, "C:\\");
-  faulty_.FailCall(FsOperation::kDeleteFile, 2, dos::kAccessDenied);
+  // Deletes: d (refused: a directory), the first subdirectory (refused), its file, the second
+  // subdirectory, its file (from here every delete fails), its retry.
+  faulty_.FailFrom(FsOperation::kDeleteFile, 5, dos::kAccessDenied);
   Delete({"d", "z.txt"});  // the failure's box is answered with Cancel
 
+  EXPECT_EQ(faulty_.Calls(FsOperation::kDeleteFile), 6) << "Cancel stopped the walk";
+  const std::vector<std::string> reported = ReportedNames();
+  ASSERT_EQ(reported.size(), 3u) << ::testing::PrintToString(reported);
+  const std::string failed = reported[0];  // "f1", "f2" or "f3"
+  ASSERT_EQ(failed.size(), 2u);
+  const std::string failedDir(1, "abc"[failed[1] - '1']);
+  EXPECT_EQ(reported[1], "C:\\d\\" + failedDir);
+  EXPECT_EQ(reported[2], "C:\\d");
   const std::vector<std::string> left = Remaining();
-  const std::set<std::string> files{"d/f", "d/s/g", "d/s/t/h"};
-  std::vector<std::string> leftFiles, leftDirs;
-  for (const std::string& path : left) {
-    (files.count(path) != 0 ? leftFiles : leftDirs).push_back(path);
+  std::vector<std::string> gone;
+  for (const char* dir : {"a", "b", "c"}) {
+    const bool there = std::find(left.begin(), left.end(), std::string("d/") + dir) != left.end();
+    if (!there) gone.push_back(dir);
   }
-  EXPECT_EQ(leftFiles.size(), 2u) << "one file went before the failure";
-  EXPECT_EQ(faulty_.Calls(FsOperation::kDeleteFile), 2) << "Cancel stopped the walk";
-  EXPECT_NE(std::find(left.begin(), left.end(), "z.txt"), left.end()) << "never reached";
-
-  std::vector<std::string> reported = ReportedNames();
-  ASSERT_FALSE(reported.empty());
-  const std::string failedFile = reported.front();
-  EXPECT_TRUE(failedFile == "f" || failedFile == "g" || failedFile == "h") << failedFile;
-  reported.erase(reported.begin());
-  std::vector<std::string> expectedDirs;
-  for (const std::string& dir : leftDirs) {
-    if (dir != "z.txt") expectedDirs.push_back("C:\\" + dir);
+  ASSERT_EQ(gone.size(), 1u) << "the first directory went with its file";
+  std::vector<std::string> expected = {"d", "d/" + failedDir, "d/" + failedDir + "/" + failed,
+                                       "z.txt"};
+  for (const char* dir : {"a", "b", "c"}) {
+    const std::string name(dir);
+    if (name == gone[0] || name == failedDir) continue;
+    const std::string file = "f" + std::to_string(name[0] - 'a' + 1);
+    expected.push_back("d/" + name);  // never reached
+    expected.push_back("d/" + name + "/" + file);
   }
-  for (std::string& dir : expectedDirs) std::replace(dir.begin(), dir.end(), '/', '\\');
-  std::sort(reported.begin(), reported.end());
-  std::sort(expectedDirs.begin(), expectedDirs.end());
-  EXPECT_EQ(reported, expectedDirs);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
   EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"d", "z.txt"}));
 }
 
 TEST_F(DeleteFaultTest, RetryRepeatsTheFailedStep) {
   tree_.File("d/a").File("d/b");
   Load(0, "C:\\");
-  faulty_.FailCall(FsOperation::kDeleteFile, 1, dos::kAccessDenied);
+  // The first file's delete, and its retry after the look at the entry, fail once each.
+  faulty_.FailCall(FsOperation::kDeleteFile, 2, dos::kAccessDenied);
+  faulty_.FailCall(FsOperation::kDeleteFile, 3, dos::kAccessDenied);
   faulty_.FailCall(FsOperation::kRemoveDirectory, 1, dos::kAccessDenied);
   windows_.queueMessageBoxAnswer(MessageResult::Retry);
   windows_.queueMessageBoxAnswer(MessageResult::Retry);
@@ -181,6 +189,8 @@ TEST_F(DeleteFaultTest, RetryRepeatsTheFailedStep) {
 TEST_F(DeleteFaultTest, AnEntryThatCannotBeLookedUpStopsTheWalk) {
   tree_.File("a.txt").File("b.txt");
   Load(0, "C:\\");
+  // It vanished: neither the delete nor the look at it finds it.
+  faulty_.FailCall(FsOperation::kDeleteFile, 1, dos::kFileNotFound);
   faulty_.FailCall(FsOperation::kFindFirst, 1, dos::kFileNotFound);
   Delete({"a.txt", "b.txt"});
   EXPECT_EQ(ReportedNames(), std::vector<std::string>{"a.txt"});
