@@ -118,6 +118,9 @@ void LineListView::syncSelection() {
     // Clearing first keeps the model's comparison of old and new selections trivial.
     selectionModel()->clearSelection();
     if (!selection.isEmpty()) selectionModel()->select(selection, QItemSelectionModel::Select);
+    // The model keeps the last selection it was given apart, as the one a Shift range
+    // replaces; an empty one in its place makes the program's marks stay, as the user's do.
+    selectionModel()->select(QItemSelection(), QItemSelectionModel::Select);
   });
 }
 
