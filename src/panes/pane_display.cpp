@@ -67,29 +67,50 @@ std::string StatusText(FileSystem& files, const PaneCounts& counts, std::string_
 
 namespace {
 
+// A drive whose free space cannot be told shows none rather than a wrong number.
+std::optional<std::uint64_t> Shown(std::int64_t freeSpace) {
+  if (freeSpace < 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(freeSpace);
+}
+
+// The other pane may show the same drive: it takes what this pane just learnt, so that the two
+// status lines never disagree and neither keeps a figure from before a command.
+void ShareFreeSpace(PanesContext& context, int pane, int drive, std::int64_t freeSpace,
+                    std::int64_t askedAt) {
+  PaneState& state = context.panes[pane];
+  if (state.freeSpaceDrive != drive || state.freeSpace == freeSpace) {
+    return;
+  }
+  state.freeSpace = freeSpace;
+  state.freeSpaceAskedAt = askedAt;
+  const PaneCounts counts{state.dirCount, state.fileCount, state.markedDirs, state.markedFiles};
+  context.windows.setText(state.infoField, FormatStatusLine(counts, Shown(freeSpace)));
+}
+
 // The least time between two questions for the free space while a walk counts down.
 constexpr std::int64_t kFreeSpaceIntervalMs = 100;
 
 // The free space of drive, from the disk when it may have changed since it was last asked:
 // a recount follows a reload or a command, and a walk changes the disk as it goes. A change of
 // marks never does.
-std::optional<std::uint64_t> FreeSpace(PanesContext& context, PaneState& pane, int drive,
-                                       bool recount, bool walking) {
+std::optional<std::uint64_t> FreeSpace(PanesContext& context, int pane, int drive, bool recount,
+                                       bool walking) {
+  PaneState& state = context.panes[pane];
   if (drive == 0) {
+    state.freeSpaceDrive = 0;  // the line shows no free space now, nor takes the other's
     return std::nullopt;
   }
   const std::int64_t now = MonotonicMilliseconds(context);
-  if (recount || pane.freeSpaceDrive != drive ||
-      (walking && now - pane.freeSpaceAskedAt >= kFreeSpaceIntervalMs)) {
-    pane.freeSpace = context.files.FreeBytes(drive);
-    pane.freeSpaceDrive = drive;
-    pane.freeSpaceAskedAt = now;
+  if (recount || state.freeSpaceDrive != drive ||
+      (walking && now - state.freeSpaceAskedAt >= kFreeSpaceIntervalMs)) {
+    state.freeSpace = context.files.FreeBytes(drive);
+    state.freeSpaceDrive = drive;
+    state.freeSpaceAskedAt = now;
+    ShareFreeSpace(context, 1 - pane, drive, state.freeSpace, now);
   }
-  // A drive whose free space cannot be told shows none rather than a wrong number.
-  if (pane.freeSpace < 0) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint64_t>(pane.freeSpace);
+  return Shown(state.freeSpace);
 }
 
 }  // namespace
@@ -104,7 +125,7 @@ void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, Recoun
   state.markedFiles += dFiles;
   const PaneCounts counts{state.dirCount, state.fileCount, state.markedDirs, state.markedFiles};
   const std::optional<std::uint64_t> freeBytes = FreeSpace(
-      context, state, DriveOfPath(path), recount == Recount::Yes, dFiles != 0 || dDirs != 0);
+      context, pane, DriveOfPath(path), recount == Recount::Yes, dFiles != 0 || dDirs != 0);
   context.windows.setText(state.infoField, FormatStatusLine(counts, freeBytes));
 }
 

@@ -45,7 +45,7 @@ struct PaneState {
   int lineLength = 0;    // characters of the longest line the list shows
   int charWidth = 0;
   std::size_t removedEntries = 0;  // slots marked removed since the list was last compacted
-  // The free space the status line shows, of freeSpaceDrive (0: not asked yet), asked at
+  // The free space the status line shows, of freeSpaceDrive (0: it shows none), asked at
   // freeSpaceAskedAt (monotonic milliseconds): the disk is asked only when it may have changed.
   std::int64_t freeSpace = -1;
   int freeSpaceDrive = 0;

@@ -110,7 +110,7 @@ enum class Recount { No, Yes };
 // Optionally recounts, adds the changes to the marked counters, and shows the status line.
 // The free space is asked from the disk on a recount, for a drive not asked before, and while
 // a walk counts down (dFiles or dDirs not 0) at most every 100 ms; otherwise the last answer
-// stands.
+// stands. A new answer also goes to the other pane's status line when it shows the same drive.
 void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, Recount recount);
 
 // After the user changed the marks of the pane's list (LbnSelChange): takes the changed lines

@@ -100,7 +100,23 @@ TEST_F(StatusTest, FreeSpaceIsAskedOnlyWhenItMayHaveChanged) {
   faulty_.SetFreeBytes(-1);
   Load(1, "C:\\W");  // a pane asks for itself
   EXPECT_EQ(FreeSpaceShown(1), "") << "no free space rather than a wrong one";
-  EXPECT_EQ(FreeSpaceShown(0), "300B Free");
+}
+
+// Both panes may show one drive: what one of them learns from the disk (after a delete there,
+// say) the other shows too, and keeps while the user marks in it.
+TEST_F(StatusTest, APaneOnTheSameDriveNeverKeepsAnOlderFreeSpace) {
+  faulty_.SetFreeBytes(100);
+  Load(0, "C:\\W");
+  Load(1, "C:\\W\\D1");
+  faulty_.SetFreeBytes(200);
+  UpdateStatus(*context_, 0, 0, 0, Recount::Yes);  // a command in the left pane changed the disk
+  EXPECT_EQ(FreeSpaceShown(1), "200B Free");
+  EXPECT_EQ(Status(1).substr(0, 27), "000/000 Dirs 000/000 Files ") << "its own counts";
+  MarksChangedByUser(*context_, 1);
+  EXPECT_EQ(FreeSpaceShown(1), "200B Free");
+  faulty_.SetFreeBytes(-1);
+  UpdateStatus(*context_, 1, 0, 0, Recount::Yes);
+  EXPECT_EQ(FreeSpaceShown(0), "") << "no free space rather than a wrong one";
 }
 
 }  // namespace
