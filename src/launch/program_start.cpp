@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "launch/command_line.h"
+#include "panes/shown_names.h"
 
 namespace fenrik {
 
@@ -29,7 +30,7 @@ bool HoldsStandIn(std::string_view argument) {
 
 void ReportNotFound(LaunchContext& context, std::string_view program) {
   std::string text = "Programm nicht gefunden:\r\n";
-  text += program;
+  text += ShownName(program);
   context.dialogs.windows.messageBox(context.dialogs.owner, text, "Fenrik Fehlermeldung",
                                      MessageButtons::Ok, MessageIcon::Stop);
 }

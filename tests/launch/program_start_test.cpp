@@ -87,6 +87,16 @@ TEST_F(StartTest, AMissingProgramIsReportedOncePerCall) {
   EXPECT_TRUE(run_.commandLine.empty());
 }
 
+// A program named by an entry (a #D template, a double click) shows as list lines show it: a
+// control character in its name neither breaks the message nor acts on anything.
+TEST_F(StartTest, AMissingProgramsControlCharactersAreShownEscaped) {
+  recorder_.answer = StartStatus::NotFound;
+  StartLine(MakeButton("", ""), "\"C:\\DOC\\zwei\nzeilen\x1B\"");
+  ASSERT_EQ(windows_.messageBoxes().size(), 1u);
+  EXPECT_EQ(windows_.messageBoxes()[0].text,
+            "Programm nicht gefunden:\r\nC:\\DOC\\zwei\\nzeilen\\x1B");
+}
+
 TEST_F(StartTest, OtherFailuresAreNotReported) {
   recorder_.answer = StartStatus::Failed;
   StartLine(MakeButton("", "WaitForEnd"), "X");

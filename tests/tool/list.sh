@@ -76,6 +76,14 @@ tab\tx         ' "$(echo "$out" | head -n 3)"
 case "$out" in
   *$'\033'*) echo "FAIL an escape character reached the output"; failures=$((failures + 1)) ;;
 esac
+# So are they in a message that names the directory.
+message=$("$tool" list "$dir/$(printf 'nicht\033[31mda\nhier')" 2>&1 >/dev/null || true)
+check "one line of message" 1 "$(echo "$message" | wc -l)"
+case "$message" in
+  *$'\033'*) echo "FAIL an escape character reached a message"; failures=$((failures + 1)) ;;
+  *'nicht\x1B[31mda\nhier'*) ;;
+  *) echo "FAIL the message does not name the directory: $message"; failures=$((failures + 1)) ;;
+esac
 
 # The name and extension columns are as wide as the longest names (up to 40 and 10), so size,
 # date and attributes line up; a longer name pushes only its own line.

@@ -51,18 +51,19 @@ bool ParseSortKeys(std::string_view text, SortKeys& keys, std::string& bad) {
   return true;
 }
 
-// 0 when the request is complete, otherwise the exit code after the message.
+// 0 when the request is complete, otherwise the exit code after the message. Messages show
+// what they quote as list lines show names: a control character cannot act on the terminal.
 int ParseArguments(const Arguments& arguments, ListRequest& request) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     const bool option = argument == "--sort" || argument == "--order" || argument == "--pattern";
     if (option && i + 1 == arguments.size()) {
-      return Fail("zu " + argument + " fehlt der Wert", 2);
+      return Fail("zu " + ShownName(argument) + " fehlt der Wert", 2);
     }
     std::string bad;
     if (argument == "--sort") {
       if (!ParseSortKeys(arguments[++i], request.keys, bad)) {
-        return Fail("unbekannter Sortierschlüssel \"" + bad + "\"", 2);
+        return Fail("unbekannter Sortierschlüssel \"" + ShownName(bad) + "\"", 2);
       }
     } else if (argument == "--order") {
       request.order = arguments[++i];
@@ -71,10 +72,12 @@ int ParseArguments(const Arguments& arguments, ListRequest& request) {
       request.filterOn = true;
       // A pane would silently show no file at all; here the user hears why.
       if (CompilePattern(request.pattern).invalid) {
-        return Fail("ungültiges Muster: \"" + request.pattern + "\"", 2);
+        return Fail("ungültiges Muster: \"" + ShownName(request.pattern) + "\"", 2);
       }
     } else if (argument.starts_with("--") || !request.path.empty()) {
-      return Fail("unerwartetes Argument \"" + argument + "\" (siehe fenrik-tool list --help)", 2);
+      return Fail("unerwartetes Argument \"" + ShownName(argument) +
+                      "\" (siehe fenrik-tool list --help)",
+                  2);
     } else {
       request.path = argument;
     }
@@ -110,7 +113,7 @@ int RunList(const Arguments& arguments) {
     const std::string host =
         std::filesystem::absolute(request.path, error).lexically_normal().string();
     if (!files->HostToDos(host, dosPath)) {
-      return Fail("\"" + request.path + "\" liegt auf keinem Laufwerk", 1);
+      return Fail("\"" + ShownName(request.path) + "\" liegt auf keinem Laufwerk", 1);
     }
   }
   PaneState pane;
@@ -121,7 +124,7 @@ int RunList(const Arguments& arguments) {
   pane.filter.pattern = request.pattern;
   const DosCode code = ReadEntries(*files, pane, dosPath);
   if (code != dos::kOk && code != dos::kFileNotFound) {
-    return Fail("Verzeichnis \"" + ShownPath(dosPath) + "\" kann nicht gelesen werden (Fehler " +
+    return Fail("Verzeichnis \"" + ShownName(dosPath) + "\" kann nicht gelesen werden (Fehler " +
                     std::to_string(code) + ")",
                 1);
   }
