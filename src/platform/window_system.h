@@ -339,8 +339,9 @@ class WindowSystem {
   // Waits until at least one event arrives, handles it and whatever else is queued.
   virtual void waitAndPump() = 0;
   // Waits at most timeoutMs milliseconds (returning earlier when something was handled),
-  // handling repaints and window-system housekeeping but holding back the user's keys and
-  // clicks: they stay queued for the next pump of another kind. Used in a loop while a started
+  // handling repaints and window-system housekeeping and dropping the user's keys and clicks
+  // aimed at the main window: they are never acted upon, not even later. A request to close the
+  // main window is kept for the first loop after the wait. Used in a loop while a started
   // program runs: the window stays painted but takes no commands meanwhile.
   virtual void pumpExcludingInput(int timeoutMs) = 0;
 };

@@ -124,10 +124,10 @@ TEST_F(ScriptedWindowSystemTest, WaitAndPumpJumpsToTheNextScheduledEvent) {
   windows.pumpExcludingInput(1000);  // pump 2; nothing due
   windows.waitAndPump();             // pump 3
   windows.atPump(4, [&] { seen.push_back(-windows.pumps()); });
-  windows.pumpExcludingInput(1000);  // pump 4: user input waits
-  windows.waitAndPump();             // pump 5 runs the held click, not the one at 7
-  windows.waitAndPump();
-  EXPECT_EQ(seen, (std::vector<int>{3, -5, 7}));
+  windows.atPump(4, [&] { seen.push_back(100 + windows.pumps()); }, false);
+  windows.pumpExcludingInput(1000);  // pump 4: the user's input is dropped, the rest runs
+  windows.waitAndPump();             // jumps to 7
+  EXPECT_EQ(seen, (std::vector<int>{3, 104, 7}));
   EXPECT_EQ(windows.waitedMilliseconds(), 2000);
 }
 

@@ -1,10 +1,13 @@
 // pump() at every entry of a walk: repaints are paced, but every change still reaches the
-// screen soon, and the user's clicks are handled at once and in order.
+// screen soon, and the user's clicks are handled at once and in order. The wait for a started
+// program (pumpExcludingInput) drops the input aimed at the main window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -178,6 +181,37 @@ TEST_F(PumpPacingTest, ResizeOutsideABurstPaintsAtOnce) {
   PaintCounter bar(item(kFileBar));
   items->resizeItem(kFileBar, 120, 10);
   EXPECT_GT(bar.paints, 0);
+}
+
+// While a started program runs, a click on a command button, a key in a list and the release
+// of a held function key reach nothing, neither then nor once the program has ended (a
+// replayed "Lösche" would delete long after the user gave up on it). The progress window of a
+// walk takes note of "Abbruch" at once; a close request ends the program after the wait.
+TEST_F(PumpPacingTest, TheWaitForAProgramDropsTheMainWindowsInputAndKeepsItsClose) {
+  const Handle button =
+      ws.createControl(main, ControlClass::Button, "Lösche", kControlNone, {320, 4, 80, 24});
+  QWidget* remove = ws.widget(button);
+  auto* view = static_cast<QListView*>(ws.widget(list));
+  ws.setCurrentLine(list, 5);
+  QTest::keyPress(remove, Qt::Key_F3);  // held as the wait begins
+  QueueClick(remove);
+  QCoreApplication::postEvent(remove,
+                              new QKeyEvent(QEvent::KeyRelease, Qt::Key_F3, Qt::NoModifier));
+  QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+  QueueClick(item(kAbort));
+  QCoreApplication::postEvent(ws.widget(main)->windowHandle(), new QCloseEvent);
+  for (int slice = 0; slice < 3; ++slice) ws.pumpExcludingInput(20);
+  EXPECT_TRUE(events.from(button, Notification::BnClicked).empty());
+  EXPECT_EQ(events.closes, 0) << "the close waits for the loop after the wait";
+  EXPECT_EQ(procedure.commands, (std::vector<int>{kAbort}));
+
+  EXPECT_TRUE(PumpUntil([&] { return events.closes == 1; }));
+  EXPECT_TRUE(events.from(button, Notification::BnClicked).empty()) << "nor afterwards";
+  EXPECT_EQ(ws.currentLine(list), 5);
+  QTest::mouseClick(remove, Qt::LeftButton);
+  const auto clicks = events.from(button, Notification::BnClicked);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].input.functionKeys, 0) << "the release of F3 was seen";
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ void ScriptedWindowSystem::clickModelessAtPump(std::string_view templateName, in
       return;
     }
     std::fprintf(stderr, "ScriptedWindowSystem: no open dialog %s to click\n", name.c_str());
-  });
+  }, false);  // not aimed at the main window: a wait for a program lets it through
 }
 
 MessageResult ScriptedWindowSystem::messageBox(Handle owner, std::string_view text,

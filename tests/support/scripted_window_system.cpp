@@ -337,17 +337,19 @@ void ScriptedWindowSystem::atPump(int n, std::function<void()> event, bool userI
   scheduled_.push_back({n, std::move(event), userInput});
 }
 
-// Runs what is due, in the order it was scheduled. An event may pump again; it is taken out of
-// the queue before it runs.
+// Runs what is due, in the order it was scheduled; without includeInput the user's input that
+// is due is dropped instead. An event may pump again; it is taken out of the queue before it
+// runs.
 void ScriptedWindowSystem::runDue(bool includeInput) {
   for (std::size_t i = 0; i < scheduled_.size();) {
-    if (scheduled_[i].pump > pumps_ || (scheduled_[i].userInput && !includeInput)) {
+    if (scheduled_[i].pump > pumps_) {
       ++i;
       continue;
     }
     std::function<void()> event = std::move(scheduled_[i].event);
+    const bool dropped = scheduled_[i].userInput && !includeInput;
     scheduled_.erase(scheduled_.begin() + static_cast<std::ptrdiff_t>(i));
-    event();
+    if (!dropped) event();
     i = 0;
   }
 }

@@ -9,6 +9,8 @@
 // - the modality of dialogs: a modal dialog runs its whole script at once, before runModal
 //   returns, and nothing scheduled for a pump happens meanwhile;
 // - time: pumpExcludingInput only adds its timeout to waitedMilliseconds();
+// - a close request that falls due in pumpExcludingInput is dropped with the other input,
+//   where the Qt backend keeps it for the first loop after the wait;
 // - real fonts: metrics are whatever the test set (system font 16 / 7 by default), and a
 //   font dialog or file-open dialog answers only from its queue (nothing queued: cancel);
 // - the main window's frame is fixed: 4 pixels left, right and bottom, 23 at the top, so a
@@ -117,7 +119,7 @@ class ScriptedWindowSystem final : public WindowSystem {
   // Selects the line alone, LbnSelChange, then LbnDblClk.
   void doubleClickLine(Handle list, int line, InputState input = {});
   // Runs event at the n-th pump (counting pump, waitAndPump and pumpExcludingInput from 1).
-  // User input waits while pumpExcludingInput runs.
+  // User input (aimed at the main window) that falls due in pumpExcludingInput is dropped.
   void atPump(int n, std::function<void()> event, bool userInput = true);
   // Clicks item id of the open modeless dialog named templateName at the n-th pump.
   void clickModelessAtPump(std::string_view templateName, int n, int id);

@@ -22,6 +22,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_font_mapping.h"
 #include "platform/qt/qt_icon.h"
+#include "platform/qt/qt_input_drop.h"
 #include "platform/qt/qt_input_tracker.h"
 #include "platform/qt/qt_line_list.h"
 #include "platform/qt/qt_main_window.h"
@@ -80,6 +81,7 @@ struct QtWindowSystem::Widgets {
 
 QtWindowSystem::QtWindowSystem()
     : input_(std::make_unique<InputTracker>()),
+      inputDrop_(std::make_unique<InputDrop>(*input_)),
       pacer_(std::make_unique<PaintPacer>(kPumpPaintIntervalMs)),
       wakeUps_(std::make_unique<QTimer>()),
       translator_(std::make_unique<QTranslator>()),
@@ -627,7 +629,21 @@ void QtWindowSystem::waitAndPump() {
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void QtWindowSystem::pumpExcludingInput(int timeoutMs) { processExcludingInput(timeoutMs); }
+void QtWindowSystem::pumpExcludingInput(int timeoutMs) {
+  // Unlike the start's paint, which keeps the user's first keys, the wait drops what is aimed
+  // at the main window (see qt_input_drop.h): all events are handled, so nothing is left to be
+  // replayed when the program has ended.
+  inputDrop_->begin(widgets_->main.data());
+  if (timeoutMs > 0) {
+    QTimer limit;  // bounds the wait: its expiry is an event, so processEvents returns by then
+    limit.setSingleShot(true);
+    limit.start(timeoutMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  } else {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  inputDrop_->end();
+}
 
 void QtWindowSystem::processExcludingInput(int timeoutMs) {
   if (timeoutMs > 0) {

@@ -35,6 +35,7 @@ class QWidget;
 
 namespace fenrik {
 
+class InputDrop;
 class InputTracker;
 class KeyNavigator;
 class MainWindowWidget;
@@ -121,6 +122,7 @@ class QtWindowSystem : public WindowSystem {
   void processExcludingInput(int timeoutMs);
 
   std::unique_ptr<InputTracker> input_;
+  std::unique_ptr<InputDrop> inputDrop_;  // while a started program runs
   std::unique_ptr<PaintPacer> pacer_;
   std::unique_ptr<QTimer> wakeUps_;  // while the main window lives; see createMainWindow
   std::unique_ptr<QTranslator> translator_;
