@@ -37,6 +37,7 @@ class HeadlessWindows final : public WindowSystem {
   void limitText(Handle, std::size_t) override {}
   void setPushed(Handle, bool) override {}
   void invalidate(Handle) override {}
+  void paintNow(Handle) override {}
   void setFocus(Handle) override {}
   Handle focus() const override { return kNoHandle; }
   void setListLines(Handle list, std::vector<std::string> lines) override {
@@ -67,6 +68,7 @@ class HeadlessWindows final : public WindowSystem {
   int currentLine(Handle) const override { return -1; }
   void setCurrentLine(Handle, int) override {}
   void setHorizontalExtent(Handle, int) override {}
+  std::vector<LineRun> takeSelectionChanges(Handle) override { return {}; }
   int runModal(const DialogTemplate*, Handle, DialogProcedure&) override { return kIdOk; }
   Handle openModeless(const DialogTemplate*, Handle, DialogProcedure&) override {
     return kNoHandle;
