@@ -8,6 +8,7 @@
 #include "panes/shown_names.h"
 #include "platform/printer.h"
 #include "util/path.h"
+#include "util/text.h"
 
 namespace fenrik {
 
@@ -46,20 +47,45 @@ bool CopyInto(FileSystem& files, const std::string& path, PrintJob& job,
   return files.Close(file) == dos::kOk && copied;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// "Fenrik [NAME]" with the name as the user reads it. A spooler keeps only a title of valid
+// UTF-8 that fits kMaxJobTitle and replaces any other, so a byte that is no UTF-8 shows as
+// '?' and a long name is cut where a character ends.
+std::string JobTitle(std::string_view dosName) {
+  const std::string shown = ShownName(dosName);
+  const std::size_t room = kMaxJobTitle - std::string_view("Fenrik []").size();
+  std::string name;
+  for (std::size_t position = 0; position < shown.size();) {
+    const std::size_t start = position;
+    const char32_t c = DecodeUtf8(shown, position);
+    const std::string_view piece = c >= kRawByteBase
+                                       ? std::string_view("?")
+                                       : std::string_view(shown).substr(start, position - start);
+    if (name.size() + piece.size() > room) break;
+    name += piece;
+  }
+  return "Fenrik [" + name + "]";
+}
+
 std::uint8_t PrintOne(CommandContext& context, PrintRun& run, const std::string& path) {
   PrinterService* printer = context.services.printer;
   const std::string device = printer != nullptr ? printer->DefaultPrinter() : std::string();
-  if (device.empty()) {
+  // "name,driver,port": the name before the first comma, the port after the last. A value
+  // that names no printer so is no default printer either.
+  const std::size_t first = device.find(',');
+  const std::size_t last = device.rfind(',');
+  const std::string name(TrimBlanks(std::string_view(device).substr(0, first)));
+  if (first == std::string::npos || last == first || name.empty()) {
     run.noPrinter = true;
     return WalkStopKeepMark;
   }
-  // "name,driver,port": the name before the first comma, the port after the last.
-  const std::size_t first = device.find(',');
-  const std::size_t last = device.rfind(',');
-  if (first == std::string::npos || last == first) return WalkStopKeepMark;
-  const std::string name = device.substr(0, first);
-  const std::string title = "Fenrik [" + ShownName(PathSplit(path).name) + "]";
-  std::unique_ptr<PrintJob> job = printer->StartJob(name, device.substr(last + 1), title);
+  std::unique_ptr<PrintJob> job =
+      printer->StartJob(name, device.substr(last + 1), JobTitle(PathSplit(path).name));
   if (job == nullptr) return WalkStopKeepMark;
   if (run.buffer.empty()) run.buffer.resize(kPrintBlock);
   if (!CopyInto(context.services.files, path, *job, run.buffer)) return WalkStopKeepMark;

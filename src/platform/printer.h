@@ -22,9 +22,14 @@ class PrintJob {
 
   // Hands the temporary file to the spooler as one raw job under the job's title. False when
   // the spooler cannot be reached or refuses the job (no such printer, not accepting jobs):
-  // nothing will be printed then. Call it once.
+  // nothing will be printed then. A job without bytes prints nothing and is done at once
+  // (true). Call it once.
   virtual bool Submit() = 0;
 };
+
+// The longest job title a spooler keeps, in bytes (IPP's limit for a name). A title must also
+// be valid UTF-8 without control characters: a spooler replaces any other by one of its own.
+constexpr std::size_t kMaxJobTitle = 255;
 
 class PrinterService {
  public:
@@ -34,10 +39,10 @@ class PrinterService {
   // no printer is set up or the spooler cannot be reached.
   virtual std::string DefaultPrinter() = 0;
 
-  // A new, empty job for the printer printerName on port, titled title, with its temporary
-  // file already created in the platform's temporary directory. nullptr when that file
-  // cannot be created. The port is what the description named; a spooler that addresses its
-  // printers by name alone may ignore it.
+  // A new, empty job for the printer printerName on port, titled title (see kMaxJobTitle),
+  // with its temporary file already created in the platform's temporary directory. nullptr
+  // when that file cannot be created. The port is what the description named; a spooler that
+  // addresses its printers by name alone may ignore it.
   virtual std::unique_ptr<PrintJob> StartJob(std::string_view printerName, std::string_view port,
                                              std::string_view title) = 0;
 };

@@ -109,6 +109,14 @@ TEST_F(PrintTest, EachMarkedFileIsOneJobInListOrderAndEndsUnmarked) {
   EXPECT_TRUE(windows_.messageBoxes().empty());
 }
 
+TEST_F(PrintTest, BlanksAroundTheNameInTheDescriptionAreNoPartOfIt) {
+  tree_.File("TEXTE/a", "a");
+  printer_.device = " Laser , HPPCL, LPT1:";
+  Print({"a"});
+  ASSERT_EQ(printer_.jobs.size(), 1u);
+  EXPECT_EQ(printer_.jobs[0].printer, "Laser");
+}
+
 TEST_F(PrintTest, DirectoriesAreNeitherPrintedNorEntered) {
   tree_.File("TEXTE/a", "a").File("TEXTE/ordner/innen", "i");
   Print({"a", "ordner"});
@@ -120,11 +128,35 @@ TEST_F(PrintTest, DirectoriesAreNeitherPrintedNorEntered) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Keine relevanten Einträge markiert!"});
 }
 
-TEST_F(PrintTest, AHostCharacterInTheNameIsShownAsItselfInTheTitle) {
-  tree_.File("TEXTE/a:b?c", "x");
-  Print({"a\xEF\x80\xBA" "b\xEF\x80\xBF" "c"});  // the pane holds the DOS form
-  ASSERT_EQ(printer_.jobs.size(), 1u);
-  EXPECT_EQ(printer_.jobs[0].title, "Fenrik [a:b?c]");
+TEST_F(PrintTest, TheTitleShowsTheNameAsTheUserReadsItAndAsASpoolerKeepsIt) {
+  const std::string longName(300, 'n');
+  // 246 bytes fit beside "Fenrik []": the cut falls inside the ä.
+  const std::string wideName = std::string(245, 'w') + "\xC3\xA4\xC3\xB6";
+  struct Row {
+    const char* name;
+    std::string hostName;
+    std::string dosName;  // as the pane holds it
+    std::string title;
+  };
+  const Row rows[] = {
+      {"a host character as itself", "a:b?c", "a\xEF\x80\xBA" "b\xEF\x80\xBF" "c",
+       "Fenrik [a:b?c]"},
+      {"a newline escaped", "neue\nZeile", "neue\nZeile", "Fenrik [neue\\nZeile]"},
+      {"a byte that is no UTF-8 as '?'", "bad\xFF" "name", "bad\xFF" "name", "Fenrik [bad?name]"},
+      {"a long name cut to what a spooler keeps", longName.substr(0, 255), longName.substr(0, 255),
+       "Fenrik [" + longName.substr(0, 246) + "]"},
+      {"and cut where a character ends", wideName, wideName,
+       "Fenrik [" + wideName.substr(0, 245) + "]"},
+  };
+  for (const Row& row : rows) {
+    std::filesystem::remove_all(temp_.Path("TEXTE"));
+    tree_.File("TEXTE/" + row.hostName, "x");
+    printer_.jobs.clear();
+    Print({row.dosName});
+    ASSERT_EQ(printer_.jobs.size(), 1u) << row.name;
+    EXPECT_EQ(printer_.jobs[0].title, row.title) << row.name;
+    EXPECT_LE(printer_.jobs[0].title.size(), kMaxJobTitle) << row.name;
+  }
 }
 
 TEST_F(PrintTest, WhatStopsTheWalkLeavesTheFileMarked) {
@@ -140,8 +172,10 @@ TEST_F(PrintTest, WhatStopsTheWalkLeavesTheFileMarked) {
       {"no default printer", "", false, false, false, "Kein Standarddrucker eingerichtet."},
       {"no printing service", "Laser,HPPCL,LPT1:", true, false, false,
        "Kein Standarddrucker eingerichtet."},
-      {"a description without a port", "Laser,LPT1:", false, false, false, ""},
-      {"a bare name", "Laser", false, false, false, ""},
+      {"a description without a port", "Laser,LPT1:", false, false, false,
+       "Kein Standarddrucker eingerichtet."},
+      {"a bare name", "Laser", false, false, false, "Kein Standarddrucker eingerichtet."},
+      {"no name", " ,HPPCL,LPT1:", false, false, false, "Kein Standarddrucker eingerichtet."},
       {"no temporary file", "Laser,HPPCL,LPT1:", false, true, false, ""},
       {"the spooler refuses", "Laser,HPPCL,LPT1:", false, false, true,
        "Der Drucker Laser hat den Auftrag für {} nicht angenommen."},
@@ -237,6 +271,26 @@ TEST_F(CupsPrintTest, ThreeMarkedFilesGiveThreeJobsWithTheirBytes) {
   }
   EXPECT_EQ(cups_.JobTitles(), titles);
   EXPECT_TRUE(std::filesystem::is_empty(spool_)) << "the temporary copies are gone";
+}
+
+TEST_F(CupsPrintTest, AnEmptyFileAndNamesASpoolerWouldNotTakeAsTitlesArePrinted) {
+  SKIP_WITHOUT_SCHEDULER(cups_);
+  const std::string longName(250, 'n');
+  tree_.File("TEXTE/leer").File("TEXTE/bad\xFF" "name", "bad").File("TEXTE/" + longName, "long");
+  Load(0, "C:\\TEXTE");
+  MarkNames(0, {"leer", "bad\xFF" "name", longName});
+  RunAction(kPrint);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts()[0];
+  EXPECT_TRUE(MarkedNames(0).empty());
+  std::vector<std::string> prints = cups_.WaitForPrints(2);
+  std::sort(prints.begin(), prints.end());
+  EXPECT_EQ(prints, (std::vector<std::string>{"bad", "long"})) << cups_.LogTail();
+  std::vector<std::string> titles = cups_.JobTitles();
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Fenrik [bad?name]",
+                                               "Fenrik [" + longName.substr(0, 246) + "]"}))
+      << "an empty file makes no job; the others keep their titles";
+  EXPECT_TRUE(std::filesystem::is_empty(spool_));
 }
 
 TEST_F(CupsWithoutDefaultTest, NoDefaultPrinterLeavesTheFirstFileMarked) {

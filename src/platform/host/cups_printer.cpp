@@ -73,6 +73,7 @@ class CupsPrintJob final : public PrintJob {
       const ssize_t written = write(fd_, bytes, size);
       if (written < 0 && errno == EINTR) continue;
       if (written <= 0) return false;
+      written_ += static_cast<std::size_t>(written);
       bytes += written;
       size -= static_cast<std::size_t>(written);
     }
@@ -84,6 +85,8 @@ class CupsPrintJob final : public PrintJob {
     const bool closed = close(fd_) == 0;  // a delayed write error would print a cut file
     fd_ = -1;
     if (!closed) return false;
+    // The scheduler refuses a document without data; an empty file prints nothing anyway.
+    if (written_ == 0) return true;
     cups_option_t* options = nullptr;
     int count = cupsAddOption("raw", "true", 0, &options);
     // cupsPrintFile2 sends the whole file to the scheduler before it returns, so the
@@ -96,6 +99,7 @@ class CupsPrintJob final : public PrintJob {
 
  private:
   int fd_;
+  std::size_t written_ = 0;
   std::string path_;
   std::string printerName_;
   std::string title_;
