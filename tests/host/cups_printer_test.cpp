@@ -45,6 +45,8 @@ TEST(ProfileDeviceTest, ReadsTheDeviceOfTheWindowsSection) {
       {"no line end at the end", "[windows]\nDevice=a,b,c", "a,b,c"},
       {"a key that only begins so", "[windows]\nDevices=a,b,c\n", ""},
       {"unclosed section header", "[windows\nDevice=a,b,c\n", ""},
+      {"a file that begins with a byte order mark", "\xEF\xBB\xBF[windows]\nDevice=a,b,c\n",
+       "a,b,c"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(ProfileDevice(row.text), row.device) << row.name;

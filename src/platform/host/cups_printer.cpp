@@ -135,6 +135,8 @@ std::unique_ptr<PrintJob> CupsPrinter::StartJob(std::string_view printerName,
 }
 
 std::string ProfileDevice(std::string_view iniText) {
+  // An editor may have put a byte order mark before the first section's header.
+  if (iniText.substr(0, 3) == "\xEF\xBB\xBF") iniText.remove_prefix(3);
   bool inWindows = false;
   std::string device;
   while (!iniText.empty()) {
