@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The disk commands in the real program, by keyboard from the left list: every line of
-# C:\Daten is marked, "Bytes zählen" reports and keeps the marks, and "Drucke" sends the two
-# files to a printer of the test's own (a CUPS scheduler with a raw queue, whose device catches
-# the bytes); "Diskname" gives drive C: the label typed into the prompt; "Info Disk" and
-# "Info System" show their reports. Afterwards: the printer got each file unchanged under
+# C:\Daten is marked, "Bytes zählen" reports and "Kopieren Testen" gives its verdict, both
+# keeping the marks, and "Drucke" sends the two files to a printer of the test's own (a CUPS
+# scheduler with a raw queue, whose device catches the bytes); "Diskname" gives drive C: the
+# label typed into the prompt; "Info Disk" and "Info System" show their reports. Afterwards: the printer got each file unchanged under
 # "Fenrik [NAME]", Fenrik.INI holds the label, the marks are gone (a second "Drucke" finds
 # nothing marked) and the configuration was saved on closing.
 # Usage: disk_commands.sh FENRIK CLOSE-WINDOW FENRIK-TOOL PRIVATE-PRINTER
@@ -31,7 +31,8 @@ head -c 70000 /dev/urandom > "$work/Daten/bild.bin"
 printf '[Laufwerke]\nC=%s\n' "$work" > "$work/Fenrik.INI"
 cat > "$work/config.json" <<'JSON'
 {"banks": [{"name": "Disk", "actionButtons": [[
-   {"caption": "Bytes", "actionCode": 36}, {"caption": "Drucke", "actionCode": 44},
+   {"caption": "Bytes", "actionCode": 36}, {"caption": "Testen", "actionCode": 38},
+   {"caption": "Drucke", "actionCode": 44},
    {"caption": "Diskname", "actionCode": 45}, {"caption": "Info Disk", "actionCode": 37},
    {"caption": "Info System", "actionCode": 43}]]}],
  "activePane": 0,
@@ -108,6 +109,10 @@ sleep 0.5
 keys Home shift+End Tab Tab Tab Tab space
 report=$(wait_for "Fenrik-Information" 60) || { echo "no byte count" >&2; kill $pid; exit 93; }
 close_with_enter "$report" "Fenrik-Information" || { echo "the count stays" >&2; kill $pid; exit 93; }
+# Kopieren Testen onto the right pane (C:\, the same drive): its verdict, the marks stay.
+keys Right space
+verdict=$(wait_for "Fenrik-Information" 60) || { echo "no copy test verdict" >&2; kill $pid; exit 93; }
+close_with_enter "$verdict" "Fenrik-Information" || { echo "the verdict stays" >&2; kill $pid; exit 93; }
 keys Right space
 if [ "$printing" = yes ]; then
   deadline=$((SECONDS + 60))
@@ -171,4 +176,4 @@ grep -qx 'C=Archiv 2.026' "$work/Fenrik.INI" || fail "the label: $(cat "$work/Fe
 grep -qx 'C=/.*\|C='"$work" "$work/Fenrik.INI" || fail "the drive line went: $(cat "$work/Fenrik.INI")"
 "$tool" config-dump "$work/Fenrik.CFG" > "$work/dump.json" || fail "the saved file is unreadable"
 grep -qF '"caption": "Diskname"' "$work/dump.json" || fail "the saved file lacks the buttons"
-echo "e2e: Bytes zählen kept the marks, Drucke sent both files unchanged, Diskname stored the label, Info Disk and Info System reported"
+echo "e2e: Bytes zählen and Kopieren Testen kept the marks, Drucke sent both files unchanged, Diskname stored the label, Info Disk and Info System reported"
