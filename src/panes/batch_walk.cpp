@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "util/path.h"
@@ -142,7 +143,10 @@ void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindC
   }
   if (walk.goOn && (walk.options.applyToDirs || (!entry.IsDir() && walk.options.applyToFiles))) {
     state.current = line;
+    // A walk within an operation of another offers its marked entries without a search's.
+    const SearchResult* const outer = std::exchange(walk.context.walkedEntry, nullptr);
     const std::uint8_t result = walk.operation(path);
+    walk.context.walkedEntry = outer;
     state.current = kNoEntry;
     walk.goOn = result == WalkContinue;
     walk.didSomething = true;

@@ -179,6 +179,38 @@ TEST_F(WalkTest, CurrentNamesTheMarkedEntryOnly) {
   EXPECT_EQ(context_->panes[0].current, kNoEntry);
 }
 
+TEST_F(WalkTest, AWalkForFullEntriesOffersWhatItsSearchFoundWithinDirectoriesOnly) {
+  MakeFile("W/SUB/X.TXT", 700);
+  Load(1, "C:\\W");
+  Mark(1, {3});  // A.TXT, for a walk within the walk
+  Mark(0, {2, 4});
+  WalkOptions options = kDelete;
+  for (const bool full : {true, false}) {
+    options.fullEntries = full;
+    Paths seen;
+    BatchWalk(*context_, 0, [&](const std::string& path) -> std::uint8_t {
+      const SearchResult* entry = context_->walkedEntry;
+      seen.push_back(path + (entry == nullptr ? " -" : " " + std::to_string(entry->size)));
+      if (path == "C:\\W\\SUB\\X.TXT") {
+        BatchWalk(*context_, 1, [&](const std::string& inner) -> std::uint8_t {
+          seen.push_back("within: " + inner + (context_->walkedEntry == nullptr ? " -" : " +"));
+          return WalkContinue;
+        }, WalkOptions{.applyToFiles = true}, "");
+        EXPECT_EQ(context_->walkedEntry, entry) << "the outer walk's entry again";
+      }
+      return WalkContinue;
+    }, options, "");
+    std::sort(seen.begin(), seen.end());
+    const std::string size = full ? " 700" : " -";
+    EXPECT_EQ(seen, (Paths{"C:\\W\\B.TXT -", "C:\\W\\SUB -",
+                           std::string("C:\\W\\SUB\\DEEP") + (full ? " 0" : " -"),
+                           std::string("C:\\W\\SUB\\DEEP\\Y.TXT") + (full ? " 0" : " -"),
+                           "C:\\W\\SUB\\X.TXT" + size, "within: C:\\W\\A.TXT -"}))
+        << (full ? "full" : "names only");
+    EXPECT_EQ(context_->walkedEntry, nullptr);
+  }
+}
+
 TEST_F(WalkTest, ResortAfterRefillsTheList) {
   Mark(0, {3});
   BatchWalk(*context_, 0, [&](const std::string&) -> std::uint8_t {
