@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "host/child_process.h"
 #include "host/host_drive_fixture.h"
 #include "platform/host/dos_attrib.h"
 #include "util/dos_date.h"
@@ -31,6 +32,49 @@ TEST_F(HostDriveTest, ReadOnlyIsTheOwnersWritePermission) {
   ASSERT_DOS(dos::kOk, files.SetAttributes("T:\\f", kAttrArchive));
   EXPECT_EQ(Mode("f") & 0777, 0644u) << "clearing it adds the owner's";
   EXPECT_EQ(StoredValue(temp.Path("f")), "<none>") << "nothing to store for plain archive";
+}
+
+// The stored bits live in a user extended attribute, which the kernel lets only those write
+// who may write the entry, its owner included. An ordinary user (root may write anything)
+// still sets every bit on his read-only files and directories, as on DOS.
+TEST_F(HostDriveTest, AnOrdinaryUserSetsEveryBitOnHisReadOnlyEntries) {
+  ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
+  struct Row {
+    const char* name;
+    bool directory;
+    mode_t mode;  // before
+    std::uint8_t set;
+    mode_t after;
+  };
+  const Row rows[] = {
+      {"made read-only and hidden", false, 0644, kAttrReadOnly | kAttrHidden, 0444},
+      {"read-only, system added", false, 0444, kAttrReadOnly | kAttrSystem, 0444},
+      {"read-only, nothing changes", false, 0444, kAttrReadOnly | kAttrSystem, 0444},
+      {"read-only cleared, hidden added", false, 0444, kAttrHidden, 0644},
+      {"read-only directory, hidden added", true, 0555,
+       kAttrDirectory | kAttrReadOnly | kAttrHidden, 0555},
+  };
+  const std::string file = temp.WriteFile("own/f");
+  const std::string directory = temp.MakeDirectory("own/d");
+  ASSERT_EQ(chown(temp.Path("own").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chown(directory.c_str(), kNobody, kNobody), 0);
+  for (const Row& row : rows) {
+    const std::string host = row.directory ? directory : file;
+    const std::string path = row.directory ? "T:\\own\\d" : "T:\\own\\f";
+    ASSERT_EQ(chmod(host.c_str(), row.mode), 0);
+    const int answer = RunInChild(
+        [&] {
+          HostFileSystem own(temp.AsDrive('T'), "", temp.path());
+          return static_cast<int>(own.SetAttributes(path, row.set));
+        },
+        ChildUser::kNobody);
+    EXPECT_EQ(answer, dos::kOk) << row.name;
+    std::uint8_t attr = 0;
+    ASSERT_DOS(dos::kOk, files.GetAttributes(path, attr)) << row.name;
+    EXPECT_EQ(attr, row.set) << row.name;
+    EXPECT_EQ(Mode(row.directory ? "own/d" : "own/f") & 0777, row.after) << row.name;
+  }
 }
 
 TEST_F(HostDriveTest, AttributesOfMissingEntries) {

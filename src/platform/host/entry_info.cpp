@@ -230,7 +230,11 @@ int StoreDosAttributesWith(bool isDirectory, std::uint8_t attr, Get get, Set set
   std::uint32_t word = old.value_or(0) & ~std::uint32_t{0xBF};
   word |= attr & (kStoredBits | kAttrReadOnly);
   if (isDirectory) word |= kAttrDirectory;
-  if (set(UpdateDosAttrib(existing, word)) != 0) {
+  const std::string value = UpdateDosAttrib(existing, word);
+  // What is stored already is not written again: no change of the ctime, and an entry the
+  // user may not write keeps the bits it has without a refusal.
+  if (length >= 0 && value == existing) return 0;
+  if (set(value) != 0) {
     if (errno == EOPNOTSUPP || errno == EPERM) return 0;
     return errno;
   }

@@ -52,25 +52,41 @@ DosCode HostFileSystem::GetAttributes(std::string_view path, std::uint8_t& attr)
 DosCode HostFileSystem::SetAttributes(std::string_view path, std::uint8_t attr) {
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  const std::string& host = resolved.host;
   struct stat info;
-  if (stat(resolved.host.c_str(), &info) != 0) return DosCodeForPath(errno, resolved.host);
-  const bool readOnly = (info.st_mode & S_IWUSR) == 0;
-  if ((attr & kAttrReadOnly) != 0 && !readOnly) {
-    if (chmod(resolved.host.c_str(), info.st_mode & 07777 & ~0222u) != 0) {
-      return DosCodeFromErrno(errno);
-    }
-  } else if ((attr & kAttrReadOnly) == 0 && readOnly) {
-    if (chmod(resolved.host.c_str(), (info.st_mode & 07777) | S_IWUSR) != 0) {
-      return DosCodeFromErrno(errno);
-    }
-  }
+  if (stat(host.c_str(), &info) != 0) return DosCodeForPath(errno, host);
+  const mode_t mode = info.st_mode & 07777;
+  const bool readOnly = (mode & S_IWUSR) == 0;
+  mode_t wanted = mode;
+  if ((attr & kAttrReadOnly) != 0 && !readOnly) wanted = mode & ~0222u;
+  if ((attr & kAttrReadOnly) == 0 && readOnly) wanted = mode | S_IWUSR;
   // A name that begins with '.' is hidden by its name; storing that bit as well would keep
   // the entry hidden after a rename to a name without the dot.
   if (!resolved.lastName.empty() && resolved.lastName[0] == '.') {
     attr = static_cast<std::uint8_t>(attr & ~kAttrHidden);
   }
-  const int error = StoreDosAttributes(resolved.host, S_ISDIR(info.st_mode), attr);
-  return error == 0 ? dos::kOk : DosCodeFromErrno(error);
+  // The kernel lets only those write a user extended attribute who may write the entry, its
+  // owner too: the stored bits go in while the owner may write, so after read-only is
+  // cleared and before it is set, and on an entry that stays read-only the owner may write
+  // for that moment. A failure leaves the entry as it was.
+  const bool isDirectory = S_ISDIR(info.st_mode);
+  const mode_t whileStoring = readOnly && wanted != mode ? wanted : mode;
+  if (whileStoring != mode && chmod(host.c_str(), whileStoring) != 0) {
+    return DosCodeFromErrno(errno);
+  }
+  int error = StoreDosAttributes(host, isDirectory, attr);
+  if (error == EACCES && whileStoring == mode && readOnly) {
+    if (chmod(host.c_str(), mode | S_IWUSR) == 0) {
+      error = StoreDosAttributes(host, isDirectory, attr);
+      chmod(host.c_str(), mode);
+    }
+  }
+  if (error != 0) {
+    if (whileStoring != mode) chmod(host.c_str(), mode);
+    return DosCodeFromErrno(error);
+  }
+  if (wanted != whileStoring && chmod(host.c_str(), wanted) != 0) return DosCodeFromErrno(errno);
+  return dos::kOk;
 }
 
 DosCode HostFileSystem::Rename(std::string_view oldPath, std::string_view newPath) {
