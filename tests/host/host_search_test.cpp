@@ -6,8 +6,10 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "platform/host/dos_attrib.h"
 
@@ -68,6 +70,49 @@ TEST_F(HostDriveTest, LargeDirectoriesKeepTheirOrderAndEveryEntrysData) {
     EXPECT_EQ(entry.attr, attr) << entry.name;
   }
   EXPECT_EQ(listed, readdirOrder);
+}
+
+// The whole-drive count runs searches on several threads at once. Each must get exactly its
+// own directory's entries while they share the helper threads and what earlier listings of
+// the same directories learned.
+TEST_F(HostDriveTest, SearchesOnSeveralThreadsAtOnceEachGetTheirOwnEntries) {
+  constexpr int kDirectories = 3;
+  constexpr int kEntries = 700;  // enough for a search to use the helper threads
+  for (int d = 0; d < kDirectories; ++d) {
+    for (int i = 0; i < kEntries; ++i) {
+      const std::string path = temp.WriteFile("d" + std::to_string(d) + "/f" + std::to_string(i),
+                                              std::string(static_cast<std::size_t>(d), 'x'));
+      if (i % (d + 2) == 0) ASSERT_EQ(setxattr(path.c_str(), kDosAttribName, "0x4", 3, 0), 0);
+    }
+  }
+  const auto listingIsRight = [&](int d) {
+    std::unique_ptr<DirectorySearch> search;
+    SearchResult entry;
+    int seen = 0;
+    DosCode code = d % 2 == 0
+                       ? files.FindFirst("T:\\d" + std::to_string(d) + "\\*.*", kAttrAll, entry,
+                                         search)
+                       : files.FindFirstNames("T:\\d" + std::to_string(d) + "\\*", entry, search);
+    for (; code == dos::kOk; code = search->FindNext(entry)) {
+      if (entry.name == "." || entry.name == "..") continue;
+      ++seen;
+      if (d % 2 != 0) continue;  // names and kinds only
+      const bool system = std::stoi(entry.name.substr(1)) % (d + 2) == 0;
+      if (entry.size != d || entry.attr != (system ? kAttrSystem : kAttrArchive)) return false;
+    }
+    return code == dos::kNoMoreFiles && seen == kEntries;
+  };
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> readers;
+  for (int reader = 0; reader < 4; ++reader) {
+    readers.emplace_back([&, reader] {
+      for (int round = 0; round < 8; ++round) {
+        if (!listingIsRight((reader + round) % kDirectories)) wrong.fetch_add(1);
+      }
+    });
+  }
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(HostDriveTest, WildcardsAndExactNames) {
