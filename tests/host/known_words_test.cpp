@@ -2,17 +2,25 @@
 // long as the entry's ctime vouches for it; any change of the value changes the ctime.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 
 #include <chrono>
 #include <climits>
 #include <string>
 #include <thread>
 
+#include "host/child_process.h"
 #include "platform/host/dos_attrib.h"
 #include "platform/host/entry_info.h"
+#include "platform/host/host_file_system.h"
 #include "support/common_temp_dir.h"
 
 namespace fenrik {
@@ -24,7 +32,7 @@ struct Described {
 };
 
 Described Describe(int directoryFd, const std::string& directory, const KnownWords* known,
-                   std::int64_t trustedBefore) {
+                   std::int64_t trustedBefore, const char* name = "f") {
   AttributeSource source;
   source.directoryFd = directoryFd;
   source.directoryPath = directory;
@@ -34,7 +42,7 @@ Described Describe(int directoryFd, const std::string& directory, const KnownWor
   fstat(directoryFd, &info);
   SearchResult result;
   Described described;
-  EXPECT_EQ(DescribeEntry(source, "f", false, info.st_dev, result, &described.learned), 0);
+  EXPECT_EQ(DescribeEntry(source, name, false, info.st_dev, result, &described.learned), 0);
   described.attr = result.attr;
   return described;
 }
@@ -60,7 +68,7 @@ TEST(KnownWords, AValueIsTakenWhileItsCtimeVouchesForIt) {
   EXPECT_EQ(first.learned.Word(), std::optional<std::uint32_t>(kAttrHidden));
 
   // What is known is taken as long as the ctime is the same: here a made-up value proves it.
-  KnownWords known;
+  KnownWords known(KnownWords::Clocks::Now());
   KnownWord madeUp = first.learned;
   madeUp.changeFraction = (madeUp.changeFraction & ~0xFu) | 0x1 | 0x4;  // stored, system
   known.Add(madeUp);
@@ -71,7 +79,7 @@ TEST(KnownWords, AValueIsTakenWhileItsCtimeVouchesForIt) {
   Store(path, "0x26");
   const Described changed = Describe(fd, temp.path(), &known, kTrustAll);
   EXPECT_EQ(changed.attr, kAttrHidden | kAttrSystem | kAttrArchive);
-  KnownWords after;
+  KnownWords after(KnownWords::Clocks::Now());
   after.Add(changed.learned);
   after.Seal();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -84,6 +92,119 @@ TEST(KnownWords, AValueIsTakenWhileItsCtimeVouchesForIt) {
   EXPECT_EQ(fresh.learned.inode, 0u);
   close(fd);
 }
+
+// A clock set back can give a later change the ctime of an earlier one: what was read
+// before is not taken then. A clock that is only slowed down gives no ctime twice.
+TEST(KnownWords, NothingKeptIsTakenAfterTheClockWasSetBack) {
+  constexpr std::int64_t kSecond = 1000000000;
+  const KnownWords::Clocks readAt{1700000000 * kSecond, 50 * kSecond};
+  const KnownWords words(readAt);
+  struct Row {
+    const char* name;
+    std::int64_t passed;  // by the boot clock
+    std::int64_t real;    // by the real-time clock
+    bool setBack;
+  };
+  const Row rows[] = {
+      {"both went on alike", 60 * kSecond, 60 * kSecond, false},
+      {"slowed by 0.05 % for a day", 86400 * kSecond, 86400 * kSecond - 43 * kSecond, false},
+      {"half a second behind after a wake-up", 600 * kSecond, 600 * kSecond - kSecond / 2,
+       false},
+      {"set back by three seconds", 60 * kSecond, 57 * kSecond, true},
+      {"set back by an hour, a day ago", 86400 * kSecond, 82800 * kSecond, true},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(words.ClockSetBackSince({readAt.real + row.real, readAt.boot + row.passed}),
+              row.setBack)
+        << row.name;
+  }
+}
+
+// What is kept of a link is its target's value, under the target's inode; a link that
+// leads to another file by the next listing shows that file's value.
+TEST(KnownWords, ALinkKeepsTheValueOfTheFileItLeadsTo) {
+  TempDir temp;
+  const std::string first = temp.WriteFile("first", "x");
+  Store(first, "0x2");
+  Store(temp.WriteFile("second", "x"), "0x4");
+  ASSERT_EQ(symlink("first", temp.Path("link").c_str()), 0);
+  const int fd = open(temp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const Described link = Describe(fd, temp.path(), nullptr, LLONG_MAX, "link");
+  EXPECT_EQ(link.attr, kAttrHidden);
+  struct stat info;
+  ASSERT_EQ(stat(first.c_str(), &info), 0);
+  EXPECT_EQ(link.learned.inode, info.st_ino);
+  EXPECT_EQ(link.learned.Word(), std::optional<std::uint32_t>(kAttrHidden));
+
+  KnownWords known(KnownWords::Clocks::Now());
+  known.Add(link.learned);
+  known.Seal();
+  ASSERT_EQ(unlink(temp.Path("link").c_str()), 0);
+  ASSERT_EQ(symlink("second", temp.Path("link").c_str()), 0);
+  EXPECT_EQ(Describe(fd, temp.path(), &known, LLONG_MAX, "link").attr, kAttrSystem);
+  close(fd);
+}
+
+#if defined(__x86_64__) || defined(__aarch64__)
+// Makes the kernel answer getxattrat (464) with ENOSYS, as kernels before 6.13 do, so that
+// stored attributes are read by path.
+bool WithoutGetxattrat() {
+  struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 464, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Where the kernel cannot read a value relative to the open directory, it is read by the
+// directory's path. A directory moved away during its listing, and another one put under
+// its name, must not lend its values to the entries of the first for later listings.
+TEST(KnownWords, ValuesReadByPathAreKeptOnlyWhileThePathLeadsToTheDirectory) {
+  TempDir temp;
+  constexpr int kEntries = 4096 + 300;  // a second batch of the search
+  for (int i = 0; i < kEntries; ++i) {
+    const std::string name = "/f" + std::to_string(i);
+    ASSERT_EQ(setxattr(temp.WriteFile("list" + name).c_str(), kDosAttribName, "0x4", 3, 0), 0);
+    ASSERT_EQ(setxattr(temp.WriteFile("other" + name).c_str(), kDosAttribName, "0x2", 3, 0), 0);
+  }
+  // Only values whose ctime is seconds old are kept.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+  const int wrong = RunInChild(
+      [&] {
+        if (!WithoutGetxattrat()) return 255;
+        HostFileSystem files(temp.AsDrive('T'), "", temp.path());
+        SearchResult entry;
+        std::unique_ptr<DirectorySearch> search;
+        if (files.FindFirst("T:\\list\\*.*", kAttrAll, entry, search) != dos::kOk) return 254;
+        // The first batch is read; the rest is read after the swap.
+        if (rename(temp.Path("list").c_str(), temp.Path("list.old").c_str()) != 0 ||
+            rename(temp.Path("other").c_str(), temp.Path("list").c_str()) != 0) {
+          return 253;
+        }
+        while (search->FindNext(entry) == dos::kOk) {
+        }
+        search.reset();
+        if (rename(temp.Path("list").c_str(), temp.Path("other").c_str()) != 0 ||
+            rename(temp.Path("list.old").c_str(), temp.Path("list").c_str()) != 0) {
+          return 253;
+        }
+        int shownWrong = 0;
+        DosCode code = files.FindFirst("T:\\list\\*.*", kAttrAll, entry, search);
+        for (; code == dos::kOk; code = search->FindNext(entry)) {
+          if (entry.name[0] == 'f' && entry.attr != kAttrSystem) ++shownWrong;
+        }
+        return code == dos::kNoMoreFiles ? std::min(shownWrong, 200) : 252;
+      },
+      ChildUser::kSame, std::chrono::seconds(30));
+  EXPECT_EQ(wrong, 0) << "entries shown with the other directory's values (250 and up: the "
+                         "test could not run its steps)";
+}
+#endif
 
 }  // namespace
 }  // namespace fenrik

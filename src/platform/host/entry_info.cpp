@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include "platform/host/dos_attrib.h"
@@ -35,7 +37,15 @@ struct XattrArgs {
 };
 #endif
 
-ssize_t ReadValueAt(AttributeSource& source, const char* hostName, char* buffer) {
+// The value of the entry hostName of the source's directory or, when target is a
+// descriptor (O_PATH), of the file it stands for: the kernel reads an O_PATH descriptor's
+// values only through its name in /proc.
+ssize_t ReadValueAt(AttributeSource& source, const char* hostName, int target, char* buffer) {
+  if (target >= 0) {
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", target);
+    return getxattr(path, kDosAttribName, buffer, kValueMax);
+  }
 #if defined(__x86_64__) || defined(__aarch64__)
   if (source.relativeCall) {
     XattrArgs args{reinterpret_cast<std::uintptr_t>(buffer), kValueMax, 0};
@@ -54,13 +64,13 @@ ssize_t ReadValueAt(AttributeSource& source, const char* hostName, char* buffer)
 // ownFileSystem: the entry lies on the directory's file system itself (no mount point, not
 // reached through a link), so that its refusal speaks for its neighbours too. settled: the
 // answer holds as long as the entry does not change (false after a passing failure such as
-// ENOMEM, which must not be remembered).
+// ENOMEM, which must not be remembered). target: as for ReadValueAt.
 std::optional<std::uint32_t> StoredWord(AttributeSource& source, const char* hostName,
-                                        bool ownFileSystem, bool& settled) {
+                                        int target, bool ownFileSystem, bool& settled) {
   settled = false;
   if (!source.supported) return {};
   char buffer[kValueMax];
-  const ssize_t length = ReadValueAt(source, hostName, buffer);
+  const ssize_t length = ReadValueAt(source, hostName, target, buffer);
   if (length < 0) {
     // ENODATA: no value; EPERM: links and FIFOs cannot carry user attributes; EOPNOTSUPP:
     // the whole file system cannot (ramfs), so the rest of the directory is not asked.
@@ -72,15 +82,36 @@ std::optional<std::uint32_t> StoredWord(AttributeSource& source, const char* hos
   return ParseDosAttrib(std::string_view(buffer, static_cast<std::size_t>(length)));
 }
 
+// A descriptor of the file the link hostName leads to, while that is the file info
+// describes (device, inode and ctime); -1 when the link leads elsewhere by now.
+int OpenLookedAtTarget(const AttributeSource& source, const char* hostName,
+                       const struct statx& info) {
+  const int fd = openat(source.directoryFd, hostName, O_PATH | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct statx now;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_CTIME, &now) == 0 &&
+      now.stx_dev_major == info.stx_dev_major && now.stx_dev_minor == info.stx_dev_minor &&
+      now.stx_ino == info.stx_ino && now.stx_ctime.tv_sec == info.stx_ctime.tv_sec &&
+      now.stx_ctime.tv_nsec == info.stx_ctime.tv_nsec) {
+    return fd;
+  }
+  close(fd);
+  return -1;
+}
+
 static_assert(sizeof(KnownWord) == 16, "a listing keeps one per entry");
 constexpr std::uint32_t kValueStored = 0x1;
 constexpr std::uint32_t kKeptHidden = 0x2, kKeptSystem = 0x4, kKeptArchive = 0x8;
 
 // The stored word of the entry described by info, from what an earlier search knew when its
-// ctime still vouches for it, else read now; learned gets what may be kept.
+// ctime still vouches for it, else read now; learned gets what may be kept. Kept is only what
+// the ctime can vouch for: the value of an entry on the directory's own file system whose
+// ctime lay well before the search began. A link may lead to another file between the look
+// at its target and a read through it: what is kept of a link is read from the file the
+// look saw, through a descriptor of it.
 std::optional<std::uint32_t> CurrentWord(AttributeSource& source, const char* hostName,
-                                         const struct statx& info, bool sameDevice,
-                                         bool ownFileSystem, KnownWord* learned) {
+                                         const struct statx& info, bool isLink,
+                                         bool sameDevice, KnownWord* learned) {
   const bool keepable = sameDevice && (info.stx_mask & (STATX_INO | STATX_CTIME)) ==
                                           (STATX_INO | STATX_CTIME);
   const std::int64_t seconds = info.stx_ctime.tv_sec;
@@ -92,11 +123,20 @@ std::optional<std::uint32_t> CurrentWord(AttributeSource& source, const char* ho
       return known->Word();
     }
   }
+  const bool ownFileSystem = !isLink && sameDevice;
   const bool wasSupported = source.supported;
+  const bool wanted =
+      learned != nullptr && keepable && wasSupported && seconds < source.trustedBefore;
+  const int target = wanted && isLink ? OpenLookedAtTarget(source, hostName, info) : -1;
   bool settled = false;
-  const std::optional<std::uint32_t> word = StoredWord(source, hostName, ownFileSystem, settled);
-  if (learned != nullptr && keepable && wasSupported && source.supported && settled &&
-      seconds < source.trustedBefore) {
+  std::optional<std::uint32_t> word = StoredWord(source, hostName, target, ownFileSystem, settled);
+  const bool exact = !isLink || (target >= 0 && settled);
+  if (target >= 0) {
+    close(target);
+    // Without /proc a descriptor cannot be read by path: then through the link itself.
+    if (!settled) word = StoredWord(source, hostName, -1, ownFileSystem, settled);
+  }
+  if (wanted && exact && source.supported && settled) {
     *learned = KnownWord::Make(info.stx_ino, seconds, nanoseconds, word).value_or(KnownWord{});
   }
   return word;
@@ -153,6 +193,23 @@ void KnownWordsCache::Put(std::uint64_t device, std::uint64_t inode,
   directories_.push_back({device, inode, std::move(words)});
 }
 
+KnownWords::Clocks KnownWords::Clocks::Now() {
+  const auto nanoseconds = [](clockid_t clock) {
+    struct timespec now;
+    clock_gettime(clock, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  };
+  return {nanoseconds(CLOCK_REALTIME), nanoseconds(CLOCK_BOOTTIME)};
+}
+
+bool KnownWords::ClockSetBackSince(const Clocks& now) const {
+  // The real-time clock should have gone on as far as the boot clock. Adjustments that
+  // only slow it down stay within 0.05 % of the time passed (and a second for a wake-up
+  // from suspend): no step back that could reach a ctime kept (2 s before the reading).
+  const std::int64_t passed = now.boot - readAt_.boot;
+  return now.real < readAt_.real + passed - (passed / 2000 + 1000000000);
+}
+
 const KnownWord* KnownWords::Find(std::uint64_t inode, std::size_t position) const {
   constexpr std::size_t kAround = 64;
   if (inode == 0 || words_.empty()) return nullptr;
@@ -190,10 +247,9 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
   std::uint8_t attr = directory ? kAttrDirectory : 0;
   if ((info.stx_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
   if (!dotEntry && hostName[0] == '.') attr |= kAttrHidden;
-  const bool ownFileSystem = !result.isLink && device == parentDevice;
   if (learned != nullptr) learned->inode = 0;
   if (const std::optional<std::uint32_t> word = CurrentWord(
-          source, hostName, info, device == parentDevice, ownFileSystem, learned)) {
+          source, hostName, info, result.isLink, device == parentDevice, learned)) {
     attr |= static_cast<std::uint8_t>(*word & kStoredBits);
   } else if (!directory) {
     attr |= kAttrArchive;

@@ -19,7 +19,11 @@ namespace fenrik {
 // attribute changes the inode's ctime, so while the ctime is the same, so is the value, and
 // a search need not read it again (one kernel path lookup per entry less, the half of what
 // a listing costs). Only values whose ctime lay well before the reading are kept, so that a
-// change in the same clock tick as the reading cannot hide behind an equal ctime.
+// change in the same clock tick as the reading cannot hide behind an equal ctime, and only
+// where nothing else can: on the disk file systems of this kernel (whose ctimes come from
+// this machine's clock), a link's as the value of the very file it led to, read relative to
+// the open directory or by a path that still leads to it. A clock set back since the reading
+// could give a later change the ctime of an earlier one: then nothing kept is taken.
 // 16 bytes, as a listing keeps one per entry: the inode, the ctime (seconds, and the
 // nanoseconds to 4 ns; a change comes seconds after a kept value's ctime anyway), and of the
 // stored value only what an entry shows of it (hidden, system, archive) and whether there is
@@ -43,6 +47,18 @@ struct KnownWord {
 // near it (a few names created or removed meanwhile) without an index to keep.
 class KnownWords {
  public:
+  // The clocks (CLOCK_REALTIME and CLOCK_BOOTTIME, nanoseconds) when the values were read.
+  struct Clocks {
+    std::int64_t real = 0;
+    std::int64_t boot = 0;
+    static Clocks Now();
+  };
+  explicit KnownWords(Clocks readAt) : readAt_(readAt) {}
+  // Whether the real-time clock was set back since the reading, so that a change made
+  // since may carry the ctime of one before it (a clock that is only slowed down never
+  // gives a ctime twice).
+  bool ClockSetBackSince(const Clocks& now) const;
+
   // The next entry's; inode 0 where nothing is kept, so that positions stay aligned.
   void Add(const KnownWord& known) { words_.push_back(known); }
   // Done adding: gives back the room the list did not need.
@@ -52,6 +68,7 @@ class KnownWords {
   std::size_t Size() const { return words_.size(); }
 
  private:
+  Clocks readAt_;
   std::vector<KnownWord> words_;
 };
 

@@ -1,7 +1,9 @@
 // FindFirst and the search object: readdir over the open directory, statx relative to it.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +53,25 @@ bool PlainKind(unsigned char type) {
   return type == DT_REG || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
 }
 
+// Whether the ctimes of the directory's entries can vouch for their stored attributes: on
+// the disk file systems of this kernel, which stamp every change of a value with this
+// machine's clock. A network file system stamps them with the server's clock and may answer
+// a look from a cache, a FUSE file system as its program pleases.
+bool CtimeVouches(int directoryFd) {
+  struct statfs info;
+  if (fstatfs(directoryFd, &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Directory entries are read in batches: readdir collects the names that match, then the
 // entries' data (statx and user.DOSATTRIB, two kernel path lookups each) is fetched for the
 // whole batch, on the file system's worker pool when the batch is large. The lookups are
@@ -84,17 +105,17 @@ class HostSearch final : public DirectorySearch {
       device_ = info.st_dev;
       inode_ = info.st_ino;
       // Only a full listing of every name lines up with the one before, entry for entry.
-      if (matchAll_ && detail_ == Detail::Full) {
+      if (matchAll_ && detail_ == Detail::Full && CtimeVouches(source_.directoryFd)) {
+        const KnownWords::Clocks now = KnownWords::Clocks::Now();
         known_ = cache_.Get(device_, inode_);
+        if (known_ != nullptr && known_->ClockSetBackSince(now)) known_ = nullptr;
         source_.known = known_.get();
-        learning_ = std::make_shared<KnownWords>();
+        learning_ = std::make_shared<KnownWords>(now);
+        // A value read in the same clock tick as a change to it could carry an equal ctime
+        // as the next change; two seconds also cover file systems that count whole seconds.
+        source_.trustedBefore = now.real / 1000000000 - 2;
       }
     }
-    // A value read in the same clock tick as a change to it could carry an equal ctime as
-    // the next change; two seconds also cover file systems that count whole seconds.
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    source_.trustedBefore = static_cast<std::int64_t>(now.tv_sec) - 2;
   }
   ~HostSearch() override {
     for (const int fd : partFds_) close(fd);
@@ -184,7 +205,7 @@ class HostSearch final : public DirectorySearch {
     DescribeBatch();
   }
 
-  void DescribeRange(std::size_t from, std::size_t to, AttributeSource source) {
+  void DescribeRange(std::size_t from, std::size_t to, AttributeSource& source) {
     for (std::size_t i = from; i < to; ++i) {
       Pending& pending = batch_[i];
       if (detail_ == Detail::NamesAndKinds && !pending.probe &&
@@ -199,6 +220,12 @@ class HostSearch final : public DirectorySearch {
       pending.error = DescribeEntry(source, hostName.c_str(), pending.dot, device_,
                                     pending.result, &pending.learned);
     }
+  }
+
+  bool StillAtItsPath() const {
+    struct stat info;
+    return stat(source_.directoryPath.c_str(), &info) == 0 && info.st_dev == device_ &&
+           info.st_ino == inode_;
   }
 
   // The descriptor part (1 and up) looks its entries up from; the search's own when a second
@@ -221,6 +248,13 @@ class HostSearch final : public DirectorySearch {
       DescribeRange(from, std::min(batch_.size(), from + slice), sources[part]);
     });
     described_ += batch_.size();
+    bool byPath = false;
+    for (const AttributeSource& source : sources) byPath = byPath || !source.relativeCall;
+    if (byPath) source_.relativeCall = false;  // the kernel has no getxattrat: ask no more
+    // Values read by the directory's path (not relative to the open directory) belong to
+    // the entries looked at only while that path still leads to this directory; one moved
+    // away meanwhile and another put in its place would lend its values to these entries.
+    if (byPath && learning_ != nullptr && !StillAtItsPath()) learning_ = nullptr;
     if (learning_ == nullptr) return;
     for (const Pending& pending : batch_) {
       learning_->Add(pending.error == 0 ? pending.learned : KnownWord{});
