@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/child_process.h"
+#include "host/host_drive_fixture.h"
 #include "support/common_temp_dir.h"
 
 namespace fenrik {
@@ -107,6 +108,48 @@ TEST(AtomicFile, LinksAreResolvedComponentByComponent) {
   std::string target;
   EXPECT_EQ(ResolveForWriting(temp.Path("loop"), target), ELOOP);
   EXPECT_EQ(ResolveForWriting(temp.Path("missing/new"), target), ENOENT);
+}
+
+// Whichever step fails, the old file is as it was and no temporary file is left: the disk
+// fills up while the new content is written, the file system is read-only, the user may not
+// write the directory, the target has become a directory before the rename.
+TEST(AtomicFile, EveryFailureLeavesTheOldFileAndNothingElse) {
+  TempDir temp;
+  const std::string old = "[Laufwerke]\nC=/\n";
+  temp.MakeDirectory("small");
+  ScopedMount small(temp.Path("small"), "tmpfs", "size=64k");
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  temp.WriteFile("small/Fenrik.INI", old);
+  EXPECT_EQ(ReplaceFileAtomically(temp.Path("small/Fenrik.INI"), std::string(1 << 20, 'x')),
+            ENOSPC);
+  EXPECT_EQ(temp.ReadFile("small/Fenrik.INI"), old);
+  EXPECT_EQ(Names(temp.Path("small")), std::vector<std::string>{"Fenrik.INI"});
+
+  ASSERT_EQ(mount("none", temp.Path("small").c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                  "size=64k"), 0);
+  EXPECT_EQ(ReplaceFileAtomically(temp.Path("small/Fenrik.INI"), "neu"), EROFS);
+  EXPECT_EQ(temp.ReadFile("small/Fenrik.INI"), old);
+
+  // Root may write any directory; an ordinary user with a writable file in his own
+  // directory that he may not write.
+  ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
+  const std::string locked = temp.WriteFile("locked/Fenrik.INI", old);
+  ASSERT_EQ(chown(locked.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chown(temp.Path("locked").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(temp.Path("locked").c_str(), 0555), 0);
+  EXPECT_EQ(RunInChild([&] { return ReplaceFileAtomically(locked, "neu"); }, ChildUser::kNobody),
+            EACCES);
+  EXPECT_EQ(temp.ReadFile("locked/Fenrik.INI"), old);
+  EXPECT_EQ(Names(temp.Path("locked")), std::vector<std::string>{"Fenrik.INI"});
+
+  temp.MakeDirectory("late");
+  AtomicFile file;
+  ASSERT_EQ(file.Begin(temp.Path("late/Fenrik.CFG")), 0);
+  ASSERT_EQ(write(file.Descriptor(), "neu", 3), 3);
+  temp.WriteFile("late/Fenrik.CFG/inside", "kept");
+  EXPECT_NE(file.Commit(), 0);
+  EXPECT_EQ(temp.ReadFile("late/Fenrik.CFG/inside"), "kept");
+  EXPECT_EQ(Names(temp.Path("late")), std::vector<std::string>{"Fenrik.CFG"});
 }
 
 }  // namespace

@@ -52,16 +52,16 @@ int ReadLink(const std::string& path, std::string& text) {
   return 0;
 }
 
-// Creates a new file next to target with a name no other file has; mode 0666 less umask.
-// O_EXCL never follows a link someone placed under the chosen name.
-int CreateTemporary(const std::string& target, std::string& temporary) {
+// Creates a new file next to target with a name no other file has, with mode (less the
+// umask). O_EXCL never follows a link someone placed under the chosen name.
+int CreateTemporary(const std::string& target, mode_t mode, std::string& temporary) {
   const std::string suffix = ".tmp" + std::to_string(getpid()) + "-";
   std::string name = NameOf(target);
   if (name.size() + suffix.size() + 4 > kNameMax) name.resize(kNameMax - suffix.size() - 4);
   const std::string stem = Join(DirectoryOf(target), "." + name + suffix);
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = stem + std::to_string(attempt);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -158,7 +158,10 @@ int AtomicFile::Begin(const std::string& hostPath) {
   const bool exists = lstat(target_.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return errno;
   if (exists && !S_ISREG(old.st_mode)) return EACCES;
-  fd_ = CreateTemporary(target_, temporary_);
+  // A file that replaces one is made private at first and gets the old file's mode next:
+  // made with the umask's mode, it could be opened by others before that, to read later
+  // what the user keeps from them.
+  fd_ = CreateTemporary(target_, exists ? 0600 : 0666, temporary_);
   if (fd_ < 0) {
     const int error = errno;
     temporary_.clear();
