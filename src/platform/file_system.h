@@ -139,7 +139,9 @@ class FileSystem {
   // name without that dot ("README.*" finds "README"). Wildcard patterns compare a-z without
   // case; a last component without wildcards finds exactly the entry of that name (case
   // kept). Results come in the order the directory holds them; "." and ".." are delivered
-  // like other entries, except in a drive's root, which has neither.
+  // like other entries, except in a drive's root, which has neither. An entry that is there
+  // but cannot be looked at (a mount whose server has gone) is delivered as a file or a
+  // directory, as the directory tells, with date kDosTimeMin and size 0.
   //
   // attributeMask selects as DOS does: entries with the hidden, system or directory bit are
   // found only when the mask holds that bit; plain files, read-only and archive always. The

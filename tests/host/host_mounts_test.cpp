@@ -1,8 +1,10 @@
 // Behaviour that needs another file system inside the drive: a ramfs (no user extended
-// attributes, no block counts) and a small tmpfs (a full disk, another device). The tests
-// skip when the process may not mount.
+// attributes, no block counts), a small tmpfs (a full disk, another device) and a FUSE
+// mount that nobody serves. The tests skip when the process may not mount.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -119,6 +121,38 @@ TEST_F(HostDriveTest, AnotherFileSystemIsAMountPoint) {
   EXPECT_EQ(temp.ReadFile("mnt/file"), "across");
   ASSERT_DOS(dos::kOk, files.CopyFileData("T:\\mnt\\inside", "T:\\back", PartialTarget::kDelete));
   EXPECT_EQ(temp.ReadFile("back"), "back");
+}
+
+// A mount whose program has gone (a network file system that lost its server) can be read
+// in its parent's directory but not looked at. It is still listed, as readdir knows it, and
+// entering it fails: no listing hides it and no walk passes over it in silence.
+TEST_F(HostDriveTest, AnEntryThatCannotBeLookedAtIsListedNotDropped) {
+  temp.MakeDirectory("dead");
+  temp.WriteFile("file");
+  const int fuse = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+  if (fuse < 0) GTEST_SKIP() << "no /dev/fuse here";
+  const std::string options =
+      "fd=" + std::to_string(fuse) + ",rootmode=40000,user_id=0,group_id=0";
+  ScopedMount dead(temp.Path("dead"), "fuse", options.c_str());
+  close(fuse);  // nobody serves the mount: every look at it fails
+  if (!dead.mounted()) GTEST_SKIP() << "cannot mount a FUSE file system here";
+
+  const auto listed = [](std::unique_ptr<DirectorySearch>& search, DosCode code,
+                         SearchResult& entry) {
+    for (; code == dos::kOk; code = search->FindNext(entry)) {
+      if (entry.name == "dead") return int{entry.attr};
+    }
+    return -1;
+  };
+  SearchResult entry;
+  std::unique_ptr<DirectorySearch> search;
+  EXPECT_EQ(listed(search, files.FindFirst("T:\\*.*", kAttrAll, entry, search), entry),
+            kAttrDirectory);
+  EXPECT_EQ(listed(search, files.FindFirstNames("T:\\*.*", entry, search), entry),
+            kAttrDirectory);
+  const DosCode entered = files.FindFirst("T:\\dead\\*.*", kAttrAll, entry, search);
+  EXPECT_NE(entered, dos::kOk);
+  EXPECT_NE(entered, dos::kFileNotFound) << "not an empty directory";
 }
 
 }  // namespace

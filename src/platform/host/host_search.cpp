@@ -130,7 +130,9 @@ class HostSearch final : public DirectorySearch {
         Pending& pending = batch_[next_++];
         if (pending.error == EACCES) return Refuse();
         // An entry that vanished since readdir saw it is simply not there any more.
-        if (pending.error != 0 || !MaskAdmits(mask_, pending.result.attr)) continue;
+        if (pending.error == ENOENT) continue;
+        if (pending.error != 0) AsReaddirSawIt(pending);
+        if (!MaskAdmits(mask_, pending.result.attr)) continue;
         result = std::move(pending.result);
         return dos::kOk;
       }
@@ -154,6 +156,22 @@ class HostSearch final : public DirectorySearch {
     SearchResult result;
     KnownWord learned;
   };
+
+  // An entry that is there but cannot be looked at (a mount whose server or program has
+  // gone, a damaged inode) is shown with what readdir told of it, as a file without stored
+  // attributes or a directory: hidden from the listing, it would be passed over in silence
+  // by every command, where a look into it or at it reports the failure.
+  static void AsReaddirSawIt(Pending& pending) {
+    SearchResult& result = pending.result;
+    const bool directory = pending.type == DT_DIR;
+    result.attr = directory ? kAttrDirectory : kAttrArchive;
+    if (!pending.dot && result.name[0] == '.') result.attr |= kAttrHidden;
+    result.time = kDosTimeMin;
+    result.size = 0;
+    result.isLink = pending.type == DT_LNK;
+    result.isMountPoint = false;
+    result.isSpecial = !directory && PlainKind(pending.type) && pending.type != DT_REG;
+  }
 
   // What this search learned becomes what the next search of the directory may take, once
   // the directory has been read to its end without a fault.
