@@ -1,5 +1,6 @@
 // Attributes and listings that must not report what is not so: a directory that can be read
 // but not searched, and stored DOS attributes in a form the layer cannot parse.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -9,6 +10,7 @@
 
 #include "host/child_process.h"
 #include "host/host_drive_fixture.h"
+#include "host/old_kernel.h"
 #include "platform/host/dos_attrib.h"
 
 namespace fenrik {
@@ -83,6 +85,39 @@ TEST_F(HostDriveTest, AttributesAreStoredOverAValueThatCannotBeParsed) {
     unlink(path.c_str());
   }
 }
+
+#ifdef FENRIK_HAS_GETXATTRAT_NUMBER
+// Kernels before 6.13 read a stored value only by path. A directory near the host's path
+// limit may hold entries whose full path is longer than any path the kernel takes; they are
+// listed all the same and must show their stored bits.
+TEST(HostileAttributes, EntriesBeyondThePathLimitShowTheirStoredBitsOnOlderKernels) {
+  TempDir temp;
+  std::string relative;
+  while (temp.path().size() + relative.size() < 3900) relative += "/" + std::string(200, 'd');
+  const std::string directory = temp.MakeDirectory(relative.substr(1));
+  const int fd = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::string name(250, 'f');
+  const int file = openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(fsetxattr(file, kDosAttribName, "0x6", 3, 0), 0);
+  close(file);
+  close(fd);
+  ASSERT_GT(directory.size() + 1 + name.size(), kHostPathMax);
+  const int attr = RunInChild([&] {
+    if (!WithoutGetxattrat()) return 255;
+    HostFileSystem files(temp.AsDrive('T'), "", temp.path());
+    SearchResult entry;
+    std::unique_ptr<DirectorySearch> search;
+    DosCode code = files.FindFirst("T:" + relative + "/*.*", kAttrAll, entry, search);
+    for (; code == dos::kOk; code = search->FindNext(entry)) {
+      if (entry.name == name) return int{entry.attr};
+    }
+    return 254;
+  });
+  EXPECT_EQ(attr, kAttrHidden | kAttrSystem) << "254: not listed";
+}
+#endif
 
 }  // namespace
 }  // namespace fenrik

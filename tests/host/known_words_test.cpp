@@ -2,15 +2,9 @@
 // long as the entry's ctime vouches for it; any change of the value changes the ctime.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstddef>
 
 #include <chrono>
 #include <climits>
@@ -18,6 +12,7 @@
 #include <thread>
 
 #include "host/child_process.h"
+#include "host/old_kernel.h"
 #include "platform/host/dos_attrib.h"
 #include "platform/host/entry_info.h"
 #include "platform/host/host_file_system.h"
@@ -146,21 +141,7 @@ TEST(KnownWords, ALinkKeepsTheValueOfTheFileItLeadsTo) {
   close(fd);
 }
 
-#if defined(__x86_64__) || defined(__aarch64__)
-// Makes the kernel answer getxattrat (464) with ENOSYS, as kernels before 6.13 do, so that
-// stored attributes are read by path.
-bool WithoutGetxattrat() {
-  struct sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 464, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
+#ifdef FENRIK_HAS_GETXATTRAT_NUMBER
 // Where the kernel cannot read a value relative to the open directory, it is read by the
 // directory's path. A directory moved away during its listing, and another one put under
 // its name, must not lend its values to the entries of the first for later listings.

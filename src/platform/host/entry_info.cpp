@@ -9,9 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
+#include <climits>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <optional>
 
 #include "platform/host/dos_attrib.h"
@@ -56,8 +57,14 @@ ssize_t ReadValueAt(AttributeSource& source, const char* hostName, int target, c
     source.relativeCall = false;
   }
 #endif
-  const std::string path = source.directoryPath == "/" ? "/" + std::string(hostName)
-                                                       : source.directoryPath + "/" + hostName;
+  std::string path = hostName[0] == '/'             ? std::string(hostName)
+                     : source.directoryPath == "/" ? "/" + std::string(hostName)
+                                                   : source.directoryPath + "/" + hostName;
+  // An entry of a directory near the path limit may lie beyond it: it is reached through the
+  // open directory's name in /proc, which is short.
+  if (path.size() >= PATH_MAX) {
+    path = "/proc/self/fd/" + std::to_string(source.directoryFd) + "/" + hostName;
+  }
   return getxattr(path.c_str(), kDosAttribName, buffer, kValueMax);
 }
 
