@@ -79,6 +79,26 @@ TEST(FontMapping, HeightsFollowTheirSign) {
   EXPECT_EQ(QFontInfo(byDefault).pixelSize(), QFontInfo(system).pixelSize());
 }
 
+// A file may hold any height: 32767 made the start measure cell heights for a minute, and a font
+// taller than the window leaves nothing to click. A height beyond 512 pixels keeps the system
+// font's size; the face and the rest still apply.
+TEST(FontMapping, AbsurdHeightsKeepTheSystemSize) {
+  const QFont system = QApplication::font();
+  const int systemPixels = QFontInfo(system).pixelSize();
+  for (const std::int16_t height : {std::int16_t{32767}, std::int16_t{-32768}, std::int16_t{513},
+                                    std::int16_t{-600}}) {
+    SCOPED_TRACE(height);
+    const QFont font = FontFromLogFont(Description(height, 700, "DejaVu Serif", 2), system);
+    EXPECT_EQ(QFontInfo(font).pixelSize(), systemPixels);
+    EXPECT_EQ(font.family(), "DejaVu Serif");
+    EXPECT_EQ(font.weight(), QFont::Bold);
+  }
+  EXPECT_EQ(FontFromLogFont(Description(-512, 400, "DejaVu Sans", 2), system).pixelSize(), 512);
+  const QFont cell = FontFromLogFont(Description(512, 400, "DejaVu Sans", 2), system);
+  EXPECT_LE(QFontMetrics(cell).height(), 512);
+  EXPECT_GT(QFontMetrics(cell).height(), 400);
+}
+
 TEST(FontMapping, ChosenFontsReplaceOnlyWhatTheDialogChooses) {
   LogFont base = Description(-13, 400, "DejaVu Sans", 0x22);
   base.width = 7;

@@ -40,15 +40,26 @@ void SetFaceName(LogFont& description, QString family) {
   }
 }
 
+// The largest height a description may ask for, far above any font a screen needs. A file may
+// hold anything up to 32767, and a font taller than the window leaves nothing to click.
+constexpr int kLargestPixels = 512;
+
 // The pixel size whose cell height (QFontMetrics::height) comes closest to cellHeight without
 // passing it, so a layout computed from the height never gets a taller line than it asked for.
+// The cell grows with the size, so a binary search finds it; each size tried loads the font.
 int PixelSizeForCellHeight(QFont font, int cellHeight) {
   int best = 1;
-  for (int size = 1; size <= cellHeight; ++size) {
+  int low = 2;
+  int high = cellHeight;
+  while (low <= high) {
+    const int size = low + (high - low) / 2;
     font.setPixelSize(size);
-    const int height = QFontMetrics(font).height();
-    if (height > cellHeight) break;
-    best = size;
+    if (QFontMetrics(font).height() > cellHeight) {
+      high = size - 1;
+    } else {
+      best = size;
+      low = size + 1;
+    }
   }
   return best;
 }
@@ -86,10 +97,11 @@ QFont FontFromLogFont(const LogFont& description, const QFont& systemFont) {
   font.setItalic(description.italic != 0);
   font.setUnderline(description.underline != 0);
   font.setStrikeOut(description.strikeOut != 0);
-  if (description.height < 0) {
-    font.setPixelSize(-description.height);
-  } else if (description.height > 0) {
-    font.setPixelSize(PixelSizeForCellHeight(font, description.height));
+  const int height = description.height;  // 0, or beyond the largest size: the system's size
+  if (height < 0 && -height <= kLargestPixels) {
+    font.setPixelSize(-height);
+  } else if (height > 0 && height <= kLargestPixels) {
+    font.setPixelSize(PixelSizeForCellHeight(font, height));
   }
   return font;
 }

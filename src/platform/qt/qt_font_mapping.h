@@ -2,7 +2,8 @@
 //
 // Heights follow the stored convention: negative is the character (em) height in pixels, which
 // is Qt's pixel size; positive is the cell height (ascent + descent), met by searching the pixel
-// size whose metrics come closest; 0 keeps the system font's size. Weights 1..1000 are the same
+// size whose metrics come closest; 0, or a height beyond 512 pixels (taller than any screen needs),
+// keeps the system font's size. Weights 1..1000 are the same
 // scale in both (400 normal, 700 bold); 0 means normal. The face name is CP1252 bytes up to the
 // first zero; an empty face keeps the system font's family, or with a fixed pitch takes the
 // desktop's fixed-pitch family.
