@@ -11,10 +11,15 @@ class QLineEdit;
 
 namespace fenrik {
 
+// Host names need not be UTF-8 (a name from an older Latin-1 disk), and the core keeps their
+// bytes as they are. Each byte that is no part of valid UTF-8 becomes the lone surrogate
+// U+DC00 + byte, which no valid text holds and which Qt draws as the replacement mark; ToUtf8
+// turns it back into the byte, so a path or a name that went through an edit field comes back
+// exactly.
 QString ToQString(std::string_view utf8);
 std::string ToUtf8(const QString& text);
 
-// The number of code points in text (a surrogate pair counts once).
+// The number of code points in text (a surrogate pair counts once, a byte's stand-in once).
 std::size_t CodePointCount(const QString& text);
 
 // The first maxChars code points of text as UTF-8; a pair is never split.
