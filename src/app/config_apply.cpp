@@ -30,11 +30,18 @@ std::string DisplayOrderText(const std::array<std::uint8_t, 7>& stored) {
   return text;
 }
 
-// The path itself when the file can hold it, else its nearest parent directory that fits: the
-// next start then opens a real directory close to the one the pane showed, never a cut text.
-// A root always fits.
+// Whether the file holds path as it is: at most 255 bytes in CP1252, and every character one
+// that CP1252 has (another would come back as '?', a byte that is no UTF-8 as another text).
+bool FileHolds(const std::string& path) {
+  const std::string stored = Utf8ToCp1252(path);
+  return stored.size() <= kMaxConfigString && Cp1252ToUtf8(stored) == path;
+}
+
+// The path itself when the file can hold it, else its nearest parent directory that it can:
+// the next start then opens a real directory close to the one the pane showed, never a cut or
+// changed text. A root always fits.
 std::string PathThatFits(std::string path) {
-  while (Utf8ToCp1252(path).size() > kMaxConfigString) {
+  while (!FileHolds(path)) {
     std::string parent = PathSplit(path).directory;
     if (parent.size() >= path.size()) {
       return {};  // nothing shorter to fall back to

@@ -209,6 +209,25 @@ TEST_F(WindowEventsTest, SavedPathTooLongForTheFileIsItsNearestParentThatFits) {
   EXPECT_EQ(LineOf(1, third), 0);
 }
 
+// The file holds its texts in CP1252: a path that it cannot hold as it is (a name in another
+// script, bytes that are no UTF-8) would come back as another path, with '?' for what it could
+// not hold. Such a path is saved as its nearest parent that comes back the same.
+TEST_F(WindowEventsTest, SavedPathTheFileCannotHoldIsItsNearestParentThatItCan) {
+  const std::string cases[] = {"\xE6\x9D\xB1\xE4\xBA\xAC", "caf\xE9"};
+  for (const std::string& name : cases) {
+    SCOPED_TRACE(name);
+    temp_.MakeDirectory("Fotos \xC3\xA4/" + name);
+    Start();
+    windows_.typeInto(controls().pathFields[1], "C:\\Fotos \xC3\xA4\\" + name);
+    windows_.leaveField(controls().pathFields[1]);
+    ASSERT_EQ(Lines(1).size(), 0u) << "the directory is there and empty";
+    windows_.closeMainWindow();
+    const ConfigReadResult saved = DecodeConfigFile(temp_.ReadFile("Fenrik.CFG"));
+    ASSERT_EQ(saved.state.status, ConfigStatus::Accepted);
+    EXPECT_EQ(saved.file.panes[1].path, "C:\\Fotos \xC3\xA4");
+  }
+}
+
 TEST_F(WindowEventsTest, CloseNeverOverwritesAFileRejectedAtStart) {
   const std::string foreign = "Fremd\x01\x02 kein Fenrik";
   temp_.WriteFile("Fenrik.CFG", foreign);
