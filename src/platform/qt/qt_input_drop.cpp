@@ -11,6 +11,9 @@ bool IsKey(QEvent::Type type) {
   return type == QEvent::KeyPress || type == QEvent::KeyRelease;
 }
 
+// The release of a mouse button passes: a release alone starts nothing (a button clicks only
+// when it saw the press), and it ends the grab of the press before the wait, a double click
+// that started the program, so later mouse events go where the mouse is again.
 bool IsInput(QEvent::Type type) {
   switch (type) {
     case QEvent::KeyPress:
@@ -18,7 +21,6 @@ bool IsInput(QEvent::Type type) {
     case QEvent::ShortcutOverride:
     case QEvent::Shortcut:
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::NonClientAreaMouseButtonPress:

@@ -3,8 +3,9 @@
 // The wait for a started program must not hold the user's keys and clicks and replay them
 // when the program has ended: a click on "Lösche" made meanwhile would delete afterwards,
 // long after the user gave up on it. While active, every key, mouse and wheel event for the
-// window or one of its controls is dropped, at the window (so that a click does not even move
-// the keyboard focus) and at the widget (events sent to a widget directly). Key events are
+// window or one of its controls is dropped (only a button's release passes, which starts
+// nothing), at the window (so that a click does not even move the keyboard focus) and at the
+// widget (events sent to a widget directly). Key events are
 // shown to an observer first, so that it still sees which keys are held. Repaints and
 // everything else pass, and so does input for the program's other windows (the progress
 // window of a walk, whose buttons only take note of a wish).
