@@ -99,6 +99,7 @@ void WaitForProgramEnd(LaunchContext& context, ProcessId program) {
     context.panes.windows.pumpExcludingInput(kWaitSliceMs);
   }
   context.panes.walkRunning = held;
+  RefreshFreeSpace(context.panes);  // the program may have filled or emptied the disk
 }
 
 }  // namespace fenrik

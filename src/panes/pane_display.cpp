@@ -113,20 +113,31 @@ std::optional<std::uint64_t> FreeSpace(PanesContext& context, int pane, int driv
   return Shown(state.freeSpace);
 }
 
+// Writes the status line from the counters; askDisk and walking as for FreeSpace.
+void ShowStatus(PanesContext& context, int pane, bool askDisk, bool walking) {
+  PaneState& state = context.panes[pane];
+  const PaneCounts counts{state.dirCount, state.fileCount, state.markedDirs, state.markedFiles};
+  const std::optional<std::uint64_t> freeBytes =
+      FreeSpace(context, pane, DriveOfPath(GetPathText(context, pane)), askDisk, walking);
+  context.windows.setText(state.infoField, FormatStatusLine(counts, freeBytes));
+}
+
 }  // namespace
 
 void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, Recount recount) {
   PaneState& state = context.panes[pane];
-  const std::string path = GetPathText(context, pane);
   if (recount == Recount::Yes) {
     CountEntries(context, pane);
   }
   state.markedDirs += dDirs;
   state.markedFiles += dFiles;
-  const PaneCounts counts{state.dirCount, state.fileCount, state.markedDirs, state.markedFiles};
-  const std::optional<std::uint64_t> freeBytes = FreeSpace(
-      context, pane, DriveOfPath(path), recount == Recount::Yes, dFiles != 0 || dDirs != 0);
-  context.windows.setText(state.infoField, FormatStatusLine(counts, freeBytes));
+  ShowStatus(context, pane, recount == Recount::Yes, dFiles != 0 || dDirs != 0);
+}
+
+void RefreshFreeSpace(PanesContext& context) {
+  for (int pane = 0; pane < static_cast<int>(context.panes.size()); ++pane) {
+    ShowStatus(context, pane, true, false);
+  }
 }
 
 void MarksChangedByUser(PanesContext& context, int pane) {

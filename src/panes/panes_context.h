@@ -113,6 +113,10 @@ enum class Recount { No, Yes };
 // stands. A new answer also goes to the other pane's status line when it shows the same drive.
 void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, Recount recount);
 
+// Asks the disk for the free space again and shows it in both status lines, counters as they
+// are: after something the program cannot follow may have changed it (a started program).
+void RefreshFreeSpace(PanesContext& context);
+
 // After the user changed the marks of the pane's list (LbnSelChange): takes the changed lines
 // into the marked counters and shows the status line. Costs what the change touched, not the
 // length of the list, so a key costs the same in any directory.

@@ -14,6 +14,7 @@
 #include "commands/command_fixture.h"
 #include "config/action_names.h"
 #include "platform/host/host_process.h"
+#include "support/faulty_file_system.h"
 #include "support/record_args_reader.h"
 #include "support/recording_process.h"
 #include "support/scripted_dialogs.h"
@@ -132,6 +133,26 @@ TEST_F(ProgramCallTest, TheCaptionTitlesTheProgressWindow) {
       std::any_of(windows_.dialogs().begin(), windows_.dialogs().end(),
                   [](const DialogRecord& dialog) { return dialog.modeless; });
   EXPECT_TRUE(progressShown);
+}
+
+// A program the user waited for may have filled or emptied the disk (an archiver, say), even
+// when no list is read again: afterwards both status lines show the free space as it is.
+TEST_F(ProgramCallTest, AfterTheWaitTheStatusLinesShowTheFreeSpaceAsItIs) {
+  FaultyFileSystem faulty(*host_);
+  UseFileSystem(faulty);
+  context_->services.processes = &recorder_;
+  faulty.SetFreeBytes(1000);
+  Load(0, "C:\\DOC");
+  Load(1, "C:\\OUT");
+  recorder_.runningPolls = 2;
+  recorder_.whileRunning = [&] { faulty.SetFreeBytes(500); };
+  MarkNames(0, {"A.TXT"});
+  Call("ZIP #D", "PassFiles PassAllFiles CallRepeatedly WaitForEnd");
+  ASSERT_EQ(recorder_.starts.size(), 1u);
+  for (int pane = 0; pane < 2; ++pane) {
+    const std::string status = Status(pane);
+    EXPECT_EQ(status.substr(status.size() - 10), " 500B Free") << pane;
+  }
 }
 
 TEST_F(ProgramCallTest, ReloadSwitchesReloadAfterTheStart) {
