@@ -134,6 +134,8 @@ TEST_F(HostProcessTest, ArgumentsAndWorkingDirectoryArriveUnchanged) {
 
 TEST_F(HostProcessTest, AWorkingDirectoryThatCannotBeEnteredIsNotHandedOver) {
   const ScopedEnvironment record("FENRIK_RECORD_FILE", Record());
+  // An earlier test's file system may have left the process in a directory that is gone.
+  ASSERT_EQ(chdir(temp_.path().c_str()), 0);
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   const StartedProgram started = processes_.Start({{kHelper}, temp_.Path("missing"), false});
