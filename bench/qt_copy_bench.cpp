@@ -1,0 +1,419 @@
+// Copy and move on the real Qt widgets (offscreen by default), beside the tools a user would use
+// instead and beside the floor a minimal program reaches:
+// - a tree copied by the copy engine alone (the walk without its window), by the copy command
+//   with the progress window, by `cp -r` and by a plain copy_file_range tree copy;
+// - one large file copied onto another file system by the copy command and by `cp`;
+// - many files moved within one file system by the move engine alone, by the move command with
+//   the progress window and its reloads, by a renameat2 loop and by `mv`.
+// Every iteration starts from the same disk: what a run made is removed (or moved back) while
+// the clock is stopped.
+//   FENRIK_COPY_TREE=/dir/tree FENRIK_COPY_TARGET=/dir/on/the/same/fs
+//   FENRIK_COPY_BIG=/path/file FENRIK_COPY_OTHER=/dir/on/another/fs
+//   FENRIK_MOVE_SOURCE=/dir/of/files FENRIK_MOVE_TARGET=/dir/on/the/same/fs  qt_copy_bench
+// A benchmark whose variables are not set is skipped.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/copy_entry.h"
+#include "commands/copy_move.h"
+#include "panes/batch_walk.h"
+#include "panes/marking.h"
+#include "panes/pane_state.h"
+#include "platform/host/host_file_system.h"
+#include "platform/host/host_system_info.h"
+#include "platform/qt/qt_window_system.h"
+#include "templates/dialog_templates.h"
+#include "util/dos_date.h"
+
+extern char** environ;
+
+namespace {
+
+using fenrik::ControlClass;
+using fenrik::Handle;
+
+constexpr std::uint32_t kListStyle = fenrik::kControlBorder | fenrik::kControlVScroll |
+                                     fenrik::kControlHScroll | fenrik::kControlNotify |
+                                     fenrik::kControlExtendedSelection;
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string Parent(const std::string& path) {
+  return std::filesystem::path(path).parent_path().string();
+}
+
+std::string Name(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+bool Spawn(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RemoveAll(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+class NoEvents final : public fenrik::WindowEvents {
+ public:
+  void onCommand(Handle, fenrik::Notification, const fenrik::InputState&) override {}
+  void onSize(int, int) override {}
+  void onClose() override {}
+  void onDestroy() override {}
+};
+
+class NoShell final : public fenrik::ShellHooks {
+ public:
+  void SetActivePane(int) override {}
+  void ShowButtonCaptions() override {}
+  void ShowActionCaption(int, int) override {}
+  void SaveConfiguration() override {}
+  void Relayout() override {}
+  fenrik::FontSlots& Fonts() override { return fonts_; }
+  fenrik::LayoutMetrics& Metrics() override { return metrics_; }
+
+ private:
+  fenrik::FontSlots fonts_{};
+  fenrik::LayoutMetrics metrics_{};
+};
+
+// The program's command context on the Qt widgets: two panes with their windows, C: = "/".
+class Program {
+ public:
+  Program()
+      : files_(Table(), "", "/"),
+        panes_(windows_, files_),
+        dialogs_(windows_),
+        context_{panes_, dialogs_, buttons_, state_, {windows_, files_, system_}, shell_} {
+    main_ = windows_.createMainWindow("Fenrik", {40, 40, 820, 620}, events_);
+    panes_.mainWindow = main_;
+    dialogs_.owner = main_;
+    dialogs_.findTemplate = fenrik::FindDialogTemplate;
+    for (int pane = 0; pane < 2; ++pane) {
+      const int x = 4 + pane * 410;
+      fenrik::PaneState& state = panes_.panes[static_cast<std::size_t>(pane)];
+      fenrik::InitPane(state, fenrik::PackDosDateTime(system_.Now()));
+      fenrik::AttachWindows(
+          state,
+          windows_.createControl(main_, ControlClass::Edit, "", fenrik::kControlBorder,
+                                 {x, 4, 400, 22}),
+          windows_.createControl(main_, ControlClass::ListBox, "", kListStyle, {x, 30, 400, 500}),
+          windows_.createControl(main_, ControlClass::Static, "", fenrik::kControlBorder,
+                                 {x, 534, 400, 20}));
+    }
+    windows_.pump();
+  }
+  ~Program() {
+    windows_.destroyWindow(main_);
+    windows_.pump();
+  }
+
+  // Shows the host directory in pane (DOS form on C:) and marks the entries named, or all.
+  void Show(int pane, const std::string& directory, const std::string& marked = {}) {
+    std::string dos;
+    files_.HostToDos(directory, dos);
+    fenrik::SetPathText(panes_, pane, dos);
+    fenrik::ReloadPane(panes_, pane);
+    if (pane != 0) return;
+    fenrik::PaneState& state = panes_.panes[0];
+    if (marked.empty()) {
+      fenrik::SetAllMarks(panes_, 0, true);
+    } else {
+      for (std::size_t line = 0; line < state.entries.size(); ++line) {
+        if (state.entries[line].name == marked) {
+          windows_.setLineSelected(state.list, static_cast<int>(line), true);
+        }
+      }
+    }
+    fenrik::UpdateStatus(panes_, 0, 0, 0, fenrik::Recount::Yes);
+    windows_.pump();
+  }
+
+  // The walk of the copy or move command without its window: what the engine itself costs.
+  void RunEngine(bool move) {
+    const fenrik::CopyParamSet& params = state_.copyParams.sets[move ? 1 : 0];
+    fenrik::CopyRun run{.context = context_,
+                        .kind = {.move = move},
+                        .params = params,
+                        .switches = {.keepDate = true,
+                                     .keepArchive = true,
+                                     .move = move,
+                                     .clearAttributes = true,
+                                     .allowRename = true},
+                        .targetDirectory = fenrik::GetPathText(panes_, 1)};
+    fenrik::BatchWalk(
+        panes_, 0, [&run](const std::string& path) { return fenrik::CopyOneEntry(run, path); },
+        {.applyToFiles = true,
+         .applyToDirs = true,
+         .recurse = true,
+         .unmarkDone = true,
+         .skipOtherPanePath = true},
+        "");
+    fenrik::DateCreatedDirectories(run);
+  }
+
+  fenrik::CommandContext& context() { return context_; }
+  void Pump() { windows_.pump(); }
+
+ private:
+  static fenrik::DriveTable Table() {
+    fenrik::DriveTable table;
+    table.roots[2] = "/";
+    return table;
+  }
+
+  fenrik::QtWindowSystem windows_;
+  NoEvents events_;
+  Handle main_ = fenrik::kNoHandle;
+  fenrik::HostFileSystem files_;
+  fenrik::HostSystemInfo system_;
+  fenrik::PanesContext panes_;
+  fenrik::DialogContext dialogs_;
+  fenrik::ButtonState buttons_;
+  fenrik::CommandState state_;
+  NoShell shell_;
+  fenrik::CommandContext context_;
+};
+
+// ---- The floor: a tree copy that does only what cannot be left out -------------------------
+
+bool KernelCopyTree(int from, int to) {
+  DIR* directory = fdopendir(from);
+  if (directory == nullptr) return false;
+  bool ok = true;
+  while (const struct dirent* entry = readdir(directory)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    if (entry->d_type == DT_DIR) {
+      ok = ok && mkdirat(to, name, 0777) == 0;
+      const int inner = openat(from, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const int outer = openat(to, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ok = ok && inner >= 0 && outer >= 0 && KernelCopyTree(inner, outer);
+      if (outer >= 0) close(outer);
+      continue;
+    }
+    const int in = openat(from, name, O_RDONLY | O_CLOEXEC);
+    const int out = openat(to, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    ok = ok && in >= 0 && out >= 0;
+    while (ok) {
+      const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+      if (copied <= 0) {
+        ok = copied == 0;
+        break;
+      }
+    }
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
+  }
+  closedir(directory);
+  return ok;
+}
+
+// ---- Tree copy ------------------------------------------------------------------------------
+
+enum class TreeTool { Engine, Command, CpR, Kernel };
+
+void TreeCopy(benchmark::State& state, TreeTool tool) {
+  const std::string tree = Env("FENRIK_COPY_TREE");
+  const std::string target = Env("FENRIK_COPY_TARGET");
+  if (tree.empty() || target.empty()) {
+    state.SkipWithError("FENRIK_COPY_TREE or FENRIK_COPY_TARGET is not set");
+    return;
+  }
+  const std::string copy = target + "/" + Name(tree);
+  RemoveAll(copy);
+  Program program;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (tool == TreeTool::Engine || tool == TreeTool::Command) {
+      program.Show(0, Parent(tree), Name(tree));
+      program.Show(1, target);
+    }
+    state.ResumeTiming();
+    bool ok = true;
+    switch (tool) {
+      case TreeTool::Engine: program.RunEngine(false); break;
+      case TreeTool::Command: fenrik::CopyCommand(program.context()); break;
+      case TreeTool::CpR: ok = Spawn({"cp", "-r", tree, copy}); break;
+      case TreeTool::Kernel: {
+        ok = mkdir(copy.c_str(), 0777) == 0;
+        const int from = open(tree.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int to = open(copy.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = ok && KernelCopyTree(from, to);
+        if (to >= 0) close(to);
+        break;
+      }
+    }
+    state.PauseTiming();
+    program.Pump();  // what the command left to paint belongs to it, but not to the next run
+    const bool complete = std::filesystem::exists(copy + "/.complete");
+    RemoveAll(copy);  // drops the copy's dirty pages: no write-back falls into the next run
+    sync();
+    state.ResumeTiming();
+    if (!ok || !complete) {
+      state.SkipWithError("the copy failed or is incomplete");
+      break;
+    }
+  }
+}
+
+// ---- One large file onto another file system -------------------------------------------------
+
+void BigCopy(benchmark::State& state, bool withCp) {
+  const std::string big = Env("FENRIK_COPY_BIG");
+  const std::string other = Env("FENRIK_COPY_OTHER");
+  if (big.empty() || other.empty()) {
+    state.SkipWithError("FENRIK_COPY_BIG or FENRIK_COPY_OTHER is not set");
+    return;
+  }
+  const std::string copy = other + "/" + Name(big);
+  RemoveAll(copy);
+  Program program;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!withCp) {
+      program.Show(0, Parent(big), Name(big));
+      program.Show(1, other);
+    }
+    state.ResumeTiming();
+    bool ok = true;
+    if (withCp) {
+      ok = Spawn({"cp", big, copy});
+    } else {
+      fenrik::CopyCommand(program.context());
+    }
+    state.PauseTiming();
+    ok = ok && std::filesystem::file_size(copy) == std::filesystem::file_size(big);
+    RemoveAll(copy);
+    state.ResumeTiming();
+    if (!ok) {
+      state.SkipWithError("the copy failed");
+      break;
+    }
+  }
+}
+
+// ---- Many files moved within one file system ------------------------------------------------
+
+enum class MoveTool { Engine, Command, Renameat2, Mv };
+
+std::vector<std::string> NamesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+bool RenameAll(const std::string& from, const std::string& to,
+               const std::vector<std::string>& names) {
+  const int source = open(from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int target = open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool ok = source >= 0 && target >= 0;
+  for (const std::string& name : names) {
+    if (!ok) break;
+    ok = renameat2(source, name.c_str(), target, name.c_str(), RENAME_NOREPLACE) == 0;
+  }
+  if (source >= 0) close(source);
+  if (target >= 0) close(target);
+  return ok;
+}
+
+void MoveFiles(benchmark::State& state, MoveTool tool) {
+  const std::string source = Env("FENRIK_MOVE_SOURCE");
+  const std::string target = Env("FENRIK_MOVE_TARGET");
+  if (source.empty() || target.empty()) {
+    state.SkipWithError("FENRIK_MOVE_SOURCE or FENRIK_MOVE_TARGET is not set");
+    return;
+  }
+  const std::vector<std::string> names = NamesIn(source);
+  Program program;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (tool == MoveTool::Engine || tool == MoveTool::Command) {
+      program.Show(0, source);
+      program.Show(1, target);
+    }
+    state.ResumeTiming();
+    bool ok = true;
+    switch (tool) {
+      case MoveTool::Engine: program.RunEngine(true); break;
+      case MoveTool::Command: fenrik::MoveCommand(program.context()); break;
+      case MoveTool::Renameat2: ok = RenameAll(source, target, names); break;
+      case MoveTool::Mv:
+        ok = Spawn({"find", source, "-mindepth", "1", "-maxdepth", "1", "-exec", "mv", "-t",
+                    target, "{}", "+"});
+        break;
+    }
+    state.PauseTiming();
+    program.Pump();
+    const bool moved = std::filesystem::is_empty(source);
+    ok = RenameAll(target, source, names) && ok;  // back for the next run
+    state.ResumeTiming();
+    if (!ok || !moved) {
+      state.SkipWithError("the move failed or left files behind");
+      break;
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * names.size()));
+}
+
+void TreeCopyEngine(benchmark::State& state) { TreeCopy(state, TreeTool::Engine); }
+void TreeCopyCommand(benchmark::State& state) { TreeCopy(state, TreeTool::Command); }
+void TreeCopyCpR(benchmark::State& state) { TreeCopy(state, TreeTool::CpR); }
+void TreeCopyKernel(benchmark::State& state) { TreeCopy(state, TreeTool::Kernel); }
+void BigCopyCommand(benchmark::State& state) { BigCopy(state, false); }
+void BigCopyCp(benchmark::State& state) { BigCopy(state, true); }
+void MoveEngine(benchmark::State& state) { MoveFiles(state, MoveTool::Engine); }
+void MoveCommand(benchmark::State& state) { MoveFiles(state, MoveTool::Command); }
+void MoveRenameat2(benchmark::State& state) { MoveFiles(state, MoveTool::Renameat2); }
+void MoveMv(benchmark::State& state) { MoveFiles(state, MoveTool::Mv); }
+
+// bench/compare_copy.sh runs repetitions in random interleaving, so that a change of the
+// machine's load hits every side alike.
+BENCHMARK(TreeCopyEngine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(TreeCopyCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(TreeCopyCpR)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(TreeCopyKernel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BigCopyCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BigCopyCp)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(MoveEngine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(MoveCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(MoveRenameat2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(MoveMv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication application(qtArgc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
