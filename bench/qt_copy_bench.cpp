@@ -28,7 +28,6 @@
 
 #include "commands/copy_entry.h"
 #include "commands/copy_move.h"
-#include "panes/batch_walk.h"
 #include "panes/marking.h"
 #include "panes/pane_state.h"
 #include "platform/host/host_file_system.h"
@@ -164,15 +163,7 @@ class Program {
                                      .clearAttributes = true,
                                      .allowRename = true},
                         .targetDirectory = fenrik::GetPathText(panes_, 1)};
-    fenrik::BatchWalk(
-        panes_, 0, [&run](const std::string& path) { return fenrik::CopyOneEntry(run, path); },
-        {.applyToFiles = true,
-         .applyToDirs = true,
-         .recurse = true,
-         .unmarkDone = true,
-         .skipOtherPanePath = true},
-        "");
-    fenrik::DateCreatedDirectories(run);
+    fenrik::RunCopyWalk(run, "");
   }
 
   fenrik::CommandContext& context() { return context_; }

@@ -1,5 +1,9 @@
 #include "commands/copy_entry.h"
 
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "commands/file_step.h"
 #include "commands/new_name.h"
 #include "commands/same_name.h"
@@ -43,12 +47,26 @@ struct Attempt {
   bool never = false;
 };
 
+// Whether the pane lists the source as something that is no directory: for a marked entry
+// its line tells (as the listing saw it), for an entry inside a walked directory nothing does.
+bool ListedAsNoDirectory(CopyRun& run, const std::string& source) {
+  const int active = ActivePane(run.context);
+  const PaneState& pane = run.context.panes.panes[static_cast<std::size_t>(active)];
+  if (pane.current >= pane.entries.size()) return false;
+  const DirEntry& entry = pane.entries[pane.current];
+  return entry.name == PathSplit(source).name && (!entry.IsDir() || entry.isLink);
+}
+
+bool IsDirectory(const SearchResult& entry) {
+  return (entry.attr & kAttrDirectory) != 0 && !entry.isLink;
+}
+
 DosCode TransferLink(CopyRun& run, const std::string& source, const std::string& target,
-                     const SearchResult* existing) {
+                     const SearchResult* existing, bool renameTried) {
   FileSystem& files = run.context.services.files;
   const Replace replace = existing != nullptr ? Replace::kExisting : Replace::kNever;
   if (!run.kind.move) return files.CopyLink(source, target, replace);
-  if (MoveTriesRename(source, target, existing != nullptr)) {
+  if (!renameTried && MoveTriesRename(source, target, existing != nullptr)) {
     const DosCode code = files.Rename(source, target);
     if (code != dos::kNotSameDevice) return code;
   }
@@ -58,8 +76,8 @@ DosCode TransferLink(CopyRun& run, const std::string& source, const std::string&
 
 // A FIFO, socket or device is never opened; a move on one file system renames it.
 Attempt TransferSpecial(CopyRun& run, const std::string& source, const std::string& target,
-                        const SearchResult* existing) {
-  if (run.kind.move && MoveTriesRename(source, target, existing != nullptr)) {
+                        const SearchResult* existing, bool renameTried) {
+  if (run.kind.move && !renameTried && MoveTriesRename(source, target, existing != nullptr)) {
     const DosCode code = run.context.services.files.Rename(source, target);
     if (code != dos::kNotSameDevice) return {code};
   }
@@ -76,34 +94,106 @@ DosCode MakeTargetDirectory(CopyRun& run, const std::string& source, const std::
     return dos::kOk;
   }
   const DosCode code = files.CreateDirectory(target);
-  if (code == dos::kOk && run.switches.keepDate) {
-    run.createdDirectories.push_back({target, entry.time});
-  }
+  if (code != dos::kOk) return code;
+  run.madeDirectories.insert(target);
+  if (run.switches.keepDate) run.createdDirectories.push_back({target, entry.time});
   return code;
 }
 
+// The same-name decision, unless the target's directory is one this run made: it holds only
+// what the run put there, so nothing of the target's name can be there (should something
+// appear meanwhile, the copy does not replace it).
+SameNameAnswer DecideTarget(CopyRun& run, const SearchResult& entry, const std::string& target) {
+  if (run.madeDirectories.count(PathSplit(target).directory) != 0) return {};
+  return SameNameRule(run.context, entry, target, run.params);
+}
+
+// A move on one drive renames what is no directory before it asks anything: a rename never
+// replaces, so where it works nothing of that name was there (the same-name rule would have
+// found nothing), and where a target is in the way the rule is asked then. Its answer cannot
+// make the rename replace: "proceed" ends with the rename's refusal, as on DOS. renamed is
+// false when the rename needs the copy (another file system). entry: the source as looked up,
+// or null when it was not.
+Attempt RenameFirst(CopyRun& run, const std::string& source, const std::string& target,
+                    const SearchResult* entry, bool& renamed) {
+  renamed = false;
+  const DosCode code = RenameForMove(run.context, source, target, run.switches);
+  if (code == dos::kNotSameDevice) return {code};
+  renamed = true;
+  if (code != dos::kAccessDenied) return {code};
+  SearchResult found;
+  if (entry == nullptr) {
+    if (const DosCode looked = LookupEntry(run.context.services.files, source, found)) {
+      return {looked};
+    }
+    entry = &found;
+  }
+  return {SameNameRule(run.context, *entry, target, run.params).proceed ? code : dos::kOk};
+}
+
+// The copy of a file handed over to the run's threads: the rename a move tries first is made
+// here, the copy there; its failure is told later.
+DosCode HandOver(CopyRun& run, const std::string& source, const std::string& target,
+                 const CopySwitches& switches, const SearchResult& entry,
+                 const SearchResult* existing) {
+  if (switches.move && switches.allowRename &&
+      MoveTriesRename(source, target, existing != nullptr)) {
+    const DosCode code = RenameForMove(run.context, source, target, switches);
+    if (code != dos::kNotSameDevice) return code;
+  }
+  FileCopyJob job;
+  if (const DosCode code = PlanFileCopy(source, target, switches, entry, existing, job)) {
+    return code;
+  }
+  run.workers->Submit(std::move(job));
+  return dos::kOk;
+}
+
 Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& target,
-                 bool topLevel) {
+                 bool topLevel, bool listedAsNoDirectory, bool handOver) {
   FileSystem& files = run.context.services.files;
   SearchResult entry;
-  if (const DosCode code = LookupEntry(files, source, entry)) return {code};
-  const SameNameAnswer same = SameNameRule(run.context, entry, target, run.params);
+  bool lookedUp = false;
+  bool renameTried = false;
+  if (run.kind.move && SameDrive(source, target)) {
+    if (!listedAsNoDirectory) {
+      if (const DosCode code = LookupEntry(files, source, entry)) return {code};
+      lookedUp = true;
+    }
+    if (!lookedUp || !IsDirectory(entry)) {
+      bool renamed = false;
+      const Attempt attempt =
+          RenameFirst(run, source, target, lookedUp ? &entry : nullptr, renamed);
+      if (renamed) return attempt;
+      renameTried = true;
+    }
+  }
+  if (!lookedUp) {
+    if (const DosCode code = LookupEntry(files, source, entry)) return {code};
+  }
+  const SameNameAnswer same = DecideTarget(run, entry, target);
   const SearchResult* existing = same.existing ? &*same.existing : nullptr;
-  const bool directory = (entry.attr & kAttrDirectory) != 0 && !entry.isLink;
+  const bool directory = IsDirectory(entry);
   bool movedWhole = false;
   DosCode code = dos::kOk;
   if (same.proceed) {
     if (entry.isLink) {
-      code = TransferLink(run, source, target, existing);
+      code = TransferLink(run, source, target, existing, renameTried);
     } else if (directory) {
       const bool wholeMove = run.wholeDirectoryMoves && topLevel && existing == nullptr &&
                              !entry.isMountPoint;
       code = MakeTargetDirectory(run, source, target, entry, wholeMove, movedWhole);
     } else if (entry.isSpecial) {
-      return TransferSpecial(run, source, target, existing);
+      return TransferSpecial(run, source, target, existing, renameTried);
     } else {
-      code = CopyFileData(run.context, source, target, run.switches,
-                          {.source = &entry, .targetLookedUp = true, .existingTarget = existing});
+      CopySwitches switches = run.switches;
+      switches.allowRename = !renameTried;
+      if (handOver && run.workers != nullptr) {
+        code = HandOver(run, source, target, switches, entry, existing);
+      } else {
+        code = CopyFileData(run.context, source, target, switches,
+                            {.source = &entry, .targetLookedUp = true, .existingTarget = existing});
+      }
     }
   }
   // Also when the directory was found at the target already: the walk empties it.
@@ -111,6 +201,40 @@ Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& tar
     AddToRemovalList(run.removals, source);
   }
   return {code};
+}
+
+// Tells a copy that failed on a thread as the walk tells its own failures; Retry makes the
+// whole attempt again, here. False when the user gave up.
+bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
+  FileErrorState& error = run.context.state.fileError;
+  Attempt attempt{failure.code};
+  for (;;) {
+    error.fileErrorCode = attempt.code;
+    const RetryOffer retry = attempt.never ? RetryOffer::No : RetryOffer::Yes;
+    const FileErrorAnswer answer =
+        ReportFileError(run.context.dialogs, error, ShownName(failure.job.source), retry);
+    if (attempt.never) return true;
+    if (answer != FileErrorAnswer::Retry) return false;
+    attempt = TryEntry(run, failure.job.source, failure.job.target, false, false, false);
+    if (attempt.code == dos::kOk) return true;
+  }
+}
+
+// Tells every copy that failed so far. False when the user gave up: the copies not begun are
+// dropped, and what fails meanwhile is not told any more.
+bool TellFailedCopies(CopyRun& run) {
+  if (run.workers == nullptr) return true;
+  for (;;) {
+    const std::vector<CopyWorkers::Failure> failures = run.workers->TakeFailures();
+    if (failures.empty()) return true;
+    for (const CopyWorkers::Failure& failure : failures) {
+      if (TellFailedCopy(run, failure)) continue;
+      run.workers->DropWaiting();
+      run.workers->Finish();
+      run.workers->TakeFailures();
+      return false;
+    }
+  }
 }
 
 }  // namespace
@@ -121,16 +245,24 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
     if (run.prefixLength < source.size() && source[run.prefixLength] == '\\') ++run.prefixLength;
   }
   const std::string relative = source.substr(std::min(run.prefixLength, source.size()));
+  const bool topLevel = relative.find('\\') == std::string::npos;
+  if (run.workers != nullptr) {
+    // A marked entry is done here and now, after everything before it: its mark tells how it
+    // went. A failure of an earlier copy is told first and can stop the walk here.
+    if (topLevel) run.workers->Finish();
+    if (!TellFailedCopies(run)) return WalkStopKeepMark;
+  }
   std::string target = PathJoin(run.targetDirectory, relative);
   if (run.kind.askNewName) {
     const SplitPath split = PathSplit(target);
     target = PathJoin(split.directory, AskTargetName(run, split.name));
   }
   if (SamePath(target, source)) return WalkContinue;
-  const bool topLevel = relative.find('\\') == std::string::npos;
   FileErrorState& error = run.context.state.fileError;
+  // The first attempt takes the kind the pane lists; a retry looks again.
+  bool listed = ListedAsNoDirectory(run, source);
   for (;;) {
-    const Attempt attempt = TryEntry(run, source, target, topLevel);
+    const Attempt attempt = TryEntry(run, source, target, topLevel, listed, !topLevel);
     error.fileErrorCode = attempt.code;
     if (attempt.code == dos::kOk) return WalkContinue;
     const RetryOffer retry = attempt.never ? RetryOffer::No : RetryOffer::Yes;
@@ -138,7 +270,33 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
         ReportFileError(run.context.dialogs, error, ShownName(source), retry);
     if (attempt.never) return WalkContinue;
     if (answer != FileErrorAnswer::Retry) return WalkStopKeepMark;
+    listed = false;
   }
+}
+
+void RunCopyWalk(CopyRun& run, std::string_view title) {
+  FileSystem& files = run.context.services.files;
+  std::unique_ptr<CopyWorkers> workers;
+  const unsigned threads = CopyWorkers::ThreadsFor(std::thread::hardware_concurrency());
+  if (files.CopiesConcurrently() && threads > 0) {
+    workers = std::make_unique<CopyWorkers>(files, threads, 4 * threads);
+  }
+  run.workers = workers.get();
+  BatchWalk(
+      run.context.panes, ActivePane(run.context),
+      [&run](const std::string& path) { return CopyOneEntry(run, path); },
+      {.applyToFiles = true,
+       .applyToDirs = true,
+       .recurse = true,
+       .unmarkDone = true,
+       .skipOtherPanePath = true},
+      title);
+  if (workers != nullptr) {
+    workers->Finish();
+    TellFailedCopies(run);
+  }
+  run.workers = nullptr;
+  DateCreatedDirectories(run);
 }
 
 void DateCreatedDirectories(CopyRun& run) {

@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "commands/command_context.h"
 #include "commands/copy_file_data.h"
+#include "commands/copy_workers.h"
 #include "commands/dir_removal.h"
 
 namespace fenrik {
@@ -39,6 +42,10 @@ struct CopyRun {
   bool wholeDirectoryMoves = false;
   DirRemovalList removals;                      // the source directories a move empties
   std::vector<DatedDirectory> createdDirectories;  // with keepDate only
+  std::unordered_set<std::string> madeDirectories;  // every directory the run made
+  // Where the copies of files inside walked directories go while the walk goes on; none: each
+  // is made before the walk goes on.
+  CopyWorkers* workers = nullptr;
 };
 
 // The walk's operation for the entry at source: WalkContinue, or WalkStopKeepMark when the
@@ -47,5 +54,10 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source);
 
 // Gives every directory the run created its source's date, deepest first.
 void DateCreatedDirectories(CopyRun& run);
+
+// The walk of the run over the active pane's marked entries (the progress window shows when
+// title is not empty), its copies on a few threads where the file system allows that, and
+// afterwards the dates of the directories it made.
+void RunCopyWalk(CopyRun& run, std::string_view title);
 
 }  // namespace fenrik

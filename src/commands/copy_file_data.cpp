@@ -10,15 +10,6 @@ constexpr std::uint8_t kCopiedBits = kAttrReadOnly | kAttrHidden | kAttrSystem |
 
 char FoldLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Both paths start with the same drive letter ("C:\").
-bool SameDrive(std::string_view a, std::string_view b) {
-  if (a.size() < 3 || b.size() < 3 || a[1] != ':') return false;
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (FoldLetter(a[i]) != FoldLetter(b[i])) return false;
-  }
-  return true;
-}
-
 std::uint8_t WithArchiveRule(std::uint8_t attr, const CopySwitches& switches) {
   if (switches.keepArchive) return attr;
   return switches.clearArchive ? static_cast<std::uint8_t>(attr & ~kAttrArchive)
@@ -26,10 +17,15 @@ std::uint8_t WithArchiveRule(std::uint8_t attr, const CopySwitches& switches) {
 }
 
 // What a rename leaves to do: the present date (the touch sets the archive bit too) and the
-// archive rule.
+// archive rule. A link and a FIFO, socket or device have neither a date nor bits of their own
+// to change.
 DosCode AfterRename(CommandContext& context, std::string_view target,
                     const CopySwitches& switches) {
   FileSystem& files = context.services.files;
+  if (switches.keepDate && switches.keepArchive) return dos::kOk;
+  SearchResult moved;
+  if (const DosCode code = LookupEntry(files, target, moved)) return code;
+  if (moved.isLink || moved.isSpecial) return dos::kOk;
   if (!switches.keepDate && TouchFile(context, target, OnLink::Skip) != dos::kOk) {
     return dos::kAccessDenied;
   }
@@ -40,39 +36,6 @@ DosCode AfterRename(CommandContext& context, std::string_view target,
   return wanted == attr ? dos::kOk : files.SetAttributes(target, wanted);
 }
 
-// The bytes into a pending file, its attributes and date, then the one step that puts it
-// in place. The source goes only after that, for a move.
-DosCode CopyThroughPendingFile(CommandContext& context, std::string_view source,
-                               std::string_view target, const CopySwitches& switches,
-                               const SearchResult& sourceEntry, const SearchResult* existing) {
-  FileSystem& files = context.services.files;
-  if (existing != nullptr) {
-    // A directory is never replaced by a file; a read-only file only when the caller allows.
-    if ((existing->attr & kAttrDirectory) != 0 && !existing->isLink) return dos::kAccessDenied;
-    if ((existing->attr & kAttrReadOnly) != 0 && !switches.clearAttributes && !existing->isLink) {
-      return dos::kAccessDenied;
-    }
-  }
-  FileHandle file = kNoFile;
-  if (const DosCode code = files.OpenPendingFile(target, file)) return code;
-  DosCode code = files.CopyInto(source, file);
-  if (code == dos::kOk) {
-    code = files.SetOpenFileAttributes(
-        file, WithArchiveRule(sourceEntry.attr & kCopiedBits, switches));
-  }
-  if (code == dos::kOk && switches.keepDate) code = files.SetFileTime(file, sourceEntry.time);
-  if (code != dos::kOk) {
-    files.Close(file);  // discards the pending file
-    return code;
-  }
-  code = files.CommitPendingFile(file, existing != nullptr ? Replace::kExisting : Replace::kNever);
-  if (code != dos::kOk || !switches.move) return code;
-  if (switches.clearAttributes && (sourceEntry.attr & kAttrReadOnly) != 0) {
-    files.SetAttributes(source, 0);  // the delete below reports what matters
-  }
-  return files.DeleteFile(source) == dos::kOk ? dos::kOk : dos::kAccessDenied;
-}
-
 DosCode CopyOrMove(CommandContext& context, std::string_view source, std::string_view target,
                    const CopySwitches& switches, const KnownEntries& known) {
   FileSystem& files = context.services.files;
@@ -81,10 +44,8 @@ DosCode CopyOrMove(CommandContext& context, std::string_view source, std::string
   if (!known.targetLookedUp && LookupEntry(files, target, found) == dos::kOk) existing = &found;
   if (switches.move && switches.allowRename &&
       MoveTriesRename(source, target, existing != nullptr)) {
-    const DosCode code = files.Rename(source, target);
-    if (code == dos::kOk) return AfterRename(context, target, switches);
-    // Two file systems: the copy takes over.
-    if (code != dos::kNotSameDevice) return code;
+    const DosCode code = RenameForMove(context, source, target, switches);
+    if (code != dos::kNotSameDevice) return code;  // 17: two file systems, the copy takes over
   }
   SearchResult sourceFound;
   const SearchResult* sourceEntry = known.source;
@@ -92,10 +53,49 @@ DosCode CopyOrMove(CommandContext& context, std::string_view source, std::string
     if (LookupEntry(files, source, sourceFound) != dos::kOk) return dos::kFileNotFound;
     sourceEntry = &sourceFound;
   }
-  return CopyThroughPendingFile(context, source, target, switches, *sourceEntry, existing);
+  FileCopyJob job;
+  if (const DosCode code = PlanFileCopy(source, target, switches, *sourceEntry, existing, job)) {
+    return code;
+  }
+  return files.CopyWholeFile(job);
 }
 
 }  // namespace
+
+DosCode PlanFileCopy(std::string_view source, std::string_view target,
+                     const CopySwitches& switches, const SearchResult& sourceEntry,
+                     const SearchResult* existing, FileCopyJob& job) {
+  if (existing != nullptr) {
+    // A directory is never replaced by a file; a read-only file only when the caller allows.
+    if ((existing->attr & kAttrDirectory) != 0 && !existing->isLink) return dos::kAccessDenied;
+    if ((existing->attr & kAttrReadOnly) != 0 && !switches.clearAttributes && !existing->isLink) {
+      return dos::kAccessDenied;
+    }
+  }
+  job.source = std::string(source);
+  job.target = std::string(target);
+  job.replace = existing != nullptr ? Replace::kExisting : Replace::kNever;
+  job.attr = WithArchiveRule(sourceEntry.attr & kCopiedBits, switches);
+  job.time = switches.keepDate ? std::optional<std::uint32_t>(sourceEntry.time) : std::nullopt;
+  job.deleteSource = switches.move;
+  job.clearSourceReadOnly =
+      switches.move && switches.clearAttributes && (sourceEntry.attr & kAttrReadOnly) != 0;
+  return dos::kOk;
+}
+
+bool SameDrive(std::string_view a, std::string_view b) {
+  if (a.size() < 3 || b.size() < 3 || a[1] != ':') return false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (FoldLetter(a[i]) != FoldLetter(b[i])) return false;
+  }
+  return true;
+}
+
+DosCode RenameForMove(CommandContext& context, std::string_view source, std::string_view target,
+                      const CopySwitches& switches) {
+  const DosCode code = context.services.files.Rename(source, target);
+  return code == dos::kOk ? AfterRename(context, target, switches) : code;
+}
 
 bool MoveTriesRename(std::string_view source, std::string_view target, bool targetExists) {
   return !targetExists || SameDrive(source, target);

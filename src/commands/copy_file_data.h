@@ -30,11 +30,32 @@ struct KnownEntries {
   const SearchResult* existingTarget = nullptr;
 };
 
+// Both paths start with the same drive letter ("C:\"), without regard to its case.
+bool SameDrive(std::string_view a, std::string_view b);
+
+// The rename of a move and what it leaves to do: the present date unless keepDate (the touch
+// asks for Retry itself; its failure gives 5) and the archive rule. Returns 0 or the rename's
+// code (5 for an existing target: a rename never replaces; 17 for another file system, where
+// the caller copies instead).
+DosCode RenameForMove(CommandContext& context, std::string_view source, std::string_view target,
+                      const CopySwitches& switches);
+
 // Whether a move of source to target tries a rename first: on one drive always (a rename
 // never replaces, so an existing target makes it fail as it did on DOS), across drive letters
 // only when the target does not exist (an existing one is replaced by the copy). A rename that
 // answers 17 (another file system) leaves the move to the copy.
 bool MoveTriesRename(std::string_view source, std::string_view target, bool targetExists);
+
+// The whole copy of source onto target as CopyFileData makes it once a rename is out of the
+// question: the bytes go into a pending file in the target's directory, which gets the
+// source's read-only, hidden and system bits, the archive bit by the switches and (keepDate)
+// the source's date, and then takes the target's place in one step (existing: what the
+// target held, null when nothing); a move deletes its source after that. Returns 0 with job
+// filled, or 5 when the copy is refused at once: a directory is in the way, or a read-only
+// file without clearAttributes. For a caller that runs the job elsewhere (another thread).
+DosCode PlanFileCopy(std::string_view source, std::string_view target,
+                     const CopySwitches& switches, const SearchResult& sourceEntry,
+                     const SearchResult* existing, FileCopyJob& job);
 
 // Copies (or moves) source to target; returns 0 or the code of the failed step, which is
 // also left in the context's error record. Nothing is reported to the user except by the

@@ -61,16 +61,7 @@ void RunCopy(CommandContext& context, const CopyKind& kind, const char* title) {
               .wholeDirectoryMoves = kind.move && !kind.askNewName && switches.keepDate &&
                                      switches.keepArchive &&
                                      FilterLetsAllThrough(context.panes.panes[active])};
-  BatchWalk(
-      context.panes, active,
-      [&run](const std::string& path) { return CopyOneEntry(run, path); },
-      {.applyToFiles = true,
-       .applyToDirs = true,
-       .recurse = true,
-       .unmarkDone = true,
-       .skipOtherPanePath = true},
-      title);
-  DateCreatedDirectories(run);
+  RunCopyWalk(run, title);
   if (kind.move) {
     const std::unordered_set<std::string> marked = MarkedNames(context, active);
     ProcessDirRemovalList(context, run.removals);  // may read the active pane again itself

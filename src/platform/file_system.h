@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -125,6 +126,17 @@ enum class PartialTarget { kKeep, kDelete };
 enum class Replace {
   kNever,     // an entry of that name (a dangling link too) gives 5 and stays as it is
   kExisting,  // a file or link there is replaced in one step; a directory never is
+};
+
+// One file to copy as a whole (FileSystem::CopyWholeFile).
+struct FileCopyJob {
+  std::string source;  // DOS paths
+  std::string target;
+  Replace replace = Replace::kNever;  // what may happen to an entry at target
+  std::uint8_t attr = 0;              // read-only, hidden, system and archive of the copy
+  std::optional<std::uint32_t> time;  // packed DOS date and time; none: the present moment
+  bool deleteSource = false;          // a move: the source goes once the target is in place
+  bool clearSourceReadOnly = false;   // its read-only bit is cleared before that
 };
 
 class FileSystem {
@@ -270,22 +282,26 @@ class FileSystem {
   // a second drive on the same directory) is never truncated.
 
   // A pending file that will become target, open for writing (Write, SetFileTime and the
-  // calls below take it); target itself is not touched. A symbolic link at target is written
-  // through, as every write of this program does: the file it leads to is the target (a link
-  // planted in a world-writable sticky directory by another user is not followed: 5). Where
-  // the disk cannot keep a file without a name, the pending file is a hidden temporary file
-  // in the target's directory, which Close removes again. Codes: 3 target's directory is
-  // missing or the path is too long, 5 target is a directory or no regular file, or the
+  // calls below take it); target itself is not touched. replace says what the commit may do
+  // to an entry at target. With kExisting a symbolic link at target is written through, as
+  // every write of this program does: the file it leads to is the target (a link planted in a
+  // world-writable sticky directory by another user is not followed: 5), and a file there
+  // lends the copy its mode and owner. With kNever target is not looked at (the caller found
+  // nothing there): whatever appears meanwhile stays, the commit then fails. Where the disk
+  // cannot keep a file without a name, the pending file is a hidden temporary file in the
+  // target's directory, which Close removes again. Codes: 3 target's directory is missing or
+  // the path is too long, 5 target is a directory or no regular file (kExisting), or the
   // directory takes no new files, 101 the disk is full.
-  virtual DosCode OpenPendingFile(std::string_view target, FileHandle& file) = 0;
+  virtual DosCode OpenPendingFile(std::string_view target, Replace replace,
+                                  FileHandle& file) = 0;
 
   // Copies the whole content of source into the open file. A pending file that will replace
   // a file takes that file's mode and (where the process may give files away) owner; a new
   // one takes source's permission bits as a new file would (less the umask). The kernel
   // copies where it can, otherwise one reused buffer of 128 KiB; the holes of a sparse source
   // stay holes. Codes: 2 source cannot be opened, 5 source is a directory, FIFO, socket or
-  // device (never opened), 6 file is not open for writing, 101 a read or write failed or the
-  // disk is full, 103 source could not be closed. On failure the file holds an unknown part
+  // device (never opened), 6 file is no pending file, 101 a read or write failed or the disk
+  // is full, 103 source could not be closed. On failure the file holds an unknown part
   // of the data.
   virtual DosCode CopyInto(std::string_view source, FileHandle file) = 0;
 
@@ -294,13 +310,25 @@ class FileSystem {
   // it hidden). Codes: 6 not an open handle, 5 refused.
   virtual DosCode SetOpenFileAttributes(FileHandle file, std::uint8_t attr) = 0;
 
-  // Puts the pending file at its target as replace allows and closes it; the handle is
+  // Puts the pending file at its target as its opening allowed and closes it; the handle is
   // invalid afterwards, also on failure, and a file not put in place is discarded. An
   // existing read-only file is replaced like any other (kExisting). Codes: 6 file is no
   // pending file, 3 the target's directory has gone, 5 the target exists (kNever) or is a
   // directory, or the disk refuses, 101 the disk is full or the close reported a delayed
   // write failure.
-  virtual DosCode CommitPendingFile(FileHandle file, Replace replace) = 0;
+  virtual DosCode CommitPendingFile(FileHandle file) = 0;
+
+  // One whole copy of a file as the copy command makes it, in one call: the steps above in
+  // their order (a pending file for job.target, the bytes of job.source, job.attr, the date
+  // when job.time holds one, the commit) and, for a move, the deletion of the source once the
+  // target is in place. Codes: those of the steps; 5 when the source could not be deleted
+  // (the target is in place then). The default goes through the calls above.
+  virtual DosCode CopyWholeFile(const FileCopyJob& job);
+
+  // Whether CopyWholeFile may run on several threads at once, beside the calls of one walk
+  // (searches, lookups, directories made) on the caller's thread, while nothing changes a
+  // drive's current directory. False by default.
+  virtual bool CopiesConcurrently() const { return false; }
 
   // Gives the entry at path (a directory too; a link itself, not what it points to) the
   // packed DOS date and time as its modification time. Codes: 2 no such entry, 3 a

@@ -96,5 +96,36 @@ TEST_F(TwoDrivesTest, AFullDiskEndsWithAWriteFaultAndLeavesTheOldTargetWhole) {
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"big.dat"}) << "marked after the reload";
 }
 
+TEST_F(TwoDrivesTest, ADiskThatFillsInsideATreeStopsTheCopyWithCompleteFilesOnly) {
+  // The files of a walked directory are copied on threads while the walk goes on: the first
+  // failure is told once, the walk stops, what got there is whole.
+  const int files = 40;
+  for (int i = 0; i < files; ++i) {
+    tree_.File("c/src/tree/f" + std::to_string(100 + i) + ".dat",
+               std::string(other_.mounted() ? 2 << 20 : 1000, static_cast<char>('a' + i % 26)));
+  }
+  tree_.File("c/src/zz.txt", "later");
+  faulty_->SetConcurrentCopies(true);
+  if (!other_.mounted()) faulty_->FailFrom(FsOperation::kCopyWholeFile, 12, dos::kWriteFault);
+  Start();
+  Show("C:\\src", "D:\\dst", {"tree", "zz.txt"});
+  RunAction(kCopyAction);
+  ASSERT_EQ(ErrorBoxes().size(), 1u) << "one report, Cancel ends the copy";
+  EXPECT_NE(ErrorBoxes()[0].find("Schreibfehler"), std::string::npos) << ErrorBoxes()[0];
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"zz.txt"})
+      << "the marked directory was begun, the file after it is left";
+  EXPECT_FALSE(Exists("d/dst/zz.txt"));
+  int copied = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(tree_.Path("d/dst/tree"))) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(ReadWholeFile(entry.path().string()), Read("c/src/tree/" + name))
+        << name << " is not whole";
+    ++copied;
+  }
+  EXPECT_GT(copied, 0);
+  EXPECT_LT(copied, files);
+  EXPECT_TRUE(TemporaryLeftovers(tree_.root()).empty());
+}
+
 }  // namespace
 }  // namespace fenrik

@@ -41,9 +41,22 @@ const char* OperationName(FsOperation operation) {
       "Close",           "CopyLink",          "CopyFileData",        "CurrentDirectoryOf",
       "SetCurrentDrive", "ChangeDirectory",   "GetVolumeLabel",      "SetVolumeLabel",
       "RemoveVolumeLabel", "DosToHost",       "OpenPendingFile",     "CopyInto",
-      "SetOpenFileAttributes", "CommitPendingFile", "SetEntryTime"};
+      "SetOpenFileAttributes", "CommitPendingFile", "SetEntryTime", "CopyWholeFile"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(FsOperation::kCount));
   return kNames[static_cast<std::size_t>(operation)];
+}
+
+// A failure of these calls changes what the command did, so the user must hear of it; a
+// failing search or lookup may just show less (a directory read that fails contributes no
+// entries, a target that cannot be looked up counts as absent).
+bool MustBeReported(FsOperation operation) {
+  switch (operation) {
+    case FsOperation::kFindFirst:
+    case FsOperation::kFindNext:
+    case FsOperation::kGetAttributes:
+    case FsOperation::kDosToHost: return false;
+    default: return true;
+  }
 }
 
 // The path a file error report names.
@@ -55,18 +68,22 @@ std::string ReportedPath(const std::string& text) {
 }
 
 // The action, whether pending files get temporary names (the file systems without nameless
-// files) instead of none, and whether the failing call first reaches the disk (a rename that
-// happened, a copy whose bytes got there, yet the call reports failure).
+// files) instead of none, whether the failing call first reaches the disk (a rename that
+// happened, a copy whose bytes got there, yet the call reports failure), and whether the
+// copies inside the walked directories are made on threads while the walk goes on (each
+// whole copy is then one call that fails as a whole).
 struct SweepCase {
   std::uint8_t action;
   bool named;
   FaultTiming timing;
+  bool concurrent = false;
 };
 
 void PrintTo(const SweepCase& sweep, std::ostream* out) {
   *out << (sweep.action == kMoveAction ? "move" : "copy")
        << (sweep.named ? ", named pending files" : ", nameless pending files")
-       << (sweep.timing == FaultTiming::kAfter ? ", failing after the call" : "");
+       << (sweep.timing == FaultTiming::kAfter ? ", failing after the call" : "")
+       << (sweep.concurrent ? ", copies on threads" : "");
 }
 
 class CopyFaultSweep : public CopyFixture, public ::testing::WithParamInterface<SweepCase> {
@@ -104,6 +121,7 @@ class CopyFaultSweep : public CopyFixture, public ::testing::WithParamInterface<
     run.drives = std::make_unique<HostFileSystem>(table, "", run.root);
     run.drives->UseNamedPendingFiles(GetParam().named);
     run.faulty = std::make_unique<FaultyFileSystem>(*run.drives);
+    run.faulty->SetConcurrentCopies(GetParam().concurrent);
     return run;
   }
 
@@ -219,6 +237,9 @@ void CopyFaultSweep::Sweep(std::uint8_t action, bool acrossDrives) {
     const std::size_t firstBox = windows_.messageBoxes().size();
     RunAction(action);
     Check(run, move, sources, targets, firstBox);
+    if (MustBeReported(operation)) {
+      EXPECT_FALSE(ErrorBoxes(firstBox).empty()) << "the failure was not reported";
+    }
     if (HasFatalFailure()) return;
   }
 }
@@ -237,11 +258,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{kCopyAction, false, FaultTiming::kAfter},
                       SweepCase{kMoveAction, false, FaultTiming::kBefore},
                       SweepCase{kMoveAction, true, FaultTiming::kBefore},
-                      SweepCase{kMoveAction, false, FaultTiming::kAfter}),
+                      SweepCase{kMoveAction, false, FaultTiming::kAfter},
+                      SweepCase{kCopyAction, false, FaultTiming::kBefore, true},
+                      SweepCase{kMoveAction, false, FaultTiming::kBefore, true}),
     [](const ::testing::TestParamInfo<SweepCase>& info) {
       return std::string(info.param.action == kMoveAction ? "MoveAcrossFileSystems" : "Copy") +
              (info.param.named ? "NamedPendingFiles" : "NamelessPendingFiles") +
-             (info.param.timing == FaultTiming::kAfter ? "FailingAfterTheCall" : "");
+             (info.param.timing == FaultTiming::kAfter ? "FailingAfterTheCall" : "") +
+             (info.param.concurrent ? "CopiesOnThreads" : "");
     });
 
 }  // namespace

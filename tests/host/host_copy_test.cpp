@@ -36,9 +36,10 @@ class PendingFileTest : public HostDriveTest, public ::testing::WithParamInterfa
   PendingFileTest() { files.UseNamedPendingFiles(GetParam()); }
 
   // A pending file for target holding content; the handle stays open.
-  FileHandle Pending(std::string_view target, std::string_view content) {
+  FileHandle Pending(std::string_view target, std::string_view content,
+                     Replace replace = Replace::kExisting) {
     FileHandle file = kNoFile;
-    EXPECT_DOS(dos::kOk, files.OpenPendingFile(target, file));
+    EXPECT_DOS(dos::kOk, files.OpenPendingFile(target, replace, file));
     std::size_t written = 0;
     EXPECT_DOS(dos::kOk, files.Write(file, content.data(), content.size(), written));
     return file;
@@ -52,9 +53,9 @@ INSTANTIATE_TEST_SUITE_P(NamelessAndNamed, PendingFileTest, ::testing::Bool(),
 
 TEST_P(PendingFileTest, ANewTargetAppearsOnlyWhenCommitted) {
   temp.MakeDirectory("dir");
-  const FileHandle file = Pending("T:\\dir\\new.txt", "complete");
+  const FileHandle file = Pending("T:\\dir\\new.txt", "complete", Replace::kNever);
   EXPECT_FALSE(temp.Exists("dir/new.txt"));
-  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kNever));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file));
   EXPECT_EQ(temp.ReadFile("dir/new.txt"), "complete");
   EXPECT_EQ(HostNames(temp.Path("dir")), (NameList{"new.txt"}));
   EXPECT_DOS(dos::kInvalidHandle, files.Close(file)) << "the commit closed it";
@@ -70,9 +71,9 @@ TEST_P(PendingFileTest, ClosingWithoutACommitLeavesNothingAndTheOldTargetAsItWas
 
 TEST_P(PendingFileTest, ATargetThatAppearedMeanwhileIsNeverReplaced) {
   temp.MakeDirectory("dir");
-  const FileHandle file = Pending("T:\\dir\\race.txt", "ours");
+  const FileHandle file = Pending("T:\\dir\\race.txt", "ours", Replace::kNever);
   temp.WriteFile("dir/race.txt", "theirs");
-  EXPECT_DOS(dos::kAccessDenied, files.CommitPendingFile(file, Replace::kNever));
+  EXPECT_DOS(dos::kAccessDenied, files.CommitPendingFile(file));
   EXPECT_EQ(temp.ReadFile("dir/race.txt"), "theirs");
   EXPECT_EQ(HostNames(temp.Path("dir")), (NameList{"race.txt"}));
 }
@@ -84,7 +85,7 @@ TEST_P(PendingFileTest, ReplacingPutsTheNewFileOverTheOldInOneStep) {
   ASSERT_EQ(link(temp.Path("dir/old.txt").c_str(), temp.Path("dir/alias.txt").c_str()), 0);
   ASSERT_EQ(chmod(temp.Path("dir/old.txt").c_str(), 0444), 0);
   const FileHandle file = Pending("T:\\dir\\old.txt", "new");
-  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kExisting));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file));
   EXPECT_EQ(temp.ReadFile("dir/old.txt"), "new");
   EXPECT_EQ(temp.ReadFile("dir/alias.txt"), "old");
   EXPECT_EQ(HostNames(temp.Path("dir")), (NameList{"alias.txt", "old.txt"}));
@@ -98,9 +99,9 @@ TEST_P(PendingFileTest, ALinkAtTheTargetIsWrittenThrough) {
   ASSERT_EQ(symlink("pointed.txt", temp.Path("dir/link.txt").c_str()), 0);
   ASSERT_EQ(symlink("later.txt", temp.Path("dir/dangling").c_str()), 0);
   ASSERT_DOS(dos::kOk,
-             files.CommitPendingFile(Pending("T:\\dir\\link.txt", "new"), Replace::kExisting));
+             files.CommitPendingFile(Pending("T:\\dir\\link.txt", "new")));
   ASSERT_DOS(dos::kOk,
-             files.CommitPendingFile(Pending("T:\\dir\\dangling", "made"), Replace::kExisting));
+             files.CommitPendingFile(Pending("T:\\dir\\dangling", "made")));
   EXPECT_TRUE(S_ISLNK(Mode("dir/link.txt")));
   EXPECT_EQ(temp.ReadFile("dir/pointed.txt"), "new");
   EXPECT_EQ(temp.ReadFile("dir/later.txt"), "made");
@@ -114,7 +115,8 @@ TEST_P(PendingFileTest, ALinkAtTheTargetIsWrittenThrough) {
   ASSERT_EQ(symlink(temp.Path("victim").c_str(), temp.Path("shared/planted").c_str()), 0);
   ASSERT_EQ(lchown(temp.Path("shared/planted").c_str(), 4321, 4321), 0);
   FileHandle file = kNoFile;
-  EXPECT_DOS(dos::kAccessDenied, files.OpenPendingFile("T:\\shared\\planted", file));
+  EXPECT_DOS(dos::kAccessDenied,
+             files.OpenPendingFile("T:\\shared\\planted", Replace::kExisting, file));
   EXPECT_EQ(temp.ReadFile("victim"), "precious");
 }
 
@@ -125,9 +127,9 @@ TEST_P(PendingFileTest, AReplacedFileLendsItsModeAndOwner) {
   ASSERT_EQ(chmod(temp.Path("old").c_str(), 0640), 0);
   ASSERT_EQ(chown(temp.Path("old").c_str(), 4321, 4322), 0);
   FileHandle file = kNoFile;
-  ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\old", file));
+  ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\old", Replace::kExisting, file));
   ASSERT_DOS(dos::kOk, files.CopyInto("T:\\source", file));
-  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kExisting));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file));
   struct stat info;
   ASSERT_EQ(stat(temp.Path("old").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -144,12 +146,12 @@ TEST_P(PendingFileTest, ADirectoryIsNeverReplaced) {
   for (const char* target : {"T:\\dir\\sub", "T:\\dir\\empty"}) {
     SCOPED_TRACE(target);
     FileHandle file = kNoFile;
-    EXPECT_DOS(dos::kAccessDenied, files.OpenPendingFile(target, file));
+    EXPECT_DOS(dos::kAccessDenied, files.OpenPendingFile(target, Replace::kExisting, file));
   }
   // One that appears while the copy runs.
   const FileHandle late = Pending("T:\\dir\\late", "file");
   temp.MakeDirectory("dir/late");
-  EXPECT_DOS(dos::kAccessDenied, files.CommitPendingFile(late, Replace::kExisting));
+  EXPECT_DOS(dos::kAccessDenied, files.CommitPendingFile(late));
   EXPECT_EQ(temp.ReadFile("dir/sub/inside.txt"), "inside");
   EXPECT_TRUE(S_ISDIR(Mode("dir/empty")));
   EXPECT_EQ(HostNames(temp.Path("dir")), (NameList{"empty", "late", "sub"}));
@@ -157,20 +159,20 @@ TEST_P(PendingFileTest, ADirectoryIsNeverReplaced) {
 
 TEST_P(PendingFileTest, AttributesAndDateGoWithTheFile) {
   temp.MakeDirectory("dir");
-  const FileHandle file = Pending("T:\\dir\\kept.txt", "data");
+  const FileHandle file = Pending("T:\\dir\\kept.txt", "data", Replace::kNever);
   ASSERT_DOS(dos::kOk, files.SetOpenFileAttributes(file, kAttrReadOnly | kAttrHidden |
                                                              kAttrSystem | kAttrArchive));
   const std::uint32_t time = PackDosDateTime({2001, 2, 3, 4, 5, 6});
   ASSERT_DOS(dos::kOk, files.SetFileTime(file, time));
-  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kNever));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file));
   const SearchResult entry = Entry("T:\\dir\\kept.txt");
   EXPECT_EQ(int{entry.attr}, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive);
   EXPECT_EQ(entry.time, time);
 
   // A name that hides the file itself needs no stored hidden bit.
-  const FileHandle dotted = Pending("T:\\dir\\.dotted", "data");
+  const FileHandle dotted = Pending("T:\\dir\\.dotted", "data", Replace::kNever);
   ASSERT_DOS(dos::kOk, files.SetOpenFileAttributes(dotted, kAttrHidden | kAttrArchive));
-  ASSERT_DOS(dos::kOk, files.CommitPendingFile(dotted, Replace::kNever));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(dotted));
   char value[64];
   EXPECT_LT(getxattr(temp.Path("dir/.dotted").c_str(), kDosAttribName, value, sizeof value), 0);
   EXPECT_EQ(int{Entry("T:\\dir\\.dotted").attr}, kAttrHidden | kAttrArchive);
@@ -178,23 +180,24 @@ TEST_P(PendingFileTest, AttributesAndDateGoWithTheFile) {
 
 TEST_P(PendingFileTest, MissingDirectoriesAndLongPaths) {
   FileHandle file = kNoFile;
-  EXPECT_DOS(dos::kPathNotFound, files.OpenPendingFile("T:\\none\\file.txt", file));
+  EXPECT_DOS(dos::kPathNotFound,
+             files.OpenPendingFile("T:\\none\\file.txt", Replace::kNever, file));
   EXPECT_EQ(file, kNoFile);
   const std::string longName(300, 'n');
-  EXPECT_DOS(dos::kPathNotFound, files.OpenPendingFile("T:\\" + longName, file));
+  EXPECT_DOS(dos::kPathNotFound, files.OpenPendingFile("T:\\" + longName, Replace::kNever, file));
 
   // The directory went away before the commit.
   temp.MakeDirectory("gone");
-  file = Pending("T:\\gone\\file.txt", "data");
+  file = Pending("T:\\gone\\file.txt", "data", Replace::kNever);
   if (GetParam()) {
     // A named pending file keeps its directory in use: it can only go when the file does.
     EXPECT_NE(rmdir(temp.Path("gone").c_str()), 0);
     EXPECT_DOS(dos::kOk, files.Close(file));
   } else {
     ASSERT_EQ(rmdir(temp.Path("gone").c_str()), 0);
-    EXPECT_DOS(dos::kPathNotFound, files.CommitPendingFile(file, Replace::kNever));
+    EXPECT_DOS(dos::kPathNotFound, files.CommitPendingFile(file));
   }
-  EXPECT_DOS(dos::kInvalidHandle, files.CommitPendingFile(file, Replace::kNever));
+  EXPECT_DOS(dos::kInvalidHandle, files.CommitPendingFile(file));
 }
 
 TEST_F(HostDriveTest, CopyIntoCopiesTheBytesAndThePermissionBits) {
@@ -206,9 +209,10 @@ TEST_F(HostDriveTest, CopyIntoCopiesTheBytesAndThePermissionBits) {
   for (const char* name : {"big", "script"}) {
     SCOPED_TRACE(name);
     FileHandle file = kNoFile;
-    ASSERT_DOS(dos::kOk, files.OpenPendingFile(std::string("T:\\") + name + ".copy", file));
+    const std::string copy = std::string("T:\\") + name + ".copy";
+    ASSERT_DOS(dos::kOk, files.OpenPendingFile(copy, Replace::kNever, file));
     ASSERT_DOS(dos::kOk, files.CopyInto(std::string("T:\\") + name, file));
-    ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kNever));
+    ASSERT_DOS(dos::kOk, files.CommitPendingFile(file));
     EXPECT_EQ(temp.ReadFile(std::string(name) + ".copy"), temp.ReadFile(name));
   }
   const mode_t mask = umask(0);
@@ -235,7 +239,7 @@ TEST_F(HostDriveTest, CopyIntoRefusesWhatIsNoRegularFile) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     FileHandle file = kNoFile;
-    ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\target", file));
+    ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\target", Replace::kNever, file));
     EXPECT_DOS(row.code, files.CopyInto(row.source, file));
     EXPECT_DOS(dos::kOk, files.Close(file));
   }
@@ -262,9 +266,9 @@ TEST_F(HostDriveTest, ASparseFileOverFourGibibytesKeepsItsSizeAndHoles) {
   EXPECT_EQ(Entry("T:\\sparse").size, kSize);
 
   FileHandle file = kNoFile;
-  ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\copy", file));
+  ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\copy", Replace::kNever, file));
   ASSERT_DOS(dos::kOk, files.CopyInto("T:\\sparse", file));
-  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kNever));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file));
   struct stat info;
   ASSERT_EQ(stat(temp.Path("copy").c_str(), &info), 0);
   EXPECT_EQ(info.st_size, kSize);
@@ -325,7 +329,7 @@ TEST_F(HostDriveTest, AFullDiskLeavesTheOldTargetAndNothingElse) {
   temp.WriteFile("small/big", "the old version");
   temp.WriteFile("big", std::string(3 << 20, 'x'));
   FileHandle file = kNoFile;
-  ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\small\\big", file));
+  ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\small\\big", Replace::kExisting, file));
   EXPECT_DOS(dos::kWriteFault, files.CopyInto("T:\\big", file)) << "onto another file system";
   EXPECT_DOS(dos::kOk, files.Close(file));
   EXPECT_EQ(temp.ReadFile("small/big"), "the old version");
@@ -333,9 +337,9 @@ TEST_F(HostDriveTest, AFullDiskLeavesTheOldTargetAndNothingElse) {
 
   // What fits crosses over by the read and write path.
   temp.WriteFile("fits", std::string(300000, 'f'));
-  ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\small\\big", file));
+  ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\small\\big", Replace::kExisting, file));
   ASSERT_DOS(dos::kOk, files.CopyInto("T:\\fits", file));
-  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file, Replace::kExisting));
+  ASSERT_DOS(dos::kOk, files.CommitPendingFile(file));
   EXPECT_EQ(temp.ReadFile("small/big"), temp.ReadFile("fits"));
 }
 

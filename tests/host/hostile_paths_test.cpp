@@ -55,11 +55,13 @@ TEST_F(HostDriveTest, APathHoldingANulIsRefusedBeforeAnythingIsTouched) {
       {"GetAttributes", [&] { return files.GetAttributes(kNulPath, attr); }},
       {"CopyLink onto it",
        [&] { return files.CopyLink("T:\\source", kNulPath, Replace::kExisting); }},
-      {"OpenPendingFile onto it", [&] { return files.OpenPendingFile(kNulPath, file); }},
+      {"OpenPendingFile onto it",
+       [&] { return files.OpenPendingFile(kNulPath, Replace::kExisting, file); }},
       {"CopyInto from it",
        [&] {
          FileHandle pending = kNoFile;
-         if (files.OpenPendingFile("T:\\copy", pending) != dos::kOk) return dos::kOk;
+         const DosCode opened = files.OpenPendingFile("T:\\copy", Replace::kNever, pending);
+         if (opened != dos::kOk) return opened;
          const DosCode code = files.CopyInto(kNulPath, pending);
          files.Close(pending);
          return code;
@@ -111,7 +113,8 @@ TEST(HostilePaths, ADriveRootIsNoFileToCreateOrDelete) {
        [&] { return files.CopyFileData("T:\\source", "D:\\", PartialTarget::kDelete); }},
       {"CopyLink onto the root",
        [&] { return files.CopyLink("T:\\source", "D:\\", Replace::kExisting); }},
-      {"OpenPendingFile at the root", [&] { return files.OpenPendingFile("D:\\", file); }},
+      {"OpenPendingFile at the root",
+       [&] { return files.OpenPendingFile("D:\\", Replace::kExisting, file); }},
       {"DeleteFile of the root", [&] { return files.DeleteFile("D:\\"); }},
   };
   for (const Row& row : rows) {

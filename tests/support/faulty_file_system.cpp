@@ -144,10 +144,11 @@ DosCode FaultyFileSystem::CopyLink(std::string_view source, std::string_view tar
   return Run(FsOperation::kCopyLink, [&] { return inner_.CopyLink(source, target, replace); });
 }
 
-DosCode FaultyFileSystem::OpenPendingFile(std::string_view target, FileHandle& file) {
+DosCode FaultyFileSystem::OpenPendingFile(std::string_view target, Replace replace,
+                                          FileHandle& file) {
   file = kNoFile;
-  const DosCode code =
-      Run(FsOperation::kOpenPendingFile, [&] { return inner_.OpenPendingFile(target, file); });
+  const DosCode code = Run(FsOperation::kOpenPendingFile,
+                           [&] { return inner_.OpenPendingFile(target, replace, file); });
   if (code != dos::kOk && file != kNoFile) {
     inner_.Close(file);  // made, but reported as failed: discarded
     file = kNoFile;
@@ -164,14 +165,19 @@ DosCode FaultyFileSystem::SetOpenFileAttributes(FileHandle file, std::uint8_t at
              [&] { return inner_.SetOpenFileAttributes(file, attr); });
 }
 
-DosCode FaultyFileSystem::CommitPendingFile(FileHandle file, Replace replace) {
+DosCode FaultyFileSystem::CommitPendingFile(FileHandle file) {
   const Injected injected = NextFault(FsOperation::kCommitPendingFile);
   if (injected.code != dos::kOk && injected.timing == FaultTiming::kBefore) {
     inner_.Close(file);  // a failed commit discards the pending file
     return injected.code;
   }
-  const DosCode code = inner_.CommitPendingFile(file, replace);
+  const DosCode code = inner_.CommitPendingFile(file);
   return injected.code != dos::kOk ? injected.code : code;
+}
+
+DosCode FaultyFileSystem::CopyWholeFile(const FileCopyJob& job) {
+  if (!concurrentCopies_) return FileSystem::CopyWholeFile(job);  // through the calls above
+  return Run(FsOperation::kCopyWholeFile, [&] { return inner_.CopyWholeFile(job); });
 }
 
 DosCode FaultyFileSystem::SetEntryTime(std::string_view path, std::uint32_t packedTime) {

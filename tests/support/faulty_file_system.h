@@ -53,6 +53,7 @@ enum class FsOperation {
   kSetOpenFileAttributes,
   kCommitPendingFile,
   kSetEntryTime,
+  kCopyWholeFile,
   kCount
 };
 
@@ -85,6 +86,11 @@ class FaultyFileSystem final : public FileSystem {
   // Called with the pattern of every FindFirst before it reaches the wrapped file system, on
   // the caller's thread; a test may hold a search there until it lets it go on.
   void SetFindFirstHook(std::function<void(std::string_view)> hook) { findFirstHook_ = hook; }
+
+  // Lets CopyWholeFile go to the wrapped file system as one call that may run on several
+  // threads (as the wrapped one allows). Off by default: a whole copy then runs as the calls
+  // it is made of, each of which can fail on its own.
+  void SetConcurrentCopies(bool concurrent) { concurrentCopies_ = concurrent; }
 
   void SetFreeBytes(std::optional<std::int64_t> bytes) { freeBytes_ = bytes; }
   void SetGeometry(std::optional<DriveGeometry> geometry) { geometry_ = geometry; }
@@ -120,11 +126,15 @@ class FaultyFileSystem final : public FileSystem {
   DosCode CopyLink(std::string_view source, std::string_view target, Replace replace) override;
   DosCode CopyFileData(std::string_view source, std::string_view target,
                        PartialTarget partial) override;
-  DosCode OpenPendingFile(std::string_view target, FileHandle& file) override;
+  DosCode OpenPendingFile(std::string_view target, Replace replace, FileHandle& file) override;
   DosCode CopyInto(std::string_view source, FileHandle file) override;
   DosCode SetOpenFileAttributes(FileHandle file, std::uint8_t attr) override;
-  DosCode CommitPendingFile(FileHandle file, Replace replace) override;
+  DosCode CommitPendingFile(FileHandle file) override;
   DosCode SetEntryTime(std::string_view path, std::uint32_t packedTime) override;
+  DosCode CopyWholeFile(const FileCopyJob& job) override;
+  bool CopiesConcurrently() const override {
+    return concurrentCopies_ && inner_.CopiesConcurrently();
+  }
   std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
   DosCode CurrentDirectoryOf(int drive, std::string& directory) override;
   DosCode SetCurrentDrive(int drive) override;
@@ -160,6 +170,7 @@ class FaultyFileSystem final : public FileSystem {
   std::array<int, static_cast<std::size_t>(FsOperation::kCount)> calls_{};
   std::vector<Fault> faults_;
   std::vector<FsOperation> log_;
+  bool concurrentCopies_ = false;
   std::optional<std::int64_t> freeBytes_;
   std::optional<DriveGeometry> geometry_;
   std::map<int, DriveGeometry> driveGeometry_;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 #include "platform/host/atomic_file.h"
 #include "platform/host/entry_info.h"
@@ -196,11 +197,13 @@ int PutLinkOver(const std::string& text, const std::string& target) {
   });
 }
 
+// ---- Pending files, on their descriptors alone (any thread) ----------------------------------
+
 // What is at the target decides where the pending file goes and what it becomes, by the
 // rules every write of this program keeps (atomic_file.h): a link is written through (unless
 // it was planted in a shared directory: 5), a file that is there lends the copy its mode and
 // owner, and what is no regular file is never replaced (5).
-DosCode HostFileSystem::LookAtTarget(PendingFile& pending) {
+DosCode LookAtTarget(PendingFile& pending) {
   struct stat info;
   if (lstat(pending.target.c_str(), &info) != 0) {
     return errno == ENOENT ? dos::kOk : DosCodeFromErrno(errno, ErrnoContext::kDirectory);
@@ -223,61 +226,73 @@ DosCode HostFileSystem::LookAtTarget(PendingFile& pending) {
   return dos::kOk;
 }
 
-void HostFileSystem::DiscardPending(int fd) {
-  const auto found = pendingFiles_.find(fd);
-  if (found == pendingFiles_.end()) return;
-  if (!found->second.temporary.empty()) unlink(found->second.temporary.c_str());
-  pendingFiles_.erase(found);
-}
-
-DosCode HostFileSystem::OpenPendingFile(std::string_view target, FileHandle& file) {
-  file = kNoFile;
-  ResolvedPath resolved;
-  if (const DosCode code = ResolveDosPath(state_, target, resolved)) return code;
-  if (resolved.lastName.empty()) return dos::kAccessDenied;  // a root is no file
-  PendingFile pending{resolved.host, {}};
-  if (const DosCode code = LookAtTarget(pending)) return code;
+DosCode MakePending(std::string target, Replace replace, const PendingRules& rules,
+                    PendingFile& pending) {
+  pending = PendingFile{};
+  pending.target = std::move(target);
+  pending.replace = replace;
+  pending.mode = 0666 & ~rules.umask;
+  if (replace == Replace::kExisting) {
+    if (const DosCode code = LookAtTarget(pending)) return code;
+  }
   const std::string directory = HostParentOf(pending.target);
   constexpr int kFlags = O_WRONLY | O_CLOEXEC;
   int fd = -1;
-  if (namedPendingFiles_) {
+  if (rules.named) {
     errno = EOPNOTSUPP;
   } else {
     fd = open(directory.c_str(), O_TMPFILE | kFlags, 0666);
   }
-  std::string temporary;
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // No nameless files here (an old kernel, a network or FUSE file system).
     const int error = MakeTemporary(directory, [&](const std::string& path) {
       fd = open(path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | kFlags, 0666);
       return fd < 0 ? errno : 0;
-    }, temporary);
+    }, pending.temporary);
+    if (error != 0) pending.temporary.clear();
     errno = error;
   }
   if (fd < 0) return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
-  pending.temporary = std::move(temporary);
-  openFiles_[fd] = OpenMode::kCreate;
-  pendingFiles_[fd] = std::move(pending);
-  file = fd;
+  pending.fd = fd;
   return dos::kOk;
 }
 
-DosCode HostFileSystem::CopyInto(std::string_view source, FileHandle file) {
-  const auto found = openFiles_.find(file);
-  if (found == openFiles_.end()) return dos::kInvalidHandle;
-  if (found->second == OpenMode::kRead) return dos::kInvalidHandle;
-  // As for every copy, a source that cannot be opened is a missing file, whatever the reason
-  // (a FIFO, socket, device or directory excepted: 5).
-  ResolvedPath from;
-  if (ResolveDosPath(state_, source, from) != dos::kOk) return dos::kFileNotFound;
+namespace {
+
+// A copy onto a file takes that file's mode and (where the process may give files away)
+// owner, as writing into it would keep them; a new file takes the source's permission bits,
+// less the umask, as a new file of cp does. The owner goes first: a chown clears set-id bits.
+DosCode TakeMode(PendingFile& pending, unsigned sourceMode, const PendingRules& rules) {
+  if (pending.replacesFile) {
+    if (pending.oldOwner != geteuid() || pending.oldGroup != getegid()) {
+      if (fchown(pending.fd, pending.oldOwner, pending.oldGroup) != 0) {
+        // Only root may give a file away; the mode bits are what matter to the user.
+      }
+    }
+    if (fchmod(pending.fd, pending.oldMode) != 0) return DosCodeFromErrno(errno);
+    pending.mode = pending.oldMode;
+    return dos::kOk;
+  }
+  const unsigned wanted = sourceMode & 0777 & ~rules.umask;
+  if (wanted == pending.mode) return dos::kOk;
+  if (fchmod(pending.fd, wanted) != 0) return DosCodeFromErrno(errno);
+  pending.mode = wanted;
+  return dos::kOk;
+}
+
+}  // namespace
+
+DosCode FillPending(const std::string& source, PendingFile& pending, const PendingRules& rules,
+                    std::vector<char>& buffer) {
   // A FIFO would block the program and a device may act on being opened: neither is opened.
+  // As for every copy, a source that cannot be opened is a missing file, whatever the reason.
   struct stat info;
-  if (stat(from.host.c_str(), &info) != 0) {
+  if (stat(source.c_str(), &info) != 0) {
     return DosCodeFromErrno(errno) == dos::kAccessDenied ? dos::kAccessDenied
                                                           : dos::kFileNotFound;
   }
   if (!S_ISREG(info.st_mode)) return dos::kAccessDenied;
-  const int in = open(from.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (in < 0) {
     return DosCodeFromErrno(errno) == dos::kAccessDenied ? dos::kAccessDenied
                                                           : dos::kFileNotFound;
@@ -289,42 +304,113 @@ DosCode HostFileSystem::CopyInto(std::string_view source, FileHandle file) {
     if (info.st_size >= static_cast<off_t>(kCopyBufferSize)) {
       posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);  // a cold source reads ahead further
     }
-    DataCopy copy(in, file, copyBuffer_);
+    DataCopy copy(in, pending.fd, buffer);
     const bool copied = IsSparse(info) ? copy.Sparse(info.st_size) : copy.Span(0, -1);
     if (!copied) result = dos::kWriteFault;  // a failed read is a write fault too, as in DOS
   }
-  if (result == dos::kOk) result = TakeMode(file, info.st_mode);
+  if (result == dos::kOk) result = TakeMode(pending, info.st_mode, rules);
   if (close(in) != 0 && result == dos::kOk) result = dos::kFileNotOpen;
   return result;
 }
 
-// A copy onto a file takes that file's mode and (where the process may give files away)
-// owner, as writing into it would keep them; a new file takes the source's permission bits,
-// less the umask, as a new file of cp does. The owner goes first: a chown clears set-id bits.
-DosCode HostFileSystem::TakeMode(FileHandle file, unsigned sourceMode) {
-  const auto pending = pendingFiles_.find(file);
-  if (pending != pendingFiles_.end() && pending->second.replacesFile) {
-    const PendingFile& old = pending->second;
-    if (old.oldOwner != geteuid() || old.oldGroup != getegid()) {
-      if (fchown(file, old.oldOwner, old.oldGroup) != 0) {
-        // Only root may give a file away; the mode bits are what matter to the user.
-      }
-    }
-    return fchmod(file, old.oldMode) == 0 ? dos::kOk : DosCodeFromErrno(errno);
+DosCode SetPendingAttributes(PendingFile& pending, std::uint8_t attr) {
+  // A file just made holds no stored value, and its mode is known.
+  const std::string& target = pending.target;
+  if (target[target.find_last_of('/') + 1] == '.') attr &= ~kAttrHidden;  // the name hides it
+  const bool readOnly = (pending.mode & S_IWUSR) == 0;
+  unsigned wanted = pending.mode;
+  if ((attr & kAttrReadOnly) != 0 && !readOnly) wanted = pending.mode & ~0222u;
+  if ((attr & kAttrReadOnly) == 0 && readOnly) wanted = pending.mode | S_IWUSR;
+  if (wanted != pending.mode) {
+    if (fchmod(pending.fd, wanted) != 0) return DosCodeFromErrno(errno);
+    pending.mode = wanted;
   }
-  const unsigned wanted = sourceMode & 0777 & ~umask_;
-  if (wanted == (0666 & ~umask_)) return dos::kOk;  // what the file has already
-  return fchmod(file, wanted) == 0 ? dos::kOk : DosCodeFromErrno(errno);
+  const int error = StoreDosAttributesOf(pending.fd, false, attr, StoredValue::kNone);
+  return error == 0 ? dos::kOk : DosCodeFromErrno(error);
+}
+
+DosCode SetDescriptorTime(int fd, std::uint32_t packedTime) {
+  std::time_t seconds = 0;
+  if (!HostTimeFromPacked(packedTime, seconds)) return dos::kAccessDenied;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+  if (futimens(fd, times) != 0) return DosCodeFromErrno(errno);
+  return dos::kOk;
+}
+
+DosCode CommitPending(PendingFile& pending) {
+  const int fd = std::exchange(pending.fd, -1);
+  if (!pending.temporary.empty()) {
+    // A named file is closed first, so that a delayed write failure keeps it out of place.
+    const std::string temporary = std::exchange(pending.temporary, std::string());
+    if (close(fd) != 0 && errno != EINTR) {
+      unlink(temporary.c_str());
+      return dos::kWriteFault;
+    }
+    int error = 0;
+    if (pending.replace == Replace::kNever) {
+      error = RenameNoReplace(temporary, pending.target);
+    } else if (rename(temporary.c_str(), pending.target.c_str()) != 0) {
+      error = errno;
+    }
+    if (error == 0) return dos::kOk;
+    unlink(temporary.c_str());
+    return CommitCode(error);
+  }
+  const int error = pending.replace == Replace::kNever
+                        ? LinkNameless(fd, pending.target)
+                        : PutOver(pending.target, [&](const std::string& path) {
+                            return LinkNameless(fd, path);
+                          });
+  // A nameless file must stay open until it has its name; a close that fails afterwards
+  // (no local file system does) is reported although the file is in place.
+  const bool closed = close(fd) == 0 || errno == EINTR;
+  if (error != 0) return CommitCode(error);
+  return closed ? dos::kOk : dos::kWriteFault;
+}
+
+void DiscardPending(PendingFile& pending) {
+  if (pending.fd >= 0) close(std::exchange(pending.fd, -1));
+  if (!pending.temporary.empty()) unlink(std::exchange(pending.temporary, std::string()).c_str());
+}
+
+// ---- The file system's calls -------------------------------------------------------------
+
+void HostFileSystem::ForgetPending(int fd, bool closed) {
+  const auto found = pendingFiles_.find(fd);
+  if (found == pendingFiles_.end()) return;
+  if (closed) found->second.fd = -1;  // Close closed it already
+  DiscardPending(found->second);
+  pendingFiles_.erase(found);
+}
+
+DosCode HostFileSystem::OpenPendingFile(std::string_view target, Replace replace,
+                                        FileHandle& file) {
+  file = kNoFile;
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, target, resolved)) return code;
+  if (resolved.lastName.empty()) return dos::kAccessDenied;  // a root is no file
+  PendingFile pending;
+  if (const DosCode code = MakePending(std::move(resolved.host), replace, Rules(), pending)) {
+    return code;
+  }
+  file = pending.fd;
+  openFiles_[file] = OpenMode::kCreate;
+  pendingFiles_[file] = std::move(pending);
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::CopyInto(std::string_view source, FileHandle file) {
+  const auto found = pendingFiles_.find(file);
+  if (found == pendingFiles_.end()) return dos::kInvalidHandle;
+  ResolvedPath from;
+  if (ResolveDosPath(state_, source, from) != dos::kOk) return dos::kFileNotFound;
+  return FillPending(from.host, found->second, Rules(), copyBuffer_);
 }
 
 DosCode HostFileSystem::SetOpenFileAttributes(FileHandle file, std::uint8_t attr) {
   if (openFiles_.find(file) == openFiles_.end()) return dos::kInvalidHandle;
   const auto pending = pendingFiles_.find(file);
-  const bool isPending = pending != pendingFiles_.end();
-  if (isPending) {
-    const std::string& target = pending->second.target;
-    if (target[target.find_last_of('/') + 1] == '.') attr &= ~kAttrHidden;  // the name hides it
-  }
+  if (pending != pendingFiles_.end()) return SetPendingAttributes(pending->second, attr);
   struct stat info;
   if (fstat(file, &info) != 0) return DosCodeFromErrno(errno);
   const bool readOnly = (info.st_mode & S_IWUSR) == 0;
@@ -333,41 +419,41 @@ DosCode HostFileSystem::SetOpenFileAttributes(FileHandle file, std::uint8_t attr
   } else if ((attr & kAttrReadOnly) == 0 && readOnly) {
     if (fchmod(file, (info.st_mode & 07777) | S_IWUSR) != 0) return DosCodeFromErrno(errno);
   }
-  const int error = StoreDosAttributesOf(file, S_ISDIR(info.st_mode), attr,
-                                         isPending ? StoredValue::kNone : StoredValue::kUnknown);
+  const int error = StoreDosAttributesOf(file, false, attr, StoredValue::kUnknown);
   return error == 0 ? dos::kOk : DosCodeFromErrno(error);
 }
 
-DosCode HostFileSystem::CommitPendingFile(FileHandle file, Replace replace) {
+DosCode HostFileSystem::CommitPendingFile(FileHandle file) {
   const auto found = pendingFiles_.find(file);
   if (found == pendingFiles_.end()) return dos::kInvalidHandle;
-  const PendingFile pending = std::move(found->second);
+  PendingFile pending = std::move(found->second);
   pendingFiles_.erase(found);
   openFiles_.erase(file);
-  if (!pending.temporary.empty()) {
-    // A named file is closed first, so that a delayed write failure keeps it out of place.
-    if (close(file) != 0 && errno != EINTR) {
-      unlink(pending.temporary.c_str());
-      return dos::kWriteFault;
-    }
-    const int error = replace == Replace::kNever
-                          ? RenameNoReplace(pending.temporary, pending.target)
-                          : (rename(pending.temporary.c_str(), pending.target.c_str()) == 0 ? 0
-                                                                                            : errno);
-    if (error == 0) return dos::kOk;
-    unlink(pending.temporary.c_str());
-    return CommitCode(error);
+  return CommitPending(pending);
+}
+
+DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
+  // Only the descriptors of this call and a buffer of this thread: several run at once.
+  ResolvedPath from, to;
+  if (ResolveDosPath(state_, job.source, from) != dos::kOk) return dos::kFileNotFound;
+  if (const DosCode code = ResolveDosPath(state_, job.target, to)) return code;
+  if (to.lastName.empty()) return dos::kAccessDenied;
+  thread_local std::vector<char> buffer;
+  PendingFile pending;
+  if (const DosCode code = MakePending(std::move(to.host), job.replace, Rules(), pending)) {
+    return code;
   }
-  const int error = replace == Replace::kNever
-                        ? LinkNameless(file, pending.target)
-                        : PutOver(pending.target, [&](const std::string& path) {
-                            return LinkNameless(file, path);
-                          });
-  // A nameless file must stay open until it has its name; a close that fails afterwards
-  // (no local file system does) is reported although the file is in place.
-  const bool closed = close(file) == 0 || errno == EINTR;
-  if (error != 0) return CommitCode(error);
-  return closed ? dos::kOk : dos::kWriteFault;
+  DosCode code = FillPending(from.host, pending, Rules(), buffer);
+  if (code == dos::kOk) code = SetPendingAttributes(pending, job.attr);
+  if (code == dos::kOk && job.time) code = SetDescriptorTime(pending.fd, *job.time);
+  if (code != dos::kOk) {
+    DiscardPending(pending);
+    return code;
+  }
+  if (const DosCode committed = CommitPending(pending)) return committed;
+  if (!job.deleteSource) return dos::kOk;
+  if (job.clearSourceReadOnly) SetAttributes(job.source, 0);  // the delete reports what matters
+  return DeleteFile(job.source) == dos::kOk ? dos::kOk : dos::kAccessDenied;
 }
 
 DosCode HostFileSystem::SetEntryTime(std::string_view path, std::uint32_t packedTime) {

@@ -100,14 +100,28 @@ DosCode HostFileSystem::Rename(std::string_view oldPath, std::string_view newPat
     const std::string joined = std::string(directory) + std::string(newPath);
     if (const DosCode code = ResolveDosPath(state_, joined, to)) return code;
   }
-  struct stat info;
-  if (lstat(from.host.c_str(), &info) != 0) return DosCodeForPath(errno, from.host);
-  if (from.lastName.empty() || to.lastName.empty()) return dos::kAccessDenied;  // a root
+  // The source is looked at only when the rename cannot say enough: a move of many files
+  // costs one call per file.
+  const auto sourceCode = [&from]() -> DosCode {
+    struct stat info;
+    return lstat(from.host.c_str(), &info) == 0 ? dos::kOk : DosCodeForPath(errno, from.host);
+  };
+  if (from.lastName.empty() || to.lastName.empty()) {  // a root is no entry to move
+    const DosCode code = sourceCode();
+    return code != dos::kOk ? code : dos::kAccessDenied;
+  }
   const bool intoItself = to.host.compare(0, from.host.size() + 1, from.host + "/") == 0;
-  if (intoItself) return dos::kAccessDenied;
+  if (intoItself) {
+    const DosCode code = sourceCode();
+    return code != dos::kOk ? code : dos::kAccessDenied;
+  }
   const int error = RenameNoReplace(from.host, to.host);
+  if (error == 0) return dos::kOk;
   if (error == EINVAL) return dos::kAccessDenied;  // a directory into itself
-  // The source is there (lstat saw it), so a missing entry is the target's directory.
+  if (error == ENOENT || error == ENOTDIR) {
+    // The source or the target's directory is missing: the source tells which.
+    if (const DosCode code = sourceCode()) return code;
+  }
   return DosCodeFromErrno(error, ErrnoContext::kDirectory);
 }
 

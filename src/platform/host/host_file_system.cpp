@@ -74,7 +74,7 @@ HostFileSystem::HostFileSystem(DriveTable table, std::string iniPath,
 HostFileSystem::~HostFileSystem() {
   for (const auto& [fd, mode] : openFiles_) {
     close(fd);
-    DiscardPending(fd);
+    ForgetPending(fd, true);
   }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "platform/host/entry_info.h"
+#include "platform/host/host_copy.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/worker_pool.h"
 
@@ -77,10 +78,12 @@ class HostFileSystem final : public FileSystem {
   DosCode CopyLink(std::string_view source, std::string_view target, Replace replace) override;
   DosCode CopyFileData(std::string_view source, std::string_view target,
                        PartialTarget partial) override;
-  DosCode OpenPendingFile(std::string_view target, FileHandle& file) override;
+  DosCode OpenPendingFile(std::string_view target, Replace replace, FileHandle& file) override;
   DosCode CopyInto(std::string_view source, FileHandle file) override;
   DosCode SetOpenFileAttributes(FileHandle file, std::uint8_t attr) override;
-  DosCode CommitPendingFile(FileHandle file, Replace replace) override;
+  DosCode CommitPendingFile(FileHandle file) override;
+  DosCode CopyWholeFile(const FileCopyJob& job) override;
+  bool CopiesConcurrently() const override { return true; }
   DosCode SetEntryTime(std::string_view path, std::uint32_t packedTime) override;
   std::string CurrentDirectory() override;
   DosCode CurrentDirectoryOf(int drive, std::string& directory) override;
@@ -100,21 +103,9 @@ class HostFileSystem final : public FileSystem {
   DosCode StoreLabel(int index, std::string label);
   DosCode EnterCurrentDirectory();
 
-  // A file OpenPendingFile made: where it goes, its temporary name where the disk could not
-  // make it without one (empty otherwise), and the file it replaces, whose mode and owner it
-  // takes.
-  struct PendingFile {
-    std::string target;  // host path, a link at its end followed
-    std::string temporary;
-    bool replacesFile = false;
-    unsigned oldMode = 0;
-    unsigned oldOwner = 0;
-    unsigned oldGroup = 0;
-  };
-  // Removes what a pending file left on disk when it is closed without a commit.
-  void DiscardPending(int fd);
-  DosCode LookAtTarget(PendingFile& pending);
-  DosCode TakeMode(FileHandle file, unsigned sourceMode);
+  // Closes (unless closed says Close did it) and removes what a pending file left on disk.
+  void ForgetPending(int fd, bool closed);
+  PendingRules Rules() const { return {umask_, namedPendingFiles_}; }
 
   DriveState state_;
   std::string iniPath_;

@@ -205,7 +205,7 @@ DosCode HostFileSystem::Close(FileHandle file) {
   if (openFiles_.erase(file) == 0) return dos::kInvalidHandle;
   const int closed = close(file);
   const int error = errno;
-  DiscardPending(file);  // a pending file closed without its commit
+  ForgetPending(file, true);  // a pending file closed without its commit
   if (closed != 0 && error != EINTR) return DosCodeFromErrno(error, ErrnoContext::kWrite);
   return dos::kOk;
 }

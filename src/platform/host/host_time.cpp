@@ -32,9 +32,19 @@ bool HostTimeFromPacked(std::uint32_t packed, std::time_t& seconds) {
   local.tm_hour = value.hour;
   local.tm_min = value.minute;
   local.tm_sec = value.second;
-  local.tm_isdst = -1;  // the zone decides whether summer time applies on that day
-  const std::time_t result = mktime(&local);
-  if (result == static_cast<std::time_t>(-1)) return false;
+  // Not mktime: it looks at the zone file again on every call (a stat per file of a copy).
+  // The fields read as UTC, less the zone's offset at that moment; the offset is taken again
+  // at the result, which settles it across a change to or from summer time.
+  const std::time_t utc = timegm(&local);
+  if (utc == static_cast<std::time_t>(-1)) return false;
+  std::time_t result = utc;
+  for (int step = 0; step < 3; ++step) {
+    struct tm zone;
+    if (localtime_r(&result, &zone) == nullptr) return false;
+    const std::time_t next = utc - zone.tm_gmtoff;
+    if (next == result) break;
+    result = next;
+  }
   seconds = result;
   return true;
 }

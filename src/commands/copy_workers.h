@@ -1,0 +1,61 @@
+// Whole-file copies on a few threads while the walk goes on. The walk still does everything
+// that decides or asks (the same-name rule, the names typed, the directories made) and hands
+// over only the copies themselves, whose work is the kernel's: creating the file, moving the
+// bytes, linking it in. Failures are told afterwards, in the order the copies were handed over.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace fenrik {
+
+class CopyWorkers {
+ public:
+  struct Failure {
+    std::uint64_t order = 0;  // of its handing over
+    FileCopyJob job;
+    DosCode code = dos::kOk;
+  };
+
+  // threads copies at once through files (which must allow that: CopiesConcurrently), at most
+  // waitingLimit handed over and not begun.
+  CopyWorkers(FileSystem& files, unsigned threads, std::size_t waitingLimit);
+  ~CopyWorkers();  // finishes what was handed over
+  CopyWorkers(const CopyWorkers&) = delete;
+  CopyWorkers& operator=(const CopyWorkers&) = delete;
+
+  // Hands a copy over; waits while waitingLimit copies wait already.
+  void Submit(FileCopyJob job);
+  // Waits until every copy handed over has ended.
+  void Finish();
+  // Forgets the copies that have not begun (after the user gave up).
+  void DropWaiting();
+  // The failures since the last call, oldest first.
+  std::vector<Failure> TakeFailures();
+
+  // The threads a machine with this many processors gives the copies; 0: none are worth it.
+  static unsigned ThreadsFor(unsigned processors);
+
+ private:
+  void Work();
+
+  FileSystem& files_;
+  const std::size_t waitingLimit_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Failure> waiting_;  // code unused while waiting
+  std::vector<Failure> failures_;
+  std::uint64_t handedOver_ = 0;
+  unsigned running_ = 0;
+  bool ending_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace fenrik
