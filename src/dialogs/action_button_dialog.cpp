@@ -32,15 +32,22 @@ std::size_t Characters(std::string_view text) {
   return count;
 }
 
-// The program part of a command line: its first word, without the quotes around it.
+// The program part of a command line: its first word, without the quotes around it and with
+// each "##" read as the '#' it stands for.
 std::string FirstWord(const std::string& commandLine) {
   std::size_t start = commandLine.find_first_not_of(' ');
   if (start == std::string::npos) return {};
+  std::string word;
   if (commandLine[start] == '"') {
     const std::size_t end = commandLine.find('"', start + 1);
-    return commandLine.substr(start + 1, end == std::string::npos ? end : end - start - 1);
+    word = commandLine.substr(start + 1, end == std::string::npos ? end : end - start - 1);
+  } else {
+    word = commandLine.substr(start, commandLine.find(' ', start) - start);
   }
-  return commandLine.substr(start, commandLine.find(' ', start) - start);
+  for (std::size_t at = word.find("##"); at != std::string::npos; at = word.find("##", at + 1)) {
+    word.erase(at, 1);
+  }
+  return word;
 }
 
 BrowseMapping ProgramBrowse(DialogContext& context, FileSystem& files) {
@@ -78,7 +85,14 @@ std::vector<FileFilter> ProgramFileFilters() {
 
 std::string ChosenProgramText(FileSystem& files, const std::string& hostPath) {
   std::string dosPath;
-  std::string text = files.HostToDos(hostPath, dosPath) ? ShownPath(dosPath) : hostPath;
+  const std::string path = files.HostToDos(hostPath, dosPath) ? ShownPath(dosPath) : hostPath;
+  // A '#' starts a placeholder of the command line ("#P", "#2"; "#/" gives "/"): written as
+  // "##" it stays the '#' of the path.
+  std::string text;
+  for (const char c : path) {
+    if (c == '#') text += '#';
+    text += c;
+  }
   if (text.find(' ') != std::string::npos) text = '"' + text + '"';
   return text;
 }

@@ -23,8 +23,9 @@ inline constexpr std::size_t kButtonTextLimit = 255;
 std::vector<FileFilter> ProgramFileFilters();
 
 // What the command line field gets for a program chosen in the file dialog: its DOS path
-// when it lies on a drive (as the user reads it), else the host path; in double quotes when
-// it holds a space, so that it stays one word of the command line.
+// when it lies on a drive (as the user reads it), else the host path; each '#' doubled, so
+// that the command line gives it back instead of reading a placeholder; in double quotes
+// when it holds a space, so that it stays one word of the command line.
 std::string ChosenProgramText(FileSystem& files, const std::string& hostPath);
 
 // Shows "ConfigButton" on button; the button changes only when the user confirms with OK.

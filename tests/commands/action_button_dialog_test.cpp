@@ -143,7 +143,7 @@ TEST_F(ActionButtonDialogTest, ThePairsExcludeEachOther) {
 }
 
 TEST_F(ActionButtonDialogTest, BrowsePutsTheChosenProgramIntoTheCommandLine) {
-  tree_.File("bin/werkzeug").File("Meine Programme/los.sh");
+  tree_.File("bin/werkzeug").File("Meine Programme/los.sh").File("C#/prog");
   const struct {
     const char* label;
     std::string field;
@@ -157,6 +157,10 @@ TEST_F(ActionButtonDialogTest, BrowsePutsTheChosenProgramIntoTheCommandLine) {
        tree_.Path("bin/werkzeug"), "\"C:\\Meine Programme\\los.sh\""},
       {"outside every drive", "", std::string("/usr/bin/env"), "", "/usr/bin/env"},
       {"cancel keeps the field", "bleibt %1", std::nullopt, "bleibt", "bleibt %1"},
+      // The command line reads "#/" as "/" and "#P" as a placeholder; "##" is a '#'.
+      {"a # is doubled", "", tree_.Path("C#/prog"), "", "C:\\C##\\prog"},
+      {"a doubled # names the program", "C:\\C##\\prog #P", std::nullopt, tree_.Path("C#/prog"),
+       "C:\\C##\\prog #P"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.label);
