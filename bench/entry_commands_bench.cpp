@@ -21,7 +21,7 @@
 
 #include "commands/command_context.h"
 #include "commands/entry_commands.h"
-#include "headless_windows.h"
+#include "bench_windows.h"
 #include "panes/pane_state.h"
 #include "panes/panes_context.h"
 #include "platform/host/host_file_system.h"
@@ -33,7 +33,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using fenrik::bench::HeadlessWindows;
 
 constexpr int kFlatFiles = 100000;
 
@@ -105,6 +104,32 @@ bool RunOverFlat(const std::vector<std::string>& tool, const std::string& direct
   return true;
 }
 
+// No screen: every modal dialog is confirmed at once (the command's remembered choices stand
+// for what the user would pick), every box takes its safe answer and is counted, as a run that
+// showed one measured something else, and no progress window is shown, so only the command's
+// own work is timed.
+class ConfirmingWindows final : public BenchWindows {
+ public:
+  int runModal(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
+    return fenrik::kIdOk;
+  }
+  fenrik::MessageResult messageBox(Handle, std::string_view, std::string_view,
+                                   fenrik::MessageButtons buttons, fenrik::MessageIcon) override {
+    ++boxes;
+    return buttons == fenrik::MessageButtons::Ok ? fenrik::MessageResult::Ok
+                                                 : fenrik::MessageResult::Cancel;
+  }
+  int boxes = 0;
+};
+
+class NoEvents final : public fenrik::WindowEvents {
+ public:
+  void onCommand(fenrik::Handle, fenrik::Notification, const fenrik::InputState&) override {}
+  void onSize(int, int) override {}
+  void onClose() override {}
+  void onDestroy() override {}
+};
+
 class NoShell final : public fenrik::ShellHooks {
  public:
   void SetActivePane(int) override {}
@@ -120,15 +145,22 @@ class NoShell final : public fenrik::ShellHooks {
 
 // The program's records around one pane on drive C:, the benchmark's directory.
 struct Program {
-  Program() : files(Table(), "", Root()), panes(windows, files), dialogs(windows, 1) {
-    panes.mainWindow = 1;
+  Program()
+      : files(Table(), "", Root()),
+        panes(windows, files),
+        main(windows.createMainWindow("", {}, events)),
+        dialogs(windows, main) {
+    panes.mainWindow = main;
     for (int p = 0; p < 2; ++p) {
       fenrik::PaneState& pane = panes.panes[static_cast<std::size_t>(p)];
       fenrik::InitPane(pane, fenrik::kDosTimeMax);
-      fenrik::AttachWindows(pane, windows.createControl(1, fenrik::ControlClass::Edit, "", 0, {}),
-                            windows.createControl(1, fenrik::ControlClass::ListBox, "", 0, {}),
-                            windows.createControl(1, fenrik::ControlClass::Static, "", 0, {}));
-      pane.filterButton = windows.createControl(1, fenrik::ControlClass::Button, "F-", 0, {});
+      const auto control = [&](fenrik::ControlClass kind) {
+        return windows.createControl(main, kind, "", 0, {});
+      };
+      fenrik::AttachWindows(pane, control(fenrik::ControlClass::Edit),
+                            control(fenrik::ControlClass::ListBox),
+                            control(fenrik::ControlClass::Static));
+      pane.filterButton = windows.createControl(main, fenrik::ControlClass::Button, "F-", 0, {});
     }
     dialogs.findTemplate = fenrik::FindDialogTemplate;
   }
@@ -152,10 +184,12 @@ struct Program {
     fenrik::UpdateStatus(panes, 0, 0, 0, fenrik::Recount::Yes);
   }
 
-  HeadlessWindows windows;
+  ConfirmingWindows windows;
+  NoEvents events;
   fenrik::HostFileSystem files;
   fenrik::HostSystemInfo system;
   fenrik::PanesContext panes;
+  fenrik::Handle main;
   fenrik::DialogContext dialogs;
   fenrik::ButtonState buttons;
   fenrik::CommandState state;
