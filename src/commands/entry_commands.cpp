@@ -157,19 +157,18 @@ std::uint8_t SetAttributesOne(CommandContext& context, const std::string& path) 
   // anywhere outside it and is left alone.
   const bool followLinks = AtTopLevel(context);
   bool skipped = false;
-  std::uint8_t written = 0;
+  std::uint8_t changed = 0;
   const DosCode code = RetryFileStep(context, ShownNameOf(path), [&] {
-    std::uint8_t attr = 0;
-    if (const DosCode read = ReadEntryAttributes(files, path, followLinks, attr, skipped)) {
-      return read;
+    if (!followLinks) {
+      SearchResult entry;
+      if (const DosCode read = LookupEntry(files, path, entry)) return read;
+      skipped = entry.isLink;
+      if (skipped) return dos::kOk;
     }
-    if (skipped) return dos::kOk;
-    written = static_cast<std::uint8_t>((attr & masks.keep) | masks.set);
-    return written == attr ? dos::kOk : files.SetAttributes(path, written);
+    return files.ChangeAttributes(path, static_cast<std::uint8_t>(masks.keep),
+                                  static_cast<std::uint8_t>(masks.set), changed);
   });
-  if (code == dos::kOk && !skipped) {
-    SetCurrentAttr(Active(context), AttributesAfterSet(path, written));
-  }
+  if (code == dos::kOk && !skipped) SetCurrentAttr(Active(context), changed);
   return WalkAnswer(code);
 }
 
@@ -208,12 +207,8 @@ DosCode TouchFile(CommandContext& context, std::string_view path, OnLink onLink,
       return read;
     }
     if (skipped) return dos::kOk;
-    // Opened for writing, so that a read-only file refuses as it would refuse a change.
-    FileHandle file = kNoFile;
-    if (const DosCode opened = files.Open(path, OpenMode::kReadWrite, file)) return opened;
-    const DosCode timed = files.SetFileTime(file, time);
-    const DosCode closed = files.Close(file);
-    if (timed != dos::kOk || closed != dos::kOk) return timed != dos::kOk ? timed : closed;
+    // As if opened for writing: a read-only file refuses as it would refuse a change.
+    if (const DosCode timed = files.SetFileDate(path, time)) return timed;
     touched.attr = static_cast<std::uint8_t>(attr | kAttrArchive);
     return touched.attr == attr ? dos::kOk : files.SetAttributes(path, touched.attr);
   });

@@ -193,10 +193,41 @@ class FileSystem {
   // Codes: 2, 3 as GetAttributes; 5 the permission cannot be changed.
   virtual DosCode SetAttributes(std::string_view path, std::uint8_t attr) = 0;
 
+  // Changes the attributes of path (a link: the file it leads to) to (old AND keep) OR set in
+  // read-only, hidden, system and archive, as GetAttributes and then SetAttributes would, with
+  // one look at the entry; nothing is written when nothing changes. attr receives the
+  // attributes as GetAttributes shows them afterwards (written only on success). Codes as
+  // SetAttributes. The default is that GetAttributes and SetAttributes.
+  virtual DosCode ChangeAttributes(std::string_view path, std::uint8_t keep, std::uint8_t set,
+                                   std::uint8_t& attr) {
+    constexpr std::uint8_t kChangeable = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+    std::uint8_t old = 0;
+    if (const DosCode code = GetAttributes(path, old)) return code;
+    const auto wanted =
+        static_cast<std::uint8_t>((old & ~kChangeable) | (((old & keep) | set) & kChangeable));
+    if (wanted != old) {
+      if (const DosCode code = SetAttributes(path, wanted)) return code;
+    }
+    return GetAttributes(path, attr);
+  }
+
   // Gives an open file the packed DOS date and time (the modification time, local time,
   // even seconds). Codes: 6 not an open handle, 5 refused by the disk or packedTime is no
   // real date (month 13, day 0, ...).
   virtual DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) = 0;
+
+  // Gives the file at path (a symbolic link: the file it leads to) the packed DOS date and
+  // time, as opening it for writing, SetFileTime and closing it would, without opening it:
+  // what Open would refuse for writing is refused the same. Codes: 2, 3 as Open; 5 a
+  // read-only file (also for root), a directory, FIFO, socket or device, refused by the disk,
+  // or packedTime is no real date. The default opens, sets and closes.
+  virtual DosCode SetFileDate(std::string_view path, std::uint32_t packedTime) {
+    FileHandle file = kNoFile;
+    if (const DosCode opened = Open(path, OpenMode::kReadWrite, file)) return opened;
+    const DosCode timed = SetFileTime(file, packedTime);
+    const DosCode closed = Close(file);
+    return timed != dos::kOk ? timed : closed;
+  }
 
   // --- Names ------------------------------------------------------------------------------
 

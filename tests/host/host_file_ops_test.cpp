@@ -59,21 +59,32 @@ TEST_F(HostDriveTest, AnOrdinaryUserSetsEveryBitOnHisReadOnlyEntries) {
   ASSERT_EQ(chown(temp.Path("own").c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(chown(directory.c_str(), kNobody, kNobody), 0);
-  for (const Row& row : rows) {
-    const std::string host = row.directory ? directory : file;
-    const std::string path = row.directory ? "T:\\own\\d" : "T:\\own\\f";
-    ASSERT_EQ(chmod(host.c_str(), row.mode), 0);
-    const int answer = RunInChild(
-        [&] {
-          HostFileSystem own(temp.AsDrive('T'), "", temp.path());
-          return static_cast<int>(own.SetAttributes(path, row.set));
-        },
-        ChildUser::kNobody);
-    EXPECT_EQ(answer, dos::kOk) << row.name;
-    std::uint8_t attr = 0;
-    ASSERT_DOS(dos::kOk, files.GetAttributes(path, attr)) << row.name;
-    EXPECT_EQ(attr, row.set) << row.name;
-    EXPECT_EQ(Mode(row.directory ? "own/d" : "own/f") & 0777, row.after) << row.name;
+  // Both ways to change attributes: setting all four, and (old AND keep) OR set.
+  constexpr std::uint8_t kFour = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+  for (const bool change : {false, true}) {
+    removexattr(file.c_str(), kDosAttribName);  // each way from the same start
+    removexattr(directory.c_str(), kDosAttribName);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(change ? "ChangeAttributes" : "SetAttributes");
+      const std::string host = row.directory ? directory : file;
+      const std::string path = row.directory ? "T:\\own\\d" : "T:\\own\\f";
+      ASSERT_EQ(chmod(host.c_str(), row.mode), 0);
+      const int answer = RunInChild(
+          [&] {
+            HostFileSystem own(temp.AsDrive('T'), "", temp.path());
+            std::uint8_t changed = 0;
+            return static_cast<int>(
+                change ? own.ChangeAttributes(path, static_cast<std::uint8_t>(~kFour),
+                                              row.set & kFour, changed)
+                       : own.SetAttributes(path, row.set));
+          },
+          ChildUser::kNobody);
+      EXPECT_EQ(answer, dos::kOk) << row.name;
+      std::uint8_t attr = 0;
+      ASSERT_DOS(dos::kOk, files.GetAttributes(path, attr)) << row.name;
+      EXPECT_EQ(attr, row.set) << row.name;
+      EXPECT_EQ(Mode(row.directory ? "own/d" : "own/f") & 0777, row.after) << row.name;
+    }
   }
 }
 
@@ -150,6 +161,71 @@ TEST_F(HostDriveTest, ReadsTextFormsAndKeepsSambaBlobFields) {
   EXPECT_EQ(after.substr(0, 5), std::string("0x24\0", 5));
   EXPECT_EQ(after.substr(16, 4), std::string("\x24\0\0\0", 4));
   EXPECT_EQ(after.substr(20), blob.substr(20)) << "Samba's other fields survive";
+}
+
+// Changing attributes in one look at the entry gives what reading them and setting the new
+// ones gives (the contract's default): the same answer, mode and stored value, for every kind
+// of start.
+TEST_F(HostDriveTest, ChangingAttributesInOneLookEqualsReadingAndSetting) {
+  std::string blob("0x20\0\0\x03\x00\x03\x00\0\0\x01\0\0\0\x20\0\0\0", 20);
+  for (int i = 0; i < 36; ++i) blob += static_cast<char>(0xA0 + i);
+  struct Row {
+    const char* label;
+    const char* name;  // "%" stands for the copy's letter
+    std::string stored;  // empty: none
+    unsigned mode;
+    std::uint8_t keep;
+    std::uint8_t set;
+    bool fifo = false;  // which can hold no stored value
+  };
+  const std::uint8_t all = 0xFF;
+  const Row rows[] = {
+      {"read-only on, nothing stored", "%", "", 0644, all, kAttrReadOnly},
+      {"read-only off, nothing stored", "%", "", 0444, all & ~kAttrReadOnly, 0},
+      {"nothing changes", "%", "", 0644, all, kAttrArchive},
+      {"system on, archive off", "%", "", 0600, all & ~kAttrArchive, kAttrSystem},
+      {"read-only over a text value", "%", std::string("0x22\0", 5), 0644, all, kAttrReadOnly},
+      {"hidden off over a Samba blob", "%", blob, 0664, all & ~kAttrHidden, kAttrSystem},
+      {"an unreadable value is replaced", "%", "garbage", 0644, all, kAttrHidden},
+      {"hidden off on a dot name", ".%", "", 0644, all & ~kAttrHidden, kAttrSystem},
+      {"hidden on on a dot name", ".%", "0x4", 0644, all, kAttrHidden | kAttrReadOnly},
+      {"system and read-only on a FIFO", "%", "", 0644, all, kAttrSystem | kAttrReadOnly, true},
+  };
+  const auto fill = [&](const Row& row, char letter) {
+    std::string name = row.name;
+    name[name.find('%')] = letter;
+    if (row.fifo) {
+      EXPECT_EQ(mkfifo(temp.Path(name).c_str(), 0644), 0);
+    } else {
+      temp.WriteFile(name);
+    }
+    chmod(temp.Path(name).c_str(), row.mode);
+    if (!row.stored.empty()) {
+      EXPECT_EQ(setxattr(temp.Path(name).c_str(), kDosAttribName, row.stored.data(),
+                         row.stored.size(), 0),
+                0);
+    }
+    return name;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const std::string one = fill(row, 'a');
+    const std::string other = fill(row, 'b');
+    std::uint8_t changed = 0, expected = 0;
+    ASSERT_DOS(dos::kOk, files.ChangeAttributes("T:\\" + one, row.keep, row.set, changed));
+    ASSERT_DOS(dos::kOk,
+               files.FileSystem::ChangeAttributes("T:\\" + other, row.keep, row.set, expected));
+    EXPECT_EQ(int{changed}, int{expected});
+    EXPECT_EQ(int{Entry("T:\\" + one).attr}, int{expected});
+    EXPECT_EQ(Mode(one), Mode(other));
+    EXPECT_EQ(StoredValue(temp.Path(one)), StoredValue(temp.Path(other)));
+    unlink(temp.Path(one).c_str());
+    unlink(temp.Path(other).c_str());
+  }
+  std::uint8_t untouched = 0x77;
+  EXPECT_DOS(dos::kFileNotFound, files.ChangeAttributes("T:\\none", 0xFF, 0, untouched));
+  EXPECT_DOS(dos::kPathNotFound, files.ChangeAttributes("T:\\no\\none", 0xFF, 0, untouched));
+  EXPECT_EQ(untouched, 0x77);
 }
 
 TEST_F(HostDriveTest, ReadOnlyIsEnforcedEvenForRoot) {
@@ -324,6 +400,80 @@ TEST_F(HostDriveTest, FileDatesClampAndRoundToEvenSeconds) {
     ASSERT_EQ(utimensat(AT_FDCWD, temp.Path("f").c_str(), times, 0), 0) << row.name;
     EXPECT_EQ(Entry("T:\\f").time, row.packed) << row.name;
   }
+}
+
+// Setting a file's date by its path refuses what opening it for writing refuses and answers
+// every case as the open, set and close it stands for (the contract's default) would.
+TEST_F(HostDriveTest, FileDateByPathAnswersAsOpeningForWritingWould) {
+  temp.WriteFile("f", "inhalt");
+  temp.WriteFile("ro");
+  chmod(temp.Path("ro").c_str(), 0444);
+  temp.WriteFile("target");
+  temp.MakeDirectory("dir");
+  ASSERT_EQ(mkfifo(temp.Path("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("target", temp.Path("link").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", temp.Path("dangling").c_str()), 0);
+  const std::uint32_t stamp = PackDosDateTime({2001, 2, 3, 4, 5, 6});
+  const std::uint32_t noDate = PackDosDateTime({2001, 13, 3, 4, 5, 6});
+  struct Row {
+    const char* path;
+    std::uint32_t packed;
+    DosCode code;
+  };
+  const Row rows[] = {
+      {"T:\\f", stamp, dos::kOk},
+      {"T:\\link", stamp, dos::kOk},  // the file it leads to
+      {"T:\\ro", stamp, dos::kAccessDenied},
+      {"T:\\dir", stamp, dos::kAccessDenied},
+      {"T:\\fifo", stamp, dos::kAccessDenied},  // never opened
+      {"T:\\none", stamp, dos::kFileNotFound},
+      {"T:\\dangling", stamp, dos::kFileNotFound},
+      {"T:\\nodir\\none", stamp, dos::kPathNotFound},
+      {"T:\\", stamp, dos::kAccessDenied},
+      {"T:\\f", noDate, dos::kAccessDenied},
+  };
+  for (const Row& row : rows) {
+    EXPECT_DOS(row.code, files.SetFileDate(row.path, row.packed)) << row.path;
+    EXPECT_DOS(row.code, files.FileSystem::SetFileDate(row.path, row.packed)) << row.path;
+  }
+  EXPECT_EQ(UnpackDosDateTime(Entry("T:\\f").time), (DosDateTime{2001, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(UnpackDosDateTime(Entry("T:\\target").time), (DosDateTime{2001, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(temp.ReadFile("f"), "inhalt");
+}
+
+// While a search of a directory runs (a walk working on what it found), the operations on its
+// entries act relative to the search's own descriptor: on the directory the names came from,
+// with every rule as by path.
+TEST_F(HostDriveTest, WorkInADirectoryASearchHoldsKeepsEveryRule) {
+  temp.WriteFile("d/a");
+  temp.WriteFile("d/ro");
+  chmod(temp.Path("d/ro").c_str(), 0444);
+  temp.WriteFile("outside/kept");
+  temp.MakeDirectory("d/sub");
+  ASSERT_EQ(symlink("../outside", temp.Path("d/link").c_str()), 0);
+  std::unique_ptr<DirectorySearch> search;
+  SearchResult first;
+  ASSERT_DOS(dos::kOk, files.FindFirstNames("T:\\d\\*.*", first, search));
+  std::uint8_t attr = 0;
+  EXPECT_DOS(dos::kOk, files.GetAttributes("T:\\d\\ro", attr));
+  EXPECT_EQ(attr, kAttrReadOnly | kAttrArchive);
+  EXPECT_TRUE(Entry("T:\\d\\link").isLink);
+  EXPECT_DOS(dos::kAccessDenied, files.DeleteFile("T:\\d\\ro"));
+  EXPECT_DOS(dos::kAccessDenied, files.DeleteFile("T:\\d\\sub"));
+  EXPECT_DOS(dos::kAccessDenied,
+             files.SetFileDate("T:\\d\\ro", PackDosDateTime({2001, 1, 1, 0, 0, 0})));
+  EXPECT_DOS(dos::kOk, files.DeleteFile("T:\\d\\link"));
+  EXPECT_TRUE(temp.Exists("outside/kept")) << "a link goes itself";
+  // The directory is renamed while the search holds it: its entries are still reached.
+  ASSERT_EQ(rename(temp.Path("d").c_str(), temp.Path("moved").c_str()), 0);
+  temp.WriteFile("d/a", "a new file at the old path");
+  EXPECT_DOS(dos::kOk, files.DeleteFile("T:\\d\\a"));
+  EXPECT_FALSE(temp.Exists("moved/a"));
+  EXPECT_EQ(temp.ReadFile("d/a"), "a new file at the old path");
+  search.reset();
+  // Without a search, by path again.
+  EXPECT_DOS(dos::kOk, files.DeleteFile("T:\\d\\a"));
+  EXPECT_DOS(dos::kFileNotFound, files.DeleteFile("T:\\moved\\a"));
 }
 
 TEST(HostDates, PackedDatesAreLocalTime) {

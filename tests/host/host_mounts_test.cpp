@@ -31,6 +31,11 @@ TEST_F(HostDriveTest, WithoutExtendedAttributesTheStoredBitsAreSimplyNotKept) {
   EXPECT_EQ(Entry("T:\\ram\\file").attr, kAttrArchive);
   EXPECT_DOS(dos::kOk, files.SetAttributes("T:\\ram\\file", kAttrReadOnly));
   EXPECT_EQ(Entry("T:\\ram\\file").attr, kAttrReadOnly | kAttrArchive) << "read-only works";
+  std::uint8_t changed = 0;
+  EXPECT_DOS(dos::kOk, files.ChangeAttributes("T:\\ram\\file", 0xFF & ~kAttrReadOnly,
+                                              kAttrSystem, changed));
+  EXPECT_EQ(changed, kAttrArchive) << "as it reads afterwards";
+  EXPECT_EQ(Entry("T:\\ram\\file").attr, kAttrArchive);
   const std::vector<SearchResult> listed = Search("T:\\ram\\*.*");
   EXPECT_EQ(listed.size(), 4u);
   EXPECT_TRUE(Entry("T:\\ram").isMountPoint);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 #include <optional>
@@ -107,6 +108,7 @@ int OpenLookedAtTarget(const AttributeSource& source, const char* hostName,
 }
 
 static_assert(sizeof(KnownWord) == 16, "a listing keeps one per entry");
+static_assert(StoredDosValue::kCapacity == kValueMax, "a value read once is stored over as read");
 constexpr std::uint32_t kValueStored = 0x1;
 constexpr std::uint32_t kKeptHidden = 0x2, kKeptSystem = 0x4, kKeptArchive = 0x8;
 
@@ -229,6 +231,19 @@ const KnownWord* KnownWords::Find(std::uint64_t inode, std::size_t position) con
   return nullptr;
 }
 
+std::uint8_t ComposeAttributes(bool directory, bool readOnly, bool dotName,
+                               std::optional<std::uint32_t> storedWord) {
+  std::uint8_t attr = directory ? kAttrDirectory : 0;
+  if (readOnly) attr |= kAttrReadOnly;
+  if (dotName) attr |= kAttrHidden;
+  if (storedWord) {
+    attr |= static_cast<std::uint8_t>(*storedWord & kStoredBits);
+  } else if (!directory) {
+    attr |= kAttrArchive;
+  }
+  return attr;
+}
+
 int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
                   std::uint64_t parentDevice, SearchResult& result, KnownWord* learned) {
   struct statx info;
@@ -251,17 +266,10 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
       directory && !dotEntry && !result.isLink && (mountRoot || device != parentDevice);
   result.isSpecial = !directory && !S_ISREG(info.stx_mode) && !S_ISLNK(info.stx_mode);
 
-  std::uint8_t attr = directory ? kAttrDirectory : 0;
-  if ((info.stx_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
-  if (!dotEntry && hostName[0] == '.') attr |= kAttrHidden;
   if (learned != nullptr) learned->inode = 0;
-  if (const std::optional<std::uint32_t> word = CurrentWord(
-          source, hostName, info, result.isLink, device == parentDevice, learned)) {
-    attr |= static_cast<std::uint8_t>(*word & kStoredBits);
-  } else if (!directory) {
-    attr |= kAttrArchive;
-  }
-  result.attr = attr;
+  result.attr = ComposeAttributes(
+      directory, (info.stx_mode & S_IWUSR) == 0, !dotEntry && hostName[0] == '.',
+      CurrentWord(source, hostName, info, result.isLink, device == parentDevice, learned));
   result.size = directory ? 0 : static_cast<std::int64_t>(info.stx_size);
   const std::int64_t modified = info.stx_mtime.tv_sec;
   AttributeSource::PackedTime& slot =
@@ -305,6 +313,35 @@ int StoreDosAttributesWith(bool isDirectory, std::uint8_t attr, Get get, Set set
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> StoredDosValue::Word() const {
+  if (length <= 0) return std::nullopt;
+  return ParseDosAttrib(std::string_view(value, static_cast<std::size_t>(length)));
+}
+
+StoredDosValue ReadStoredDosValue(const std::string& hostPath) {
+  StoredDosValue read;
+  read.length = getxattr(hostPath.c_str(), kDosAttribName, read.value, sizeof read.value);
+  read.error = read.length < 0 ? errno : 0;
+  return read;
+}
+
+int StoreDosAttributesAfter(const std::string& hostPath, bool isDirectory, std::uint8_t attr,
+                            const StoredDosValue& before) {
+  return StoreDosAttributesWith(
+      isDirectory, attr,
+      [&](char* buffer) -> ssize_t {
+        if (before.length < 0) {
+          errno = before.error;
+          return -1;
+        }
+        std::memcpy(buffer, before.value, static_cast<std::size_t>(before.length));
+        return before.length;
+      },
+      [&](const std::string& value) {
+        return setxattr(hostPath.c_str(), kDosAttribName, value.data(), value.size(), 0);
+      });
+}
 
 int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8_t attr) {
   return StoreDosAttributesWith(

@@ -127,6 +127,27 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
 // Returns 0 or an errno.
 int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8_t attr);
 
+// The attribute byte an entry shows: directory from its type, read-only from the owner's
+// missing write permission, hidden from a leading '.' of its name or from the stored word,
+// system and archive from the stored word; without a stored word a file shows archive.
+std::uint8_t ComposeAttributes(bool directory, bool readOnly, bool dotName,
+                               std::optional<std::uint32_t> storedWord);
+
+// One read of the user.DOSATTRIB of the entry at a host path (a link: its target).
+struct StoredDosValue {
+  static constexpr std::size_t kCapacity = 512;
+  long length = -1;     // bytes in value; -1 when the read failed
+  int error = 0;        // the errno of a failed read (ENODATA: there is none)
+  char value[kCapacity];
+  // The word it holds when it is there in a form that can be parsed.
+  std::optional<std::uint32_t> Word() const;
+};
+StoredDosValue ReadStoredDosValue(const std::string& hostPath);
+
+// StoreDosAttributes for an entry whose stored value was just read as before.
+int StoreDosAttributesAfter(const std::string& hostPath, bool isDirectory, std::uint8_t attr,
+                            const StoredDosValue& before);
+
 // Whether the file may already hold a stored value (kNone: a file just made, which cannot;
 // the value is then not read first).
 enum class StoredValue { kUnknown, kNone };

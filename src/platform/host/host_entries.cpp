@@ -1,4 +1,4 @@
-// Attributes, rename, delete, directories and links.
+// Attributes, file dates by path, rename, delete, directories and links.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,29 +9,89 @@
 #include "platform/host/host_copy.h"
 #include "platform/host/errno_map.h"
 #include "platform/host/host_file_system.h"
+#include "platform/host/host_time.h"
 #include "platform/host/no_replace_rename.h"
 
 namespace fenrik {
 
 namespace {
 
-std::string ParentOf(const std::string& hostPath) {
-  const std::size_t slash = hostPath.find_last_of('/');
-  return slash == 0 || slash == std::string::npos ? "/" : hostPath.substr(0, slash);
+// Where the entry of a resolved path is reached: relative to a running search's descriptor
+// of its directory when there is one (see SearchDirectories), else by its whole path.
+struct EntryAt {
+  int directoryFd;
+  const char* name;
+  std::string_view directory;  // host path of the directory, when directoryFd is one
+};
+
+EntryAt Locate(const SearchDirectories& open, const ResolvedPath& path) {
+  const std::size_t slash = path.host.find_last_of('/');
+  if (slash != std::string::npos && slash + 1 < path.host.size()) {
+    const std::string_view host(path.host);
+    const std::string_view directory = slash == 0 ? host.substr(0, 1) : host.substr(0, slash);
+    const int fd = open.Find(directory).fd;
+    if (fd >= 0) return {fd, path.host.c_str() + slash + 1, directory};
+  }
+  return {AT_FDCWD, path.host.c_str(), {}};
 }
 
-// The DOS view of one resolved path, as a search for it would show it. Returns an errno.
-int DescribePath(const ResolvedPath& path, SearchResult& result) {
-  struct stat parent;
-  const std::uint64_t device =
-      stat(ParentOf(path.host).c_str(), &parent) == 0 ? parent.st_dev : 0;
+// The attributes of one resolved path, as a search for it would show them; whether it is a
+// mount point is not asked. Returns an errno.
+int DescribePath(const SearchDirectories& open, const ResolvedPath& path, SearchResult& result) {
+  const EntryAt entry = Locate(open, path);
   AttributeSource source;
-  source.directoryFd = AT_FDCWD;
-  const int error = DescribeEntry(source, path.host.c_str(), false, device, result);
+  source.directoryFd = entry.directoryFd;
+  source.directoryPath = std::string(entry.directory);
+  const int error = DescribeEntry(source, entry.name, false, 0, result);
   if (error == 0 && !path.lastName.empty() && path.lastName[0] == '.') {
     result.attr |= kAttrHidden;
   }
   return error;
+}
+
+// Gives the entry at resolved (reached as entry, its mode as in info) the read-only, hidden,
+// system and archive bits of attr. before: its stored value as just read, or null to read it
+// here.
+DosCode WriteAttributes(const ResolvedPath& resolved, const EntryAt& entry,
+                        const struct stat& info, std::uint8_t attr, const StoredDosValue* before) {
+  const std::string& host = resolved.host;
+  const mode_t mode = info.st_mode & 07777;
+  const bool readOnly = (mode & S_IWUSR) == 0;
+  mode_t wanted = mode;
+  if ((attr & kAttrReadOnly) != 0 && !readOnly) wanted = mode & ~0222u;
+  if ((attr & kAttrReadOnly) == 0 && readOnly) wanted = mode | S_IWUSR;
+  // A name that begins with '.' is hidden by its name; storing that bit as well would keep
+  // the entry hidden after a rename to a name without the dot.
+  if (!resolved.lastName.empty() && resolved.lastName[0] == '.') {
+    attr = static_cast<std::uint8_t>(attr & ~kAttrHidden);
+  }
+  const auto changeMode = [&entry](mode_t to) {
+    return fchmodat(entry.directoryFd, entry.name, to, 0);
+  };
+  const bool isDirectory = S_ISDIR(info.st_mode);
+  const auto store = [&] {
+    return before != nullptr ? StoreDosAttributesAfter(host, isDirectory, attr, *before)
+                             : StoreDosAttributes(host, isDirectory, attr);
+  };
+  // The kernel lets only those write a user extended attribute who may write the entry, its
+  // owner too: the stored bits go in while the owner may write, so after read-only is
+  // cleared and before it is set, and on an entry that stays read-only the owner may write
+  // for that moment. A failure leaves the entry as it was.
+  const mode_t whileStoring = readOnly && wanted != mode ? wanted : mode;
+  if (whileStoring != mode && changeMode(whileStoring) != 0) return DosCodeFromErrno(errno);
+  int error = store();
+  if (error == EACCES && whileStoring == mode && readOnly) {
+    if (changeMode(mode | S_IWUSR) == 0) {
+      error = store();
+      changeMode(mode);
+    }
+  }
+  if (error != 0) {
+    if (whileStoring != mode) changeMode(mode);
+    return DosCodeFromErrno(error);
+  }
+  if (wanted != whileStoring && changeMode(wanted) != 0) return DosCodeFromErrno(errno);
+  return dos::kOk;
 }
 
 bool HasDirectoryPart(std::string_view path) {
@@ -44,7 +104,9 @@ DosCode HostFileSystem::GetAttributes(std::string_view path, std::uint8_t& attr)
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   SearchResult entry;
-  if (const int error = DescribePath(resolved, entry)) return DosCodeForPath(error, resolved.host);
+  if (const int error = DescribePath(searchDirectories_, resolved, entry)) {
+    return DosCodeForPath(error, resolved.host);
+  }
   attr = entry.attr;
   return dos::kOk;
 }
@@ -52,40 +114,66 @@ DosCode HostFileSystem::GetAttributes(std::string_view path, std::uint8_t& attr)
 DosCode HostFileSystem::SetAttributes(std::string_view path, std::uint8_t attr) {
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
-  const std::string& host = resolved.host;
+  const EntryAt entry = Locate(searchDirectories_, resolved);
   struct stat info;
-  if (stat(host.c_str(), &info) != 0) return DosCodeForPath(errno, host);
-  const mode_t mode = info.st_mode & 07777;
-  const bool readOnly = (mode & S_IWUSR) == 0;
-  mode_t wanted = mode;
-  if ((attr & kAttrReadOnly) != 0 && !readOnly) wanted = mode & ~0222u;
-  if ((attr & kAttrReadOnly) == 0 && readOnly) wanted = mode | S_IWUSR;
-  // A name that begins with '.' is hidden by its name; storing that bit as well would keep
-  // the entry hidden after a rename to a name without the dot.
-  if (!resolved.lastName.empty() && resolved.lastName[0] == '.') {
-    attr = static_cast<std::uint8_t>(attr & ~kAttrHidden);
+  if (fstatat(entry.directoryFd, entry.name, &info, 0) != 0) {
+    return DosCodeForPath(errno, resolved.host);
   }
-  // The kernel lets only those write a user extended attribute who may write the entry, its
-  // owner too: the stored bits go in while the owner may write, so after read-only is
-  // cleared and before it is set, and on an entry that stays read-only the owner may write
-  // for that moment. A failure leaves the entry as it was.
-  const bool isDirectory = S_ISDIR(info.st_mode);
-  const mode_t whileStoring = readOnly && wanted != mode ? wanted : mode;
-  if (whileStoring != mode && chmod(host.c_str(), whileStoring) != 0) {
-    return DosCodeFromErrno(errno);
+  return WriteAttributes(resolved, entry, info, attr, nullptr);
+}
+
+DosCode HostFileSystem::ChangeAttributes(std::string_view path, std::uint8_t keep,
+                                         std::uint8_t set, std::uint8_t& attr) {
+  constexpr std::uint8_t kChangeable = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  const EntryAt entry = Locate(searchDirectories_, resolved);
+  // The mode and the stored value are read once each and serve both the old attributes and
+  // the writing of the new ones.
+  struct stat info;
+  if (fstatat(entry.directoryFd, entry.name, &info, 0) != 0) {
+    return DosCodeForPath(errno, resolved.host);
   }
-  int error = StoreDosAttributes(host, isDirectory, attr);
-  if (error == EACCES && whileStoring == mode && readOnly) {
-    if (chmod(host.c_str(), mode | S_IWUSR) == 0) {
-      error = StoreDosAttributes(host, isDirectory, attr);
-      chmod(host.c_str(), mode);
-    }
+  const bool directory = S_ISDIR(info.st_mode);
+  const bool dotName = !resolved.lastName.empty() && resolved.lastName[0] == '.';
+  const StoredDosValue stored = ReadStoredDosValue(resolved.host);
+  const std::uint8_t old =
+      ComposeAttributes(directory, (info.st_mode & S_IWUSR) == 0, dotName, stored.Word());
+  std::uint8_t wanted =
+      static_cast<std::uint8_t>((old & ~kChangeable) | (((old & keep) | set) & kChangeable));
+  if (dotName) wanted |= kAttrHidden;  // the name keeps it hidden
+  // Only files and directories can carry user attributes (FIFOs, sockets and devices cannot),
+  // and not on a file system without them: only read-only can change there.
+  const bool storable = (S_ISREG(info.st_mode) || directory) &&
+                        !(stored.length < 0 && stored.error == EOPNOTSUPP);
+  if (!storable) {
+    constexpr std::uint8_t kStored = kAttrHidden | kAttrSystem | kAttrArchive;
+    wanted = static_cast<std::uint8_t>((wanted & ~kStored) | (old & kStored));
   }
-  if (error != 0) {
-    if (whileStoring != mode) chmod(host.c_str(), mode);
-    return DosCodeFromErrno(error);
+  if (wanted != old) {
+    if (const DosCode code = WriteAttributes(resolved, entry, info, wanted, &stored)) return code;
   }
-  if (wanted != whileStoring && chmod(host.c_str(), wanted) != 0) return DosCodeFromErrno(errno);
+  attr = wanted;
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::SetFileDate(std::string_view path, std::uint32_t packedTime) {
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  if (const DosCode code = RefuseDriveRoot(resolved)) return code;
+  const EntryAt entry = Locate(searchDirectories_, resolved);
+  struct stat info;
+  if (fstatat(entry.directoryFd, entry.name, &info, 0) != 0) {
+    return DosCodeForPath(errno, resolved.host);
+  }
+  // What opening for writing refuses: no file is opened here, but the rules are the same.
+  if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) return dos::kAccessDenied;
+  std::time_t seconds = 0;
+  if (!HostTimeFromPacked(packedTime, seconds)) return dos::kAccessDenied;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+  if (utimensat(entry.directoryFd, entry.name, times, 0) != 0) {
+    return DosCodeForPath(errno, resolved.host);
+  }
   return dos::kOk;
 }
 
@@ -129,13 +217,18 @@ DosCode HostFileSystem::DeleteFile(std::string_view path) {
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   if (const DosCode code = RefuseDriveRoot(resolved)) return code;
+  // The look and the removal go to the same directory, which is the walk's own while one
+  // deletes what it reads.
+  const EntryAt entry = Locate(searchDirectories_, resolved);
   struct stat info;
-  if (lstat(resolved.host.c_str(), &info) != 0) return DosCodeForPath(errno, resolved.host);
+  if (fstatat(entry.directoryFd, entry.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return DosCodeForPath(errno, resolved.host);
+  }
   if (!S_ISLNK(info.st_mode)) {
     // Root ignores permission bits; the read-only attribute still protects the file.
     if (S_ISDIR(info.st_mode) || (info.st_mode & S_IWUSR) == 0) return dos::kAccessDenied;
   }
-  if (unlink(resolved.host.c_str()) != 0) return DosCodeForPath(errno, resolved.host);
+  if (unlinkat(entry.directoryFd, entry.name, 0) != 0) return DosCodeForPath(errno, resolved.host);
   return dos::kOk;
 }
 

@@ -4,7 +4,8 @@
 //   host_file_system.cpp  construction, drives, current directories, labels, host paths
 //   host_search.cpp       FindFirst and the search object
 //   worker_pool.cpp       the helper threads of the searches
-//   host_entries.cpp      attributes, rename, delete, directories, links
+//   search_directories.h  the directories running searches hold open, for work on their entries
+//   host_entries.cpp      attributes, file dates by path, rename, delete, directories, links
 //   host_files.cpp        open, read, write, close, file times, CopyFileData
 //   host_copy.cpp         pending files (copies that replace a target in one step), CopyInto,
 //                         links put over a target, entry times
@@ -28,6 +29,7 @@
 #include "platform/host/entry_info.h"
 #include "platform/host/host_copy.h"
 #include "platform/host/host_paths.h"
+#include "platform/host/search_directories.h"
 #include "platform/host/worker_pool.h"
 
 namespace fenrik {
@@ -64,7 +66,10 @@ class HostFileSystem final : public FileSystem {
                          std::unique_ptr<DirectorySearch>& search) override;
   DosCode GetAttributes(std::string_view path, std::uint8_t& attr) override;
   DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
+  DosCode ChangeAttributes(std::string_view path, std::uint8_t keep, std::uint8_t set,
+                           std::uint8_t& attr) override;
   DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) override;
+  DosCode SetFileDate(std::string_view path, std::uint32_t packedTime) override;
   DosCode Rename(std::string_view oldPath, std::string_view newPath) override;
   DosCode DeleteFile(std::string_view path) override;
   DosCode CreateDirectory(std::string_view path) override;
@@ -118,6 +123,7 @@ class HostFileSystem final : public FileSystem {
   // helper threads, and the stored attributes the last listings read.
   WorkerPool pool_{SearchHelpers()};
   KnownWordsCache knownWords_;
+  SearchDirectories searchDirectories_;  // what the operations on their entries work relative to
 
   static unsigned SearchHelpers();
 };

@@ -19,6 +19,7 @@
 #include "platform/host/entry_info.h"
 #include "platform/host/errno_map.h"
 #include "platform/host/host_file_system.h"
+#include "platform/host/search_directories.h"
 #include "util/dos_date.h"
 
 namespace fenrik {
@@ -85,11 +86,12 @@ bool CtimeVouches(int directoryFd) {
 // no lookup at all.
 class HostSearch final : public DirectorySearch {
  public:
-  HostSearch(WorkerPool& pool, KnownWordsCache& cache, DIR* directory,
-             std::string directoryPath, std::string pattern, std::uint8_t mask, bool driveRoot,
-             Detail detail)
+  HostSearch(WorkerPool& pool, KnownWordsCache& cache, SearchDirectories& directories,
+             DIR* directory, std::string directoryPath, std::string pattern, std::uint8_t mask,
+             bool driveRoot, Detail detail)
       : pool_(pool),
         cache_(cache),
+        directories_(directories),
         directory_(directory),
         pattern_(std::move(pattern)),
         matchAll_(MatchesEveryName(pattern_)),
@@ -104,6 +106,8 @@ class HostSearch final : public DirectorySearch {
     if (fstat(source_.directoryFd, &info) == 0) {
       device_ = info.st_dev;
       inode_ = info.st_ino;
+      directories_.Add(source_.directoryPath, {source_.directoryFd, device_});
+      registered_ = true;
       // Only a full listing of every name lines up with the one before, entry for entry.
       if (matchAll_ && detail_ == Detail::Full && CtimeVouches(source_.directoryFd)) {
         const KnownWords::Clocks now = KnownWords::Clocks::Now();
@@ -119,6 +123,7 @@ class HostSearch final : public DirectorySearch {
   }
   ~HostSearch() override {
     for (const int fd : partFds_) close(fd);
+    if (registered_) directories_.Remove(source_.directoryFd);
     closedir(directory_);
   }
   HostSearch(const HostSearch&) = delete;
@@ -281,6 +286,8 @@ class HostSearch final : public DirectorySearch {
 
   WorkerPool& pool_;
   KnownWordsCache& cache_;
+  SearchDirectories& directories_;
+  bool registered_ = false;
   std::shared_ptr<const KnownWords> known_;  // kept alive while the search reads from it
   std::shared_ptr<KnownWords> learning_;
   std::uint64_t inode_ = 0;
@@ -301,20 +308,26 @@ class HostSearch final : public DirectorySearch {
   DosCode endCode_ = dos::kNoMoreFiles;
 };
 
-// One named entry: exactly that name, case kept, no wildcard matching.
-DosCode FindExact(const ResolvedPath& directory, const std::string& hostName,
-                  std::uint8_t mask, SearchResult& result) {
-  const int fd = open(directory.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
+// One named entry: exactly that name, case kept, no wildcard matching. Looked up relative to
+// the directory as a running search of it holds it open (a walk looking at what it found),
+// else the directory is opened for the look.
+DosCode FindExact(const SearchDirectories& directories, const ResolvedPath& directory,
+                  const std::string& hostName, std::uint8_t mask, SearchResult& result) {
+  SearchDirectories::Held held = directories.Find(directory.host);
+  const bool opened = held.fd < 0;
+  if (opened) {
+    held.fd = open(directory.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (held.fd < 0) return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
+    struct stat info;
+    held.device = fstat(held.fd, &info) == 0 ? info.st_dev : 0;
+  }
   AttributeSource source;
-  source.directoryFd = fd;
+  source.directoryFd = held.fd;
   source.directoryPath = directory.host;
-  struct stat info;
-  const std::uint64_t device = fstat(fd, &info) == 0 ? info.st_dev : 0;
   SearchResult found;
   const int error = DescribeEntry(source, hostName.c_str(), IsDotName(hostName.c_str()),
-                                  device, found);
-  close(fd);
+                                  held.device, found);
+  if (opened) close(held.fd);
   if (error != 0) return DosCodeFromErrno(error);  // the directory is there: 2 is the entry
   if (!MaskAdmits(mask, found.attr)) return dos::kFileNotFound;
   found.name = HostNameToDos(hostName);
@@ -327,6 +340,7 @@ DosCode FindExact(const ResolvedPath& directory, const std::string& hostName,
 struct SearchShared {
   WorkerPool& pool;
   KnownWordsCache& knownWords;
+  SearchDirectories& directories;
 };
 
 DosCode StartSearch(const DriveState& state, SearchShared shared, std::string_view pattern,
@@ -356,7 +370,8 @@ DosCode StartSearch(const DriveState& state, SearchShared shared, std::string_vi
   if (!HasWildcards(last)) {
     // A DOS root has neither "." nor ".."; here ".." would name what lies above the drive.
     if (directory.belowRoot.empty() && IsDotName(last.c_str())) return dos::kFileNotFound;
-    const DosCode code = FindExact(directory, DosNameToHost(last), attributeMask, result);
+    const DosCode code =
+        FindExact(shared.directories, directory, DosNameToHost(last), attributeMask, result);
     if (code == dos::kOk) search = std::make_unique<EndedSearch>();
     return code;
   }
@@ -369,9 +384,9 @@ DosCode StartSearch(const DriveState& state, SearchShared shared, std::string_vi
     close(fd);
     return DosCodeFromErrno(error);
   }
-  auto running =
-      std::make_unique<HostSearch>(shared.pool, shared.knownWords, handle, directory.host, last,
-                                   attributeMask, directory.belowRoot.empty(), detail);
+  auto running = std::make_unique<HostSearch>(shared.pool, shared.knownWords, shared.directories,
+                                              handle, directory.host, last, attributeMask,
+                                              directory.belowRoot.empty(), detail);
   const DosCode code = running->FindNext(result);
   if (code == dos::kNoMoreFiles) return dos::kFileNotFound;
   if (code != dos::kOk) return code;
@@ -392,14 +407,14 @@ unsigned HostFileSystem::SearchHelpers() {
 DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attributeMask,
                                   SearchResult& result,
                                   std::unique_ptr<DirectorySearch>& search) {
-  return StartSearch(state_, {pool_, knownWords_}, pattern, attributeMask, Detail::Full, result,
-                     search);
+  return StartSearch(state_, {pool_, knownWords_, searchDirectories_}, pattern, attributeMask,
+                     Detail::Full, result, search);
 }
 
 DosCode HostFileSystem::FindFirstNames(std::string_view pattern, SearchResult& result,
                                        std::unique_ptr<DirectorySearch>& search) {
-  return StartSearch(state_, {pool_, knownWords_}, pattern, kAttrAll, Detail::NamesAndKinds,
-                     result, search);
+  return StartSearch(state_, {pool_, knownWords_, searchDirectories_}, pattern, kAttrAll,
+                     Detail::NamesAndKinds, result, search);
 }
 
 }  // namespace fenrik

@@ -1,0 +1,62 @@
+// The directories that running searches hold open. A walk works on the entries of the
+// directory it is reading (a delete removes them one by one); relative to the search's own
+// descriptor the kernel finds an entry without walking its whole path again, which is half of
+// what looking at a file and removing it costs, and the call acts on exactly the directory the
+// names came from, as rm does, even if a directory of the path is renamed meanwhile.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace fenrik {
+
+class SearchDirectories {
+ public:
+  // An open directory: its descriptor and its device (st_dev).
+  struct Held {
+    int fd = -1;
+    std::uint64_t device = 0;
+  };
+
+  // A search of hostDirectory (a host path as ResolveDosPath gives it) holds it open from now
+  // on, until Remove.
+  void Add(std::string hostDirectory, Held held) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_.push_back({std::move(hostDirectory), held, std::this_thread::get_id()});
+  }
+  void Remove(int fd) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = open_.begin(); it != open_.end(); ++it) {
+      if (it->held.fd == fd) {
+        open_.erase(it);
+        return;
+      }
+    }
+  }
+  // hostDirectory as a search of the calling thread holds it (the newest when there are
+  // several), or fd -1. Only the caller's own searches count: they cannot end while the
+  // caller uses the descriptor.
+  Held Find(std::string_view hostDirectory) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::thread::id self = std::this_thread::get_id();
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+      if (it->thread == self && it->directory == hostDirectory) return it->held;
+    }
+    return {};
+  }
+
+ private:
+  struct Open {
+    std::string directory;
+    Held held;
+    std::thread::id thread;
+  };
+  mutable std::mutex mutex_;
+  std::vector<Open> open_;
+};
+
+}  // namespace fenrik
