@@ -2,9 +2,10 @@
 # Creating and deleting a directory as a user does it with the keyboard: from the left list
 # Tab reaches the first row of action buttons; "Verz. erstellen" asks for the name, which is
 # typed; Home in the list marks the new directory; "Lösche" asks, and Tab and Return answer
-# "Ja".
-# Afterwards the directory must be gone, the file beside it kept, and the saved configuration
-# must still hold both buttons and the pane's path.
+# "Ja". Before that, "Neuer Name" on a file whose name is no UTF-8 (End, Home mark it), answered
+# with Return, must leave its name as it is: the text field gives such bytes back as U+FFFD.
+# Afterwards the directory must be gone, the files beside it kept, and the saved configuration
+# must still hold the buttons and the pane's path.
 # Usage: create_and_delete.sh FENRIK CLOSE-WINDOW FENRIK-TOOL
 set -euo pipefail
 fenrik=$(realpath "$1")
@@ -19,11 +20,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/Arbeit"
 echo bleibt > "$work/Arbeit/bleibt.txt"
+latin1=$(printf 'a\344rger.txt')  # "aärger.txt" in Latin-1: the first line, before bleibt.txt
+echo alt > "$work/Arbeit/$latin1"
 printf '[Laufwerke]\nC=%s\n' "$work" > "$work/Fenrik.INI"
 cat > "$work/config.json" <<'JSON'
 {"banks": [{"name": "Eins", "actionButtons": [[
    {"caption": "Verz. erstellen", "actionCode": 4},
-   {"caption": "Lösche", "actionCode": 14}]]}],
+   {"caption": "Lösche", "actionCode": 14},
+   {"caption": "Neuer Name", "actionCode": 13}]]}],
  "activePane": 0,
  "panes": [{"path": "C:\\Arbeit"}, {"path": "C:\\"}]}
 JSON
@@ -96,6 +100,15 @@ press_until_gone "$info" "Fenrik-Information" Return || quit "information dialog
 main=$(wait_for "Fenrik Version 1.3" 30) || quit "no main window" 92
 
 focus_left_list
+xdotool key --clearmodifiers End Home                   # marks the first line: the Latin-1 name
+sleep 0.3
+to_first_action_button
+xdotool key --clearmodifiers Right Right space          # "Neuer Name"
+prompt=$(wait_for "Fenrik Eingabeaufforderung" 30) || quit "no rename prompt" 101
+press_until_gone "$prompt" "Fenrik Eingabeaufforderung" Return || quit "rename prompt stays" 102
+sleep 1
+
+focus_left_list
 to_first_action_button
 xdotool key --clearmodifiers space                      # "Verz. erstellen"
 prompt=$(wait_for "Fenrik Eingabeaufforderung" 30) || quit "no name prompt" 93
@@ -139,12 +152,14 @@ fi
 
 [ ! -e "$work/Arbeit/Neuer Ordner" ] || fail "the new directory is still there"
 [ "$(cat "$work/Arbeit/bleibt.txt")" = bleibt ] || fail "the file beside it changed"
-[ "$(ls -A "$work/Arbeit")" = bleibt.txt ] || fail "the directory holds $(ls -A "$work/Arbeit")"
+[ "$(cat "$work/Arbeit/$latin1")" = alt ] || fail "the Latin-1 name was renamed"
+[ "$(ls -A "$work/Arbeit" | wc -l)" = 2 ] || fail "the directory holds $(ls -A "$work/Arbeit")"
 [ "$(stat -c %i "$work/Fenrik.CFG")" != "$inode_before" ] || fail "Fenrik.CFG was not saved"
 "$tool" config-dump "$work/Fenrik.CFG" > "$work/dump.json" || fail "the saved file is unreadable"
 # The dump writes JSON: each backslash of a path appears doubled.
 for expected in '"caption": "Verz. erstellen"' '"caption": "Lösche"' '"actionCode": 14' \
+                '"caption": "Neuer Name"' \
                 '"path": "C:\\Arbeit"' '"activePane": 0'; do
   grep -qF "$expected" "$work/dump.json" || fail "the saved file lacks $expected"
 done
-echo "e2e: a directory made by its typed name and deleted with the keyboard; configuration saved"
+echo "e2e: a directory made by its typed name and deleted with the keyboard, a Latin-1 name kept by the rename prompt; configuration saved"
