@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/child_process.h"
 #include "host/host_drive_fixture.h"
 #include "platform/host/dos_attrib.h"
 #include "platform/host/host_time.h"
@@ -176,6 +177,92 @@ TEST_P(PendingFileTest, AttributesAndDateGoWithTheFile) {
   char value[64];
   EXPECT_LT(getxattr(temp.Path("dir/.dotted").c_str(), kDosAttribName, value, sizeof value), 0);
   EXPECT_EQ(int{Entry("T:\\dir\\.dotted").attr}, kAttrHidden | kAttrArchive);
+}
+
+// The stored bits live in a user extended attribute, which the kernel lets only those write
+// who may write the file; root may write anything. An ordinary user still copies his read-only
+// files with every bit, new ones and over a read-only copy of the same name.
+TEST_P(PendingFileTest, AnOrdinaryUserCopiesHisReadOnlyFilesWithEveryBit) {
+  ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
+  const std::string own = temp.MakeDirectory("own");
+  temp.WriteFile("own/source", "read-only");
+  temp.WriteFile("own/old", "old");
+  for (const char* name : {"own", "own/source", "own/old"}) {
+    ASSERT_EQ(chown(temp.Path(name).c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(chmod(temp.Path("own/source").c_str(), 0444), 0);
+  ASSERT_EQ(chmod(temp.Path("own/old").c_str(), 0444), 0);
+  const std::uint8_t bits = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+  struct Row {
+    const char* name;
+    const char* target;
+    const char* host;
+    Replace replace;
+  } rows[] = {
+      {"a new copy", "T:\\own\\new", "own/new", Replace::kNever},
+      {"over a read-only copy", "T:\\own\\old", "own/old", Replace::kExisting},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int answer = RunInChild(
+        [&] {
+          HostFileSystem mine(temp.AsDrive('T'), "", temp.path());
+          mine.UseNamedPendingFiles(GetParam());
+          FileCopyJob job;
+          job.source = "T:\\own\\source";
+          job.target = row.target;
+          job.replace = row.replace;
+          job.attr = bits;
+          return static_cast<int>(mine.CopyWholeFile(job));
+        },
+        ChildUser::kNobody);
+    EXPECT_EQ(answer, dos::kOk);
+    EXPECT_EQ(int{Entry(row.target).attr}, bits);
+    EXPECT_EQ(Mode(row.host) & 0777, 0444u);
+  }
+  EXPECT_EQ(temp.ReadFile("own/old"), "read-only");
+  EXPECT_EQ(HostNames(own), (NameList{"new", "old", "source"}));
+}
+
+// Where the disk keeps no nameless files, the pending file has a name in the target's
+// directory while the bytes go in: until it has its mode, nobody but its owner may open it.
+TEST_F(HostDriveTest, ANamedPendingFileIsPrivateUntilItHasItsMode) {
+  files.UseNamedPendingFiles(true);
+  temp.WriteFile("dir/secret", "for my eyes");
+  ASSERT_EQ(chmod(temp.Path("dir/secret").c_str(), 0600), 0);
+  temp.WriteFile("dir/open", "for all");
+  ASSERT_EQ(chmod(temp.Path("dir/open").c_str(), 0644), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  struct Row {
+    const char* name;
+    const char* source;  // null: only written, no mode taken
+    mode_t final;
+  } rows[] = {
+      {"a private source", "T:\\dir\\secret", 0600},
+      {"a source for all", "T:\\dir\\open", 0644 & ~mask},
+      {"written without a source", nullptr, 0666 & ~mask},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    unlink(temp.Path("dir/copy").c_str());
+    FileHandle file = kNoFile;
+    ASSERT_DOS(dos::kOk, files.OpenPendingFile("T:\\dir\\copy", Replace::kNever, file));
+    std::string temporary;
+    for (const std::string& name : HostNames(temp.Path("dir"))) {
+      if (name.rfind(".fenrik-", 0) == 0) temporary = "dir/" + name;
+    }
+    ASSERT_FALSE(temporary.empty());
+    EXPECT_EQ(Mode(temporary) & 077, 0u) << "others may open it while it is filled";
+    if (row.source != nullptr) {
+      ASSERT_DOS(dos::kOk, files.CopyInto(row.source, file));
+    } else {
+      std::size_t written = 0;
+      ASSERT_DOS(dos::kOk, files.Write(file, "x", 1, written));
+    }
+    ASSERT_DOS(dos::kOk, files.CommitPendingFile(file));
+    EXPECT_EQ(Mode("dir/copy") & 0777, row.final);
+  }
 }
 
 TEST_P(PendingFileTest, MissingDirectoriesAndLongPaths) {

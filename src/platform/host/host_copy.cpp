@@ -232,6 +232,7 @@ DosCode MakePending(std::string target, Replace replace, const PendingRules& rul
   pending.target = std::move(target);
   pending.replace = replace;
   pending.mode = 0666 & ~rules.umask;
+  pending.actualMode = pending.mode;
   if (replace == Replace::kExisting) {
     if (const DosCode code = LookAtTarget(pending)) return code;
   }
@@ -244,11 +245,14 @@ DosCode MakePending(std::string target, Replace replace, const PendingRules& rul
     fd = open(directory.c_str(), O_TMPFILE | kFlags, 0666);
   }
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    // No nameless files here (an old kernel, a network or FUSE file system).
+    // No nameless files here (an old kernel, a network or FUSE file system). The named file
+    // is private until it has its mode: made with the umask's, others could open it while
+    // the bytes of a file they may not read go in.
     const int error = MakeTemporary(directory, [&](const std::string& path) {
-      fd = open(path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | kFlags, 0666);
+      fd = open(path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | kFlags, 0600);
       return fd < 0 ? errno : 0;
     }, pending.temporary);
+    pending.actualMode = 0600 & ~rules.umask;
     if (error != 0) pending.temporary.clear();
     errno = error;
   }
@@ -259,25 +263,32 @@ DosCode MakePending(std::string target, Replace replace, const PendingRules& rul
 
 namespace {
 
+// Gives the pending file the permission bits mode now, unless it has them.
+DosCode ApplyMode(PendingFile& pending, unsigned mode) {
+  if (mode == pending.actualMode) return dos::kOk;
+  if (fchmod(pending.fd, mode) != 0) return DosCodeFromErrno(errno);
+  pending.actualMode = mode;
+  return dos::kOk;
+}
+
 // A copy onto a file takes that file's mode and (where the process may give files away)
 // owner, as writing into it would keep them; a new file takes the source's permission bits,
 // less the umask, as a new file of cp does. The owner goes first: a chown clears set-id bits.
+// Until the commit the owner keeps the right to write: the kernel lets only those who may
+// write a file store its DOS attributes, its owner too.
 DosCode TakeMode(PendingFile& pending, unsigned sourceMode, const PendingRules& rules) {
   if (pending.replacesFile) {
     if (pending.oldOwner != geteuid() || pending.oldGroup != getegid()) {
       if (fchown(pending.fd, pending.oldOwner, pending.oldGroup) != 0) {
         // Only root may give a file away; the mode bits are what matter to the user.
       }
+      pending.actualMode = ~0u;  // a chown may have cleared set-id bits: set the mode again
     }
-    if (fchmod(pending.fd, pending.oldMode) != 0) return DosCodeFromErrno(errno);
     pending.mode = pending.oldMode;
-    return dos::kOk;
+  } else {
+    pending.mode = sourceMode & 0777 & ~rules.umask;
   }
-  const unsigned wanted = sourceMode & 0777 & ~rules.umask;
-  if (wanted == pending.mode) return dos::kOk;
-  if (fchmod(pending.fd, wanted) != 0) return DosCodeFromErrno(errno);
-  pending.mode = wanted;
-  return dos::kOk;
+  return ApplyMode(pending, pending.mode | S_IWUSR);
 }
 
 }  // namespace
@@ -314,17 +325,14 @@ DosCode FillPending(const std::string& source, PendingFile& pending, const Pendi
 }
 
 DosCode SetPendingAttributes(PendingFile& pending, std::uint8_t attr) {
-  // A file just made holds no stored value, and its mode is known.
+  // A file just made holds no stored value, and its mode is known. The bits are stored while
+  // its owner may write it; read-only takes effect at the commit.
   const std::string& target = pending.target;
   if (target[target.find_last_of('/') + 1] == '.') attr &= ~kAttrHidden;  // the name hides it
   const bool readOnly = (pending.mode & S_IWUSR) == 0;
-  unsigned wanted = pending.mode;
-  if ((attr & kAttrReadOnly) != 0 && !readOnly) wanted = pending.mode & ~0222u;
-  if ((attr & kAttrReadOnly) == 0 && readOnly) wanted = pending.mode | S_IWUSR;
-  if (wanted != pending.mode) {
-    if (fchmod(pending.fd, wanted) != 0) return DosCodeFromErrno(errno);
-    pending.mode = wanted;
-  }
+  if ((attr & kAttrReadOnly) != 0 && !readOnly) pending.mode &= ~0222u;
+  if ((attr & kAttrReadOnly) == 0 && readOnly) pending.mode |= S_IWUSR;
+  if (const DosCode code = ApplyMode(pending, pending.actualMode | S_IWUSR)) return code;
   const int error = StoreDosAttributesOf(pending.fd, false, attr, StoredValue::kNone);
   return error == 0 ? dos::kOk : DosCodeFromErrno(error);
 }
@@ -338,6 +346,10 @@ DosCode SetDescriptorTime(int fd, std::uint32_t packedTime) {
 }
 
 DosCode CommitPending(PendingFile& pending) {
+  if (const DosCode code = ApplyMode(pending, pending.mode)) {
+    DiscardPending(pending);
+    return code;
+  }
   const int fd = std::exchange(pending.fd, -1);
   if (!pending.temporary.empty()) {
     // A named file is closed first, so that a delayed write failure keeps it out of place.

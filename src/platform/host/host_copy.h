@@ -38,7 +38,8 @@ struct PendingFile {
   unsigned oldMode = 0;
   unsigned oldOwner = 0;
   unsigned oldGroup = 0;
-  unsigned mode = 0;  // the permission bits it has now
+  unsigned mode = 0;        // the permission bits it is to have once in place
+  unsigned actualMode = 0;  // those it has now: the owner may write until it is committed
 };
 
 struct PendingRules {
