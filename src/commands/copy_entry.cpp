@@ -57,6 +57,23 @@ bool ListedAsNoDirectory(CopyRun& run, const std::string& source) {
   return entry.name == PathSplit(source).name && (!entry.IsDir() || entry.isLink);
 }
 
+// A marked directory whose target is itself or lies inside it, by whatever names (another
+// drive letter on the same directory, a link on the way): the walk would meet what it made and
+// go on until the path is too long. It is refused, with a word why; the walk goes on.
+bool RefusedIntoItself(CopyRun& run, const std::string& source, const std::string& target) {
+  TargetPlace place = TargetPlace::kElsewhere;
+  if (run.context.services.files.PlaceOfTarget(source, target, place) != dos::kOk ||
+      place == TargetPlace::kElsewhere) {
+    return false;  // a source that cannot be looked at is reported by the attempt
+  }
+  ShowCommandError(run.context, "Das Verzeichnis\r\n\r\n" + ShownName(source) +
+                                    "\r\n\r\nkann nicht " +
+                                    (place == TargetPlace::kSource ? "auf" : "in") +
+                                    " sich selbst " +
+                                    (run.kind.move ? "verschoben" : "kopiert") + " werden.");
+  return true;
+}
+
 bool IsDirectory(const SearchResult& entry) {
   return (entry.attr & kAttrDirectory) != 0 && !entry.isLink;
 }
@@ -261,6 +278,7 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
   FileErrorState& error = run.context.state.fileError;
   // The first attempt takes the kind the pane lists; a retry looks again.
   bool listed = ListedAsNoDirectory(run, source);
+  if (topLevel && !listed && RefusedIntoItself(run, source, target)) return WalkPassKeepMark;
   for (;;) {
     const Attempt attempt = TryEntry(run, source, target, topLevel, listed, !topLevel);
     error.fileErrorCode = attempt.code;

@@ -48,8 +48,9 @@ struct CopyRun {
   CopyWorkers* workers = nullptr;
 };
 
-// The walk's operation for the entry at source: WalkContinue, or WalkStopKeepMark when the
-// user gave up on an error (it was reported with Retry and Cancel).
+// The walk's operation for the entry at source: WalkContinue, WalkStopKeepMark when the user
+// gave up on an error (it was reported with Retry and Cancel), or WalkPassKeepMark for a marked
+// directory refused because its target lies inside it.
 std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source);
 
 // Gives every directory the run created its source's date, deepest first.

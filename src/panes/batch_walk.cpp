@@ -69,13 +69,16 @@ KindCounts CountAccepted(Walk& walk, const std::string& pattern) {
 void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& directory);
 
 // The operation on an entry met within a walked directory, offered the search's result when
-// it holds every attribute.
-void OperateOnFound(Walk& walk, const SearchResult& result, const std::string& path, bool full) {
+// it holds every attribute. Returns the operation's answer.
+std::uint8_t OperateOnFound(Walk& walk, const SearchResult& result, const std::string& path,
+                            bool full) {
   const SearchResult* const outer = walk.context.walkedEntry;
   walk.context.walkedEntry = full ? &result : nullptr;
-  walk.goOn = walk.operation(path) == WalkContinue && walk.goOn;
+  const std::uint8_t answer = walk.operation(path);
+  walk.goOn = (answer == WalkContinue || answer == WalkPassKeepMark) && walk.goOn;
   walk.context.walkedEntry = outer;
   walk.didSomething = true;
+  return answer;
 }
 
 // One accepted entry met within a walked directory; full: the search gave every attribute.
@@ -90,10 +93,11 @@ void WalkFound(Walk& walk, const SearchResult& result, const std::string& path, 
     return;
   }
   // A directory's own operation always comes before its contents.
+  std::uint8_t answer = WalkContinue;
   if (walk.options.applyToDirs) {
-    OperateOnFound(walk, result, path, full);
+    answer = OperateOnFound(walk, result, path, full);
   }
-  if (walk.goOn && Descends(result)) {
+  if (walk.goOn && answer != WalkPassKeepMark && Descends(result)) {
     WalkSubdirectory(walk, result.name, path);
   }
 }
@@ -141,6 +145,7 @@ void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindC
   if (walk.options.skipOtherPanePath && path == walk.otherPath) {
     return;
   }
+  bool passed = false;
   if (walk.goOn && (walk.options.applyToDirs || (!entry.IsDir() && walk.options.applyToFiles))) {
     state.current = line;
     // A walk within an operation of another offers its marked entries without a search's.
@@ -148,14 +153,16 @@ void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindC
     const std::uint8_t result = walk.operation(path);
     walk.context.walkedEntry = outer;
     state.current = kNoEntry;
-    walk.goOn = result == WalkContinue;
+    walk.goOn = result == WalkContinue || result == WalkPassKeepMark;
     walk.didSomething = true;
-    if (walk.options.unmarkDone && result != WalkStopKeepMark) {
+    passed = result == WalkPassKeepMark;
+    if (walk.options.unmarkDone && result != WalkStopKeepMark && !passed) {
       walk.context.windows.setLineSelected(state.list, static_cast<int>(line), false);
       UpdateStatus(walk.context, walk.pane, entry.IsDir() ? 0 : -1, entry.IsDir() ? -1 : 0, Recount::No);
     }
   }
-  if (walk.options.recurse && walk.goOn && entry.IsDir() && !entry.isLink && !entry.isMountPoint) {
+  if (walk.options.recurse && walk.goOn && !passed && entry.IsDir() && !entry.isLink &&
+      !entry.isMountPoint) {
     WalkSubdirectory(walk, entry.name, path);
   }
 }

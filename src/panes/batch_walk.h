@@ -15,9 +15,12 @@ enum WalkResult : std::uint8_t {
   WalkContinue = 0,
   WalkStop = 1,          // the entry is still unmarked when the walk unmarks what is done
   WalkStopKeepMark = 2,  // the entry stays marked
+  // The walk goes on with the next entry; this one is not walked into and, when marked, stays
+  // marked (an entry the operation refused without stopping the walk).
+  WalkPassKeepMark = 3,
 };
 
-// Called with the full DOS path of one entry. Any value other than 0 and 2 acts as WalkStop.
+// Called with the full DOS path of one entry. Any value other than 0, 2 and 3 acts as WalkStop.
 using EntryOperation = std::function<std::uint8_t(const std::string& path)>;
 
 struct WalkOptions {

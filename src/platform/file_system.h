@@ -139,6 +139,13 @@ struct FileCopyJob {
   bool clearSourceReadOnly = false;   // its read-only bit is cleared before that
 };
 
+// Where a copy of an entry would land (FileSystem::PlaceOfTarget).
+enum class TargetPlace {
+  kElsewhere,
+  kSource,  // the target is the source itself
+  kInside,  // the target lies inside the source directory
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -360,6 +367,17 @@ class FileSystem {
   // (searches, lookups, directories made) on the caller's thread, while nothing changes a
   // drive's current directory. False by default.
   virtual bool CopiesConcurrently() const { return false; }
+
+  // Where a copy of source to target would land, judged by identity (device and inode), not
+  // by the paths' text, which two drive letters on one directory, a symbolic link on the way
+  // or a directory mounted twice make differ. The target is followed as a write follows it (a
+  // link at its end too); a link at source is not (a link is copied as a link). kSource: the
+  // entry at target is source itself (for a file also a hard link of it). kInside: source is
+  // a directory, and the directory target would go into, or one above it, is source. Codes:
+  // 2, 3 source cannot be looked at; a target whose directories cannot be looked at is
+  // kElsewhere (the copy then meets the reason).
+  virtual DosCode PlaceOfTarget(std::string_view source, std::string_view target,
+                                TargetPlace& place) = 0;
 
   // Gives the entry at path (a directory too; a link itself, not what it points to) the
   // packed DOS date and time as its modification time. Codes: 2 no such entry, 3 a

@@ -41,7 +41,8 @@ const char* OperationName(FsOperation operation) {
       "Close",           "CopyLink",          "CopyFileData",        "CurrentDirectoryOf",
       "SetCurrentDrive", "ChangeDirectory",   "GetVolumeLabel",      "SetVolumeLabel",
       "RemoveVolumeLabel", "DosToHost",       "OpenPendingFile",     "CopyInto",
-      "SetOpenFileAttributes", "CommitPendingFile", "SetEntryTime", "CopyWholeFile"};
+      "SetOpenFileAttributes", "CommitPendingFile", "SetEntryTime", "CopyWholeFile",
+      "PlaceOfTarget"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(FsOperation::kCount));
   return kNames[static_cast<std::size_t>(operation)];
 }
@@ -54,6 +55,7 @@ bool MustBeReported(FsOperation operation) {
     case FsOperation::kFindFirst:
     case FsOperation::kFindNext:
     case FsOperation::kGetAttributes:
+    case FsOperation::kPlaceOfTarget:
     case FsOperation::kDosToHost: return false;
     default: return true;
   }

@@ -136,6 +136,13 @@ TEST_F(WalkTest, StopAnswers) {
   }
 }
 
+TEST_F(WalkTest, AnEntryPassedOverStaysMarkedAndIsNotEntered) {
+  Mark(0, {2, 3});
+  const Paths visited = Walk(kCopy, "", {{"C:\\W\\SUB", WalkPassKeepMark}});
+  EXPECT_EQ(visited, (Paths{"C:\\W\\SUB", "C:\\W\\A.TXT"}));
+  EXPECT_EQ(Marked(0), std::vector<int>{2});
+}
+
 TEST_F(WalkTest, CountersFollowTheUnmarking) {
   Mark(0, {2, 3, 4});
   std::vector<std::string> statusSeen;

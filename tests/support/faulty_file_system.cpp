@@ -180,6 +180,13 @@ DosCode FaultyFileSystem::CopyWholeFile(const FileCopyJob& job) {
   return Run(FsOperation::kCopyWholeFile, [&] { return inner_.CopyWholeFile(job); });
 }
 
+DosCode FaultyFileSystem::PlaceOfTarget(std::string_view source, std::string_view target,
+                                        TargetPlace& place) {
+  place = TargetPlace::kElsewhere;
+  return Run(FsOperation::kPlaceOfTarget,
+             [&] { return inner_.PlaceOfTarget(source, target, place); });
+}
+
 DosCode FaultyFileSystem::SetEntryTime(std::string_view path, std::uint32_t packedTime) {
   return Run(FsOperation::kSetEntryTime, [&] { return inner_.SetEntryTime(path, packedTime); });
 }

@@ -54,6 +54,7 @@ enum class FsOperation {
   kCommitPendingFile,
   kSetEntryTime,
   kCopyWholeFile,
+  kPlaceOfTarget,
   kCount
 };
 
@@ -132,6 +133,8 @@ class FaultyFileSystem final : public FileSystem {
   DosCode CommitPendingFile(FileHandle file) override;
   DosCode SetEntryTime(std::string_view path, std::uint32_t packedTime) override;
   DosCode CopyWholeFile(const FileCopyJob& job) override;
+  DosCode PlaceOfTarget(std::string_view source, std::string_view target,
+                        TargetPlace& place) override;
   bool CopiesConcurrently() const override {
     return concurrentCopies_ && inner_.CopiesConcurrently();
   }

@@ -468,6 +468,36 @@ DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
   return DeleteFile(job.source) == dos::kOk ? dos::kOk : dos::kAccessDenied;
 }
 
+DosCode HostFileSystem::PlaceOfTarget(std::string_view source, std::string_view target,
+                                      TargetPlace& place) {
+  place = TargetPlace::kElsewhere;
+  ResolvedPath from, to;
+  if (const DosCode code = ResolveDosPath(state_, source, from)) return code;
+  struct stat origin;
+  if (lstat(from.host.c_str(), &origin) != 0) return DosCodeForPath(errno, from.host);
+  if (ResolveDosPath(state_, target, to) != dos::kOk) return dos::kOk;
+  std::string real;  // every link on the way followed, the last one too
+  if (ResolveLinks(to.host, real) != 0) return dos::kOk;
+  const auto isOrigin = [&origin](const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && info.st_dev == origin.st_dev &&
+           info.st_ino == origin.st_ino;
+  };
+  if (isOrigin(real)) {
+    place = TargetPlace::kSource;
+    return dos::kOk;
+  }
+  if (!S_ISDIR(origin.st_mode)) return dos::kOk;  // only a directory has an inside
+  for (std::string path = real; path != "/";) {
+    path = HostParentOf(path);
+    if (isOrigin(path)) {
+      place = TargetPlace::kInside;
+      break;
+    }
+  }
+  return dos::kOk;
+}
+
 DosCode HostFileSystem::SetEntryTime(std::string_view path, std::uint32_t packedTime) {
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;

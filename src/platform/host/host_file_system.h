@@ -89,6 +89,8 @@ class HostFileSystem final : public FileSystem {
   DosCode CommitPendingFile(FileHandle file) override;
   DosCode CopyWholeFile(const FileCopyJob& job) override;
   bool CopiesConcurrently() const override { return true; }
+  DosCode PlaceOfTarget(std::string_view source, std::string_view target,
+                        TargetPlace& place) override;
   DosCode SetEntryTime(std::string_view path, std::uint32_t packedTime) override;
   std::string CurrentDirectory() override;
   DosCode CurrentDirectoryOf(int drive, std::string& directory) override;
