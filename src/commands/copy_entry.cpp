@@ -271,8 +271,12 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
   }
   std::string target = PathJoin(run.targetDirectory, relative);
   if (run.kind.askNewName) {
-    const SplitPath split = PathSplit(target);
-    target = PathJoin(split.directory, AskTargetName(run, split.name));
+    const SplitPath split = PathSplit(source);
+    const auto parent = run.askedTargets.find(split.directory);
+    const std::string directory =
+        parent != run.askedTargets.end() ? parent->second : PathSplit(target).directory;
+    target = PathJoin(directory, AskTargetName(run, split.name));
+    run.askedTargets[source] = target;
   }
   if (SamePath(target, source)) return WalkContinue;
   FileErrorState& error = run.context.state.fileError;

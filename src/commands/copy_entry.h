@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct CopyRun {
   DirRemovalList removals;                      // the source directories a move empties
   std::vector<DatedDirectory> createdDirectories;  // with keepDate only
   std::unordered_set<std::string> madeDirectories;  // every directory the run made
+  // Where each entry went when names are asked for: the entries of a directory given a new
+  // name go below that name.
+  std::unordered_map<std::string, std::string> askedTargets;
   // Where the copies of files inside walked directories go while the walk goes on; none: each
   // is made before the walk goes on.
   CopyWorkers* workers = nullptr;

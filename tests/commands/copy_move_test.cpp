@@ -313,16 +313,43 @@ TEST_F(CopyMoveTest, CopyAsAsksForTheNameAndRefusesWhatIsNoName) {
   EXPECT_EQ(Read("dst/Mixed:Case.TXT"), "b") << "the case and the colon are kept";
 }
 
-TEST_F(CopyMoveTest, CopyAsOnADirectoryAsksForEveryEntryBelowTheFirstName) {
-  tree_.File("src/dir/a.txt", "a");
+TEST_F(CopyMoveTest, ADirectoryCopiedUnderANewNameTakesItsContentsThere) {
+  // Every entry is asked for; only the directory's own name is changed, the prompts for the
+  // entries inside it are cancelled (they keep their names).
+  const struct {
+    const char* name;
+    std::uint8_t action;
+    const char* target;  // where the new name is, relative to the test's directory
+  } rows[] = {
+      {"Kopiere als", kCopyAs, "dst/NEU"},
+      {"Verschiebe als", kMoveAs, "dst/NEU"},
+      {"Dupliziere", kDuplicate, "src/NEU"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    BuildThreeLevels(tree_, "src/tree");
+    const TreeSnapshot before = SnapshotTree(tree_.Path("src/tree"));
+    windows_.queueDialog("Input", {DialogAction::Type(101, "NEU"), DialogAction::Ok()});
+    const std::size_t boxes = windows_.messageBoxes().size();
+    Mark({"tree"});
+    RunAction(row.action);
+    EXPECT_EQ(DescribeTreeChanges(before, SnapshotTree(tree_.Path(row.target))), "");
+    EXPECT_TRUE(ErrorBoxes(boxes).empty()) << ErrorBoxes(boxes).front();
+    EXPECT_EQ(Exists("src/tree"), row.action != kMoveAs);
+    EXPECT_FALSE(Exists("dst/tree"));
+    std::filesystem::remove_all(tree_.Path("src"));
+    std::filesystem::remove_all(tree_.Path("dst"));
+    tree_.Dir("src").Dir("dst");
+  }
+
+  // A directory inside renamed as well takes its own contents along.
+  tree_.File("src/dir/inner/x.txt", "x");
   windows_.queueDialog("Input", {DialogAction::Type(101, "NEU"), DialogAction::Ok()});
-  windows_.queueDialog("Input", {DialogAction::Ok()});
+  windows_.queueDialog("Input", {DialogAction::Type(101, "INNEN"), DialogAction::Ok()});
   Mark({"dir"});
   RunAction(kCopyAs);
-  EXPECT_TRUE(std::filesystem::is_directory(tree_.Path("dst/NEU")));
-  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{ErrorText("C:\\src\\dir\\a.txt",
-                                                             "Pfad nicht gefunden")})
-      << "its entries are placed below the old name, which the target does not have";
+  EXPECT_EQ(Read("dst/NEU/INNEN/x.txt"), "x");
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 TEST_F(CopyMoveTest, DuplicateCopiesWithinTheDirectory) {
