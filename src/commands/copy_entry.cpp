@@ -78,13 +78,21 @@ bool IsDirectory(const SearchResult& entry) {
   return (entry.attr & kAttrDirectory) != 0 && !entry.isLink;
 }
 
+// The rename a move tries first, replacing an entry at target only where the same-name rule
+// agreed to (existing).
+DosCode RenameMoved(FileSystem& files, const std::string& source, const std::string& target,
+                    const SearchResult* existing) {
+  return existing != nullptr ? files.RenameReplacing(source, target)
+                             : files.Rename(source, target);
+}
+
 DosCode TransferLink(CopyRun& run, const std::string& source, const std::string& target,
                      const SearchResult* existing, bool renameTried) {
   FileSystem& files = run.context.services.files;
   const Replace replace = existing != nullptr ? Replace::kExisting : Replace::kNever;
   if (!run.kind.move) return files.CopyLink(source, target, replace);
-  if (!renameTried && MoveTriesRename(source, target, existing != nullptr)) {
-    const DosCode code = files.Rename(source, target);
+  if (!renameTried) {
+    const DosCode code = RenameMoved(files, source, target, existing);
     if (code != dos::kNotSameDevice) return code;
   }
   if (const DosCode code = files.CopyLink(source, target, replace)) return code;
@@ -94,8 +102,8 @@ DosCode TransferLink(CopyRun& run, const std::string& source, const std::string&
 // A FIFO, socket or device is never opened; a move on one file system renames it.
 Attempt TransferSpecial(CopyRun& run, const std::string& source, const std::string& target,
                         const SearchResult* existing, bool renameTried) {
-  if (run.kind.move && !renameTried && MoveTriesRename(source, target, existing != nullptr)) {
-    const DosCode code = run.context.services.files.Rename(source, target);
+  if (run.kind.move && !renameTried) {
+    const DosCode code = RenameMoved(run.context.services.files, source, target, existing);
     if (code != dos::kNotSameDevice) return {code};
   }
   return {dos::kAccessDenied, true};
@@ -119,22 +127,33 @@ DosCode MakeTargetDirectory(CopyRun& run, const std::string& source, const std::
 
 // The same-name decision, unless the target's directory is one this run made: it holds only
 // what the run put there, so nothing of the target's name can be there (should something
-// appear meanwhile, the copy does not replace it).
-SameNameAnswer DecideTarget(CopyRun& run, const SearchResult& entry, const std::string& target) {
+// appear meanwhile, the copy does not replace it). An entry that is no directory and whose
+// target is itself, reached by another way (the other pane shows its directory through a
+// link or another drive letter), is left as it is, whatever the rules say: there is nothing
+// to ask, and a move would delete what it had just put there.
+SameNameAnswer DecideTarget(CopyRun& run, const std::string& source, const SearchResult& entry,
+                            const std::string& target) {
   if (run.madeDirectories.count(PathSplit(target).directory) != 0) return {};
-  return SameNameRule(run.context, entry, target, run.params);
+  std::optional<SearchResult> existing = LookupTarget(run.context, target);
+  if (existing && existing->name == entry.name && !IsDirectory(entry)) {
+    TargetPlace place = TargetPlace::kElsewhere;
+    if (run.context.services.files.PlaceOfTarget(source, target, place) == dos::kOk &&
+        place == TargetPlace::kSource) {
+      return {.proceed = false, .existing = std::move(existing)};
+    }
+  }
+  return ApplySameNameRule(run.context, entry, std::move(existing), run.params);
 }
 
-// A move on one drive renames what is no directory before it asks anything: a rename never
-// replaces, so where it works nothing of that name was there (the same-name rule would have
-// found nothing), and where a target is in the way the rule is asked then. Its answer cannot
-// make the rename replace: "proceed" ends with the rename's refusal, as on DOS. renamed is
-// false when the rename needs the copy (another file system). entry: the source as looked up,
-// or null when it was not.
+// A move on one drive renames what is no directory before it asks anything: where the rename
+// works nothing of that name was there (the same-name rule would have found nothing), and
+// where a target is in the way the rule is asked then; when it agrees, the rename replaces
+// the target in one step (never a directory). renamed is false when the rename needs the
+// copy (another file system). entry: the source as looked up, or null when it was not.
 Attempt RenameFirst(CopyRun& run, const std::string& source, const std::string& target,
                     const SearchResult* entry, bool& renamed) {
   renamed = false;
-  const DosCode code = RenameForMove(run.context, source, target, run.switches);
+  const DosCode code = RenameForMove(run.context, source, target, run.switches, Replace::kNever);
   if (code == dos::kNotSameDevice) return {code};
   renamed = true;
   if (code != dos::kAccessDenied) return {code};
@@ -145,7 +164,11 @@ Attempt RenameFirst(CopyRun& run, const std::string& source, const std::string& 
     }
     entry = &found;
   }
-  return {SameNameRule(run.context, *entry, target, run.params).proceed ? code : dos::kOk};
+  const SameNameAnswer same = DecideTarget(run, source, *entry, target);
+  if (!same.proceed) return {dos::kOk};
+  // Nothing in the way (the rename was refused for another reason), or a directory.
+  if (!same.existing || IsDirectory(*same.existing)) return {code};
+  return {RenameForMove(run.context, source, target, run.switches, Replace::kExisting)};
 }
 
 // The copy of a file handed over to the run's threads: the rename a move tries first is made
@@ -153,9 +176,9 @@ Attempt RenameFirst(CopyRun& run, const std::string& source, const std::string& 
 DosCode HandOver(CopyRun& run, const std::string& source, const std::string& target,
                  const CopySwitches& switches, const SearchResult& entry,
                  const SearchResult* existing) {
-  if (switches.move && switches.allowRename &&
-      MoveTriesRename(source, target, existing != nullptr)) {
-    const DosCode code = RenameForMove(run.context, source, target, switches);
+  if (switches.move && switches.allowRename) {
+    const DosCode code = RenameForMove(run.context, source, target, switches,
+                                       existing != nullptr ? Replace::kExisting : Replace::kNever);
     if (code != dos::kNotSameDevice) return code;
   }
   FileCopyJob job;
@@ -188,7 +211,7 @@ Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& tar
   if (!lookedUp) {
     if (const DosCode code = LookupEntry(files, source, entry)) return {code};
   }
-  const SameNameAnswer same = DecideTarget(run, entry, target);
+  const SameNameAnswer same = DecideTarget(run, source, entry, target);
   const SearchResult* existing = same.existing ? &*same.existing : nullptr;
   const bool directory = IsDirectory(entry);
   bool movedWhole = false;

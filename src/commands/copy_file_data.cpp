@@ -42,9 +42,9 @@ DosCode CopyOrMove(CommandContext& context, std::string_view source, std::string
   SearchResult found;
   const SearchResult* existing = known.existingTarget;
   if (!known.targetLookedUp && LookupEntry(files, target, found) == dos::kOk) existing = &found;
-  if (switches.move && switches.allowRename &&
-      MoveTriesRename(source, target, existing != nullptr)) {
-    const DosCode code = RenameForMove(context, source, target, switches);
+  if (switches.move && switches.allowRename) {
+    const DosCode code = RenameForMove(context, source, target, switches,
+                                       existing != nullptr ? Replace::kExisting : Replace::kNever);
     if (code != dos::kNotSameDevice) return code;  // 17: two file systems, the copy takes over
   }
   SearchResult sourceFound;
@@ -92,13 +92,11 @@ bool SameDrive(std::string_view a, std::string_view b) {
 }
 
 DosCode RenameForMove(CommandContext& context, std::string_view source, std::string_view target,
-                      const CopySwitches& switches) {
-  const DosCode code = context.services.files.Rename(source, target);
+                      const CopySwitches& switches, Replace replace) {
+  FileSystem& files = context.services.files;
+  const DosCode code = replace == Replace::kExisting ? files.RenameReplacing(source, target)
+                                                     : files.Rename(source, target);
   return code == dos::kOk ? AfterRename(context, target, switches) : code;
-}
-
-bool MoveTriesRename(std::string_view source, std::string_view target, bool targetExists) {
-  return !targetExists || SameDrive(source, target);
 }
 
 DosCode CopyFileData(CommandContext& context, std::string_view source, std::string_view target,

@@ -34,17 +34,12 @@ struct KnownEntries {
 bool SameDrive(std::string_view a, std::string_view b);
 
 // The rename of a move and what it leaves to do: the present date unless keepDate (the touch
-// asks for Retry itself; its failure gives 5) and the archive rule. Returns 0 or the rename's
-// code (5 for an existing target: a rename never replaces; 17 for another file system, where
-// the caller copies instead).
+// asks for Retry itself; its failure gives 5) and the archive rule. With Replace::kExisting a
+// file or link at target is replaced in one step (the same-name rule agreed), otherwise an
+// existing target makes the rename fail with 5. Returns 0 or the rename's code (17 for
+// another file system, where the caller copies instead).
 DosCode RenameForMove(CommandContext& context, std::string_view source, std::string_view target,
-                      const CopySwitches& switches);
-
-// Whether a move of source to target tries a rename first: on one drive always (a rename
-// never replaces, so an existing target makes it fail as it did on DOS), across drive letters
-// only when the target does not exist (an existing one is replaced by the copy). A rename that
-// answers 17 (another file system) leaves the move to the copy.
-bool MoveTriesRename(std::string_view source, std::string_view target, bool targetExists);
+                      const CopySwitches& switches, Replace replace);
 
 // The whole copy of source onto target as CopyFileData makes it once a rename is out of the
 // question: the bytes go into a pending file in the target's directory, which gets the

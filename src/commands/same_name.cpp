@@ -20,15 +20,19 @@ SameNameDecision DecideSameName(const SearchResult& source, const SearchResult* 
   return SameNameDecision::Proceed;
 }
 
-SameNameAnswer SameNameRule(CommandContext& context, const SearchResult& source,
-                            std::string_view target, const CopyParamSet& params) {
-  SameNameAnswer answer;
+std::optional<SearchResult> LookupTarget(CommandContext& context, std::string_view target) {
   SearchResult found;
-  if (LookupEntry(context.services.files, target, found) == dos::kOk) {
-    answer.existing = std::move(found);
-  }
-  const SearchResult* existing = answer.existing ? &*answer.existing : nullptr;
-  switch (DecideSameName(source, existing, params)) {
+  if (LookupEntry(context.services.files, target, found) != dos::kOk) return std::nullopt;
+  return found;
+}
+
+SameNameAnswer ApplySameNameRule(CommandContext& context, const SearchResult& source,
+                                 std::optional<SearchResult> existing,
+                                 const CopyParamSet& params) {
+  SameNameAnswer answer;
+  answer.existing = std::move(existing);
+  const SearchResult* found = answer.existing ? &*answer.existing : nullptr;
+  switch (DecideSameName(source, found, params)) {
     case SameNameDecision::Proceed: answer.proceed = true; break;
     case SameNameDecision::Skip: answer.proceed = false; break;
     case SameNameDecision::Ask:

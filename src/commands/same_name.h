@@ -30,10 +30,14 @@ struct SameNameAnswer {
   std::optional<SearchResult> existing;  // what the target held when it was looked up
 };
 
-// Looks the target up and decides; Ask shows "Die Datei ... existiert bereits.
-// Überschreiben?" ("Ja" proceeds). A target that cannot be looked up counts as absent: the
-// copy itself then meets the reason.
-SameNameAnswer SameNameRule(CommandContext& context, const SearchResult& source,
-                            std::string_view target, const CopyParamSet& params);
+// What the target holds: nothing when it cannot be looked up, which counts as absent (the
+// copy itself then meets the reason).
+std::optional<SearchResult> LookupTarget(CommandContext& context, std::string_view target);
+
+// Decides for source onto existing (as LookupTarget found it); Ask shows "Die Datei ...
+// existiert bereits. Überschreiben?" ("Ja" proceeds).
+SameNameAnswer ApplySameNameRule(CommandContext& context, const SearchResult& source,
+                                 std::optional<SearchResult> existing,
+                                 const CopyParamSet& params);
 
 }  // namespace fenrik

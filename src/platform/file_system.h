@@ -246,6 +246,14 @@ class FileSystem {
   // copies and deletes; two drive letters on one file system rename fine).
   virtual DosCode Rename(std::string_view oldPath, std::string_view newPath) = 0;
 
+  // Renames or moves oldPath to newPath as Rename does, but a file or link at newPath is
+  // replaced in one step (the user agreed): whatever fails, oldPath is still there or in
+  // newPath's place. A directory is never replaced and never moved so: 5. When newPath is
+  // another name of the file at oldPath (a hard link), newPath keeps the file and oldPath's
+  // name goes; when both are one entry reached by two ways (two drive letters on one
+  // directory, a link on the way), nothing changes. Codes as Rename.
+  virtual DosCode RenameReplacing(std::string_view oldPath, std::string_view newPath) = 0;
+
   // Deletes a file (also a FIFO, socket or device entry). A symbolic link is removed itself,
   // whatever it points to, even when it points to a directory. Codes: 2 no such file, 3 a
   // directory of the path is missing, 5 the file is read-only, is a directory, or the disk
@@ -370,12 +378,13 @@ class FileSystem {
 
   // Where a copy of source to target would land, judged by identity (device and inode), not
   // by the paths' text, which two drive letters on one directory, a symbolic link on the way
-  // or a directory mounted twice make differ. The target is followed as a write follows it (a
-  // link at its end too); a link at source is not (a link is copied as a link). kSource: the
-  // entry at target is source itself (for a file also a hard link of it). kInside: source is
-  // a directory, and the directory target would go into, or one above it, is source. Codes:
-  // 2, 3 source cannot be looked at; a target whose directories cannot be looked at is
-  // kElsewhere (the copy then meets the reason).
+  // or a directory mounted twice make differ. A link at source is not followed (a link is
+  // copied as a link). kSource: target is source itself: the same entry reached by another
+  // way, or, for a directory, also a link at target that leads to it (a copy would go into
+  // it). kInside: source is a directory, and the directory target would go into, or one
+  // above it, is source. Another name of a file (a hard link) is kElsewhere. Codes: 2, 3
+  // source cannot be looked at; a target whose directories cannot be looked at is kElsewhere
+  // (the copy then meets the reason).
   virtual DosCode PlaceOfTarget(std::string_view source, std::string_view target,
                                 TargetPlace& place) = 0;
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "commands/copy_move.h"
 #include "commands/copy_test_support.h"
 
@@ -82,6 +84,49 @@ TEST_F(CopyAliasTest, ADirectoryIsNeverCopiedOrMovedIntoItself) {
       std::filesystem::remove_all(tree_.Path("d/src"));
     }
   }
+}
+
+TEST_F(CopyAliasTest, AFileOntoItselfUnderAnotherNameIsLeftAsItIs) {
+  // Both panes show one directory by two ways: nothing is asked, copied or lost, whether the
+  // rules would ask or replace without asking.
+  ASSERT_EQ(symlink("src", tree_.Path("d/tosrc").c_str()), 0);
+  const auto asked = [this] {
+    return std::count_if(windows_.dialogs().begin(), windows_.dialogs().end(),
+                         [](const DialogRecord& dialog) { return dialog.name == "Ask"; });
+  };
+  for (const int ask : {1, 0}) {
+    for (const char* other : {"D:\\src", "C:\\d\\tosrc"}) {
+      for (const std::uint8_t action : {kCopyAction, kMoveAction}) {
+        SCOPED_TRACE(std::string(other) + (action == kMoveAction ? ", move" : ", copy") +
+                     (ask != 0 ? ", asking" : ", replacing"));
+        Params(0).askSame = Params(1).askSame = static_cast<std::uint8_t>(ask);
+        tree_.File("d/src/a.txt", "precious").Time("d/src/a.txt", 2020, 1, 2, 3, 4, 6);
+        const TreeSnapshot before = SnapshotTree(tree_.Path("d/src"));
+        const auto questions = asked();
+        const std::size_t boxes = windows_.messageBoxes().size();
+        Show("C:\\d\\src", other, {"a.txt"});
+        RunAction(action);
+        EXPECT_EQ(DescribeTreeChanges(before, SnapshotTree(tree_.Path("d/src"))), "");
+        EXPECT_EQ(asked(), questions) << "nothing to ask";
+        EXPECT_EQ(windows_.messageBoxes().size(), boxes);
+      }
+    }
+  }
+}
+
+TEST_F(CopyAliasTest, AMoveAcrossTwoDriveLettersOnOneFileSystemRenamesOverTheTarget) {
+  tree_.File("d/src/a.txt", "new").File("d/dst/a.txt", "old");
+  struct stat info;
+  ASSERT_EQ(stat(tree_.Path("d/src/a.txt").c_str(), &info), 0);
+  const ino_t inode = info.st_ino;
+  Params(1).askSame = 0;
+  Show("C:\\d\\src", "D:\\dst", {"a.txt"});
+  RunAction(kMoveAction);
+  EXPECT_TRUE(ErrorBoxes().empty()) << ErrorBoxes().front();
+  EXPECT_FALSE(Exists("d/src/a.txt"));
+  EXPECT_EQ(Read("d/dst/a.txt"), "new");
+  ASSERT_EQ(stat(tree_.Path("d/dst/a.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_ino, inode) << "renamed, not copied";
 }
 
 }  // namespace

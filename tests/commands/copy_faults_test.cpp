@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 
 #include "commands/copy_move.h"
@@ -42,7 +43,7 @@ const char* OperationName(FsOperation operation) {
       "SetCurrentDrive", "ChangeDirectory",   "GetVolumeLabel",      "SetVolumeLabel",
       "RemoveVolumeLabel", "DosToHost",       "OpenPendingFile",     "CopyInto",
       "SetOpenFileAttributes", "CommitPendingFile", "SetEntryTime", "CopyWholeFile",
-      "PlaceOfTarget"};
+      "PlaceOfTarget",   "RenameReplacing"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(FsOperation::kCount));
   return kNames[static_cast<std::size_t>(operation)];
 }
@@ -59,6 +60,15 @@ bool MustBeReported(FsOperation operation) {
     case FsOperation::kDosToHost: return false;
     default: return true;
   }
+}
+
+// What a run left where, without dates: the names, kinds, bytes and link texts.
+std::map<std::string, std::string> Outcome(const TreeSnapshot& snapshot) {
+  std::map<std::string, std::string> outcome;
+  for (const auto& [path, node] : snapshot) {
+    outcome[path] = std::string(1, node.type) + std::to_string(node.contentHash) + node.linkTarget;
+  }
+  return outcome;
 }
 
 // The path a file error report names.
@@ -79,13 +89,15 @@ struct SweepCase {
   bool named;
   FaultTiming timing;
   bool concurrent = false;
+  bool oneFileSystem = false;  // a move that renames over the older versions
 };
 
 void PrintTo(const SweepCase& sweep, std::ostream* out) {
   *out << (sweep.action == kMoveAction ? "move" : "copy")
        << (sweep.named ? ", named pending files" : ", nameless pending files")
        << (sweep.timing == FaultTiming::kAfter ? ", failing after the call" : "")
-       << (sweep.concurrent ? ", copies on threads" : "");
+       << (sweep.concurrent ? ", copies on threads" : "")
+       << (sweep.oneFileSystem ? ", on one file system" : "");
 }
 
 class CopyFaultSweep : public CopyFixture, public ::testing::WithParamInterface<SweepCase> {
@@ -223,6 +235,8 @@ void CopyFaultSweep::Sweep(std::uint8_t action, bool acrossDrives) {
                                        log.end());
   ASSERT_TRUE(ErrorBoxes().empty()) << ErrorBoxes().front();
   ASSERT_GT(calls.size(), 20u);
+  const auto sourcesDone = Outcome(SnapshotTree(baseline.root + "/src"));
+  const auto targetsDone = Outcome(SnapshotTree(baseline.target));
 
   for (std::size_t failing = 0; failing < calls.size(); ++failing) {
     const FsOperation operation = calls[failing];
@@ -239,18 +253,22 @@ void CopyFaultSweep::Sweep(std::uint8_t action, bool acrossDrives) {
     const std::size_t firstBox = windows_.messageBoxes().size();
     RunAction(action);
     Check(run, move, sources, targets, firstBox);
-    if (MustBeReported(operation)) {
+    // A failure the command got round (a refused rename onto an older version is what the
+    // rename says for any target in the way; the rule then replaces it) need not be told.
+    const bool sameEnd = Outcome(SnapshotTree(run.root + "/src")) == sourcesDone &&
+                         Outcome(SnapshotTree(run.target)) == targetsDone;
+    if (MustBeReported(operation) && !sameEnd) {
       EXPECT_FALSE(ErrorBoxes(firstBox).empty()) << "the failure was not reported";
     }
     if (HasFatalFailure()) return;
   }
 }
 
-// A copy within one drive; a move onto another file system, since only there an older version
-// is replaced (on one file system a move renames, and a rename never replaces).
+// A copy within one drive; a move onto another file system, where the older versions are
+// replaced by copies, and on one file system, where the renames replace them.
 TEST_P(CopyFaultSweep, OntoOlderVersions) {
   const bool move = GetParam().action == kMoveAction;
-  Sweep(GetParam().action, move);
+  Sweep(GetParam().action, move && !GetParam().oneFileSystem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,9 +280,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{kMoveAction, true, FaultTiming::kBefore},
                       SweepCase{kMoveAction, false, FaultTiming::kAfter},
                       SweepCase{kCopyAction, false, FaultTiming::kBefore, true},
-                      SweepCase{kMoveAction, false, FaultTiming::kBefore, true}),
+                      SweepCase{kMoveAction, false, FaultTiming::kBefore, true},
+                      SweepCase{kMoveAction, false, FaultTiming::kBefore, false, true},
+                      SweepCase{kMoveAction, false, FaultTiming::kAfter, false, true}),
     [](const ::testing::TestParamInfo<SweepCase>& info) {
-      return std::string(info.param.action == kMoveAction ? "MoveAcrossFileSystems" : "Copy") +
+      const bool move = info.param.action == kMoveAction;
+      return std::string(!move                       ? "Copy"
+                         : info.param.oneFileSystem ? "MoveOnOneFileSystem"
+                                                    : "MoveAcrossFileSystems") +
              (info.param.named ? "NamedPendingFiles" : "NamelessPendingFiles") +
              (info.param.timing == FaultTiming::kAfter ? "FailingAfterTheCall" : "") +
              (info.param.concurrent ? "CopiesOnThreads" : "");

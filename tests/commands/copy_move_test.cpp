@@ -229,18 +229,72 @@ TEST_F(CopyMoveTest, AMoveOnOneDriveRenames) {
   EXPECT_TRUE(ErrorBoxes().empty());
 }
 
-TEST_F(CopyMoveTest, AMoveOnOneDriveNeverReplaces) {
-  tree_.File("src/a.txt", "new").File("src/b.txt", "b").File("dst/a.txt", "old");
-  Params(1).askSame = 0;  // the rule says proceed: the rename still refuses
-  Mark({"a.txt", "b.txt"});
-  RunAction(kMove);
-  EXPECT_EQ(Read("dst/a.txt"), "old");
-  EXPECT_EQ(Read("src/a.txt"), "new");
-  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{ErrorText("C:\\src\\a.txt",
-                                                             "Zugriff verweigert")});
-  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"a.txt", "b.txt"}))
-      << "Cancel stops the walk: the failed entry and the ones after it stay marked";
-  EXPECT_TRUE(Exists("src/b.txt"));
+TEST_F(CopyMoveTest, AMoveOnOneDriveReplacesAFileOnlyWithConsent) {
+  // The rename replaces in one step: the source is never lost, and a target that is a hard
+  // link of the source keeps the bytes.
+  enum class Target { kOld, kReadOnly, kHardLink, kDirectory };
+  const struct {
+    const char* name;
+    Target target;
+    int ask, skip;
+    std::vector<MessageResult> answers;
+    bool replaced;
+    const char* error;  // the report, if any
+  } rows[] = {
+      {"asked, Ja", Target::kOld, 1, 0, {MessageResult::Ok}, true, nullptr},
+      {"asked, Nein", Target::kOld, 1, 0, {MessageResult::Cancel}, false, nullptr},
+      {"skipped", Target::kOld, 0, 1, {}, false, nullptr},
+      {"Kopieren, a read-only target", Target::kReadOnly, 0, 0, {}, true, nullptr},
+      {"asked, Ja, the target a hard link", Target::kHardLink, 1, 0, {MessageResult::Ok}, true,
+       nullptr},
+      {"a directory in the way", Target::kDirectory, 0, 0, {}, false, "Zugriff verweigert"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(tree_.Path("dst"));
+    tree_.File("src/a.txt", "new").Dir("dst");
+    switch (row.target) {
+      case Target::kOld: tree_.File("dst/a.txt", "old"); break;
+      case Target::kReadOnly: tree_.File("dst/a.txt", "old").Mode("dst/a.txt", 0444); break;
+      case Target::kHardLink:
+        ASSERT_EQ(link(tree_.Path("src/a.txt").c_str(), tree_.Path("dst/a.txt").c_str()), 0);
+        break;
+      case Target::kDirectory: tree_.File("dst/a.txt/inside", "inside"); break;
+    }
+    struct stat info;
+    ASSERT_EQ(stat(tree_.Path("src/a.txt").c_str(), &info), 0);
+    const ino_t inode = info.st_ino;
+    Params(1).askSame = static_cast<std::uint8_t>(row.ask);
+    Params(1).skipSame = static_cast<std::uint8_t>(row.skip);
+    for (const MessageResult answer : row.answers) {
+      windows_.queueDialog("Ask", {answer == MessageResult::Ok ? DialogAction::Ok()
+                                                               : DialogAction::Cancel()});
+    }
+    const std::size_t boxes = windows_.messageBoxes().size();
+    Mark({"a.txt"});
+    RunAction(kMove);
+    if (row.replaced) {
+      EXPECT_FALSE(Exists("src/a.txt"));
+      EXPECT_EQ(Read("dst/a.txt"), "new");
+      ASSERT_EQ(stat(tree_.Path("dst/a.txt").c_str(), &info), 0);
+      EXPECT_EQ(info.st_ino, inode) << "renamed, not copied";
+      EXPECT_EQ(info.st_nlink, 1u);
+    } else {
+      EXPECT_EQ(Read("src/a.txt"), "new");
+      if (row.target == Target::kDirectory) {
+        EXPECT_EQ(Read("dst/a.txt/inside"), "inside");
+      } else {
+        EXPECT_EQ(Read("dst/a.txt"), "old");
+      }
+    }
+    if (row.error != nullptr) {
+      EXPECT_EQ(ErrorBoxes(boxes), std::vector<std::string>{ErrorText("C:\\src\\a.txt", row.error)});
+      EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"a.txt"});
+    } else {
+      EXPECT_TRUE(ErrorBoxes(boxes).empty()) << ErrorBoxes(boxes).front();
+      EXPECT_TRUE(MarkedNames(0).empty());
+    }
+  }
 }
 
 TEST_F(CopyMoveTest, AMarkedDirectoryMovesByOneRenameWhenTheResultIsTheSame) {

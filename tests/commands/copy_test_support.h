@@ -123,7 +123,9 @@ class OtherFileSystem {
   // Makes faulty answer renames as a rename across file systems would, unless a tmpfs does.
   // Call it after the test's own faults: the first fault that fits a call wins.
   void Inject(FaultyFileSystem& faulty) const {
-    if (!mounted_) faulty.FailFrom(FsOperation::kRename, 1, dos::kNotSameDevice);
+    if (mounted_) return;
+    faulty.FailFrom(FsOperation::kRename, 1, dos::kNotSameDevice);
+    faulty.FailFrom(FsOperation::kRenameReplacing, 1, dos::kNotSameDevice);
   }
 
  private:

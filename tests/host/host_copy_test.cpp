@@ -375,6 +375,21 @@ TEST_F(HostDriveTest, ASparseFileOverFourGibibytesKeepsItsSizeAndHoles) {
   EXPECT_EQ(std::string(tail), "end");
 }
 
+TEST_F(HostDriveTest, AMoveThroughALinkToItsOwnSourceKeepsTheSource) {
+  // The copy goes through the link into the source's own name: deleting the source then
+  // would delete the only copy.
+  temp.WriteFile("source", "precious");
+  ASSERT_EQ(symlink(temp.Path("source").c_str(), temp.Path("link").c_str()), 0);
+  FileCopyJob job;
+  job.source = "T:\\source";
+  job.target = "T:\\link";
+  job.replace = Replace::kExisting;
+  job.deleteSource = true;
+  EXPECT_DOS(dos::kOk, files.CopyWholeFile(job));
+  EXPECT_EQ(temp.ReadFile("source"), "precious");
+  EXPECT_TRUE(S_ISLNK(Mode("link")));
+}
+
 TEST_F(HostDriveTest, ALinkIsPutOverAFileOrALinkButNeverOverADirectory) {
   temp.WriteFile("file", "file");
   temp.WriteFile("dir/inside", "inside");

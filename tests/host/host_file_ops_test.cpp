@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "host/child_process.h"
@@ -275,6 +276,55 @@ TEST_F(HostDriveTest, RenameNeverReplaces) {
   EXPECT_EQ(temp.ReadFile("dir/sub/eins"), "1");
   EXPECT_DOS(dos::kOk, files.Rename("T:\\dir\\sub", "T:\\moved"));
   EXPECT_EQ(temp.ReadFile("moved/eins"), "1");
+}
+
+TEST_F(HostDriveTest, RenameReplacingPutsTheSourceOverAFileInOneStep) {
+  struct Row {
+    const char* name;
+    const char* target;  // what is at T:\to before: file, read-only, link, dir, hardlink, none
+    DosCode code;
+    const char* content;  // what T:\to holds afterwards
+    bool sourceGone;
+  };
+  const Row rows[] = {
+      {"over a file", "file", dos::kOk, "moved", true},
+      {"over a read-only file", "read-only", dos::kOk, "moved", true},
+      {"over a link: the link itself", "link", dos::kOk, "moved", true},
+      {"onto nothing", "none", dos::kOk, "moved", true},
+      {"over another name of the file", "hardlink", dos::kOk, "moved", true},
+      {"never over a directory", "dir", dos::kAccessDenied, nullptr, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(temp.Path("to"));
+    unlink(temp.Path("from").c_str());
+    temp.WriteFile("from", "moved");
+    temp.WriteFile("pointed", "pointed");
+    const std::string target = row.target;
+    if (target == "file" || target == "read-only") temp.WriteFile("to", "old");
+    if (target == "read-only") ASSERT_EQ(chmod(temp.Path("to").c_str(), 0444), 0);
+    if (target == "link") ASSERT_EQ(symlink("pointed", temp.Path("to").c_str()), 0);
+    if (target == "dir") temp.WriteFile("to/inside", "inside");
+    if (target == "hardlink") ASSERT_EQ(link(temp.Path("from").c_str(), temp.Path("to").c_str()), 0);
+    EXPECT_DOS(row.code, files.RenameReplacing("T:\\from", "T:\\to"));
+    EXPECT_EQ(temp.Exists("from"), !row.sourceGone);
+    if (row.content != nullptr) {
+      EXPECT_FALSE(S_ISLNK(Mode("to")));
+      EXPECT_EQ(temp.ReadFile("to"), row.content);
+    }
+    EXPECT_EQ(temp.ReadFile("pointed"), "pointed");
+  }
+  EXPECT_EQ(temp.ReadFile("to/inside"), "inside");
+
+  // One entry reached by two ways is left as it is; a directory is not moved so.
+  temp.WriteFile("dir/same", "same");
+  ASSERT_EQ(symlink("dir", temp.Path("alias").c_str()), 0);
+  EXPECT_DOS(dos::kOk, files.RenameReplacing("T:\\dir\\same", "T:\\alias\\same"));
+  EXPECT_EQ(temp.ReadFile("dir/same"), "same");
+  temp.WriteFile("file", "file");
+  EXPECT_DOS(dos::kAccessDenied, files.RenameReplacing("T:\\dir", "T:\\file"));
+  EXPECT_DOS(dos::kFileNotFound, files.RenameReplacing("T:\\none", "T:\\file"));
+  EXPECT_EQ(temp.ReadFile("file"), "file");
 }
 
 TEST_F(HostDriveTest, DeleteAndDirectories) {

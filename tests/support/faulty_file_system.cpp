@@ -93,6 +93,11 @@ DosCode FaultyFileSystem::Rename(std::string_view oldPath, std::string_view newP
   return Run(FsOperation::kRename, [&] { return inner_.Rename(oldPath, newPath); });
 }
 
+DosCode FaultyFileSystem::RenameReplacing(std::string_view oldPath, std::string_view newPath) {
+  return Run(FsOperation::kRenameReplacing,
+             [&] { return inner_.RenameReplacing(oldPath, newPath); });
+}
+
 DosCode FaultyFileSystem::DeleteFile(std::string_view path) {
   return Run(FsOperation::kDeleteFile, [&] { return inner_.DeleteFile(path); });
 }

@@ -55,6 +55,7 @@ enum class FsOperation {
   kSetEntryTime,
   kCopyWholeFile,
   kPlaceOfTarget,
+  kRenameReplacing,
   kCount
 };
 
@@ -115,6 +116,7 @@ class FaultyFileSystem final : public FileSystem {
   DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
   DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) override;
   DosCode Rename(std::string_view oldPath, std::string_view newPath) override;
+  DosCode RenameReplacing(std::string_view oldPath, std::string_view newPath) override;
   DosCode DeleteFile(std::string_view path) override;
   DosCode CreateDirectory(std::string_view path) override;
   DosCode RemoveDirectory(std::string_view path) override;

@@ -458,12 +458,21 @@ DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
   DosCode code = FillPending(from.host, pending, Rules(), buffer);
   if (code == dos::kOk) code = SetPendingAttributes(pending, job.attr);
   if (code == dos::kOk && job.time) code = SetDescriptorTime(pending.fd, *job.time);
+  struct stat made;
+  if (code == dos::kOk && fstat(pending.fd, &made) != 0) code = DosCodeFromErrno(errno);
   if (code != dos::kOk) {
     DiscardPending(pending);
     return code;
   }
   if (const DosCode committed = CommitPending(pending)) return committed;
   if (!job.deleteSource) return dos::kOk;
+  // A target that was the source by another way (a link at the target leading to it, a
+  // directory mounted twice) now holds the copy under the source's own name: that stays.
+  struct stat left;
+  if (lstat(from.host.c_str(), &left) == 0 && left.st_dev == made.st_dev &&
+      left.st_ino == made.st_ino) {
+    return dos::kOk;
+  }
   if (job.clearSourceReadOnly) SetAttributes(job.source, 0);  // the delete reports what matters
   return DeleteFile(job.source) == dos::kOk ? dos::kOk : dos::kAccessDenied;
 }
@@ -475,19 +484,31 @@ DosCode HostFileSystem::PlaceOfTarget(std::string_view source, std::string_view 
   if (const DosCode code = ResolveDosPath(state_, source, from)) return code;
   struct stat origin;
   if (lstat(from.host.c_str(), &origin) != 0) return DosCodeForPath(errno, from.host);
-  if (ResolveDosPath(state_, target, to) != dos::kOk) return dos::kOk;
-  std::string real;  // every link on the way followed, the last one too
-  if (ResolveLinks(to.host, real) != 0) return dos::kOk;
+  if (ResolveDosPath(state_, target, to) != dos::kOk || to.lastName.empty()) return dos::kOk;
   const auto isOrigin = [&origin](const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0 && info.st_dev == origin.st_dev &&
            info.st_ino == origin.st_ino;
   };
+  if (!S_ISDIR(origin.st_mode)) {
+    // The same entry: the same name in the same directory (stat follows the links on the
+    // way). Another name of the file is another entry.
+    const std::string name = to.host.substr(to.host.find_last_of('/') + 1);
+    struct stat here, there;
+    if (!from.lastName.empty() && name == from.host.substr(from.host.find_last_of('/') + 1) &&
+        stat(HostParentOf(to.host).c_str(), &there) == 0 &&
+        stat(HostParentOf(from.host).c_str(), &here) == 0 && here.st_dev == there.st_dev &&
+        here.st_ino == there.st_ino) {
+      place = TargetPlace::kSource;
+    }
+    return dos::kOk;
+  }
+  std::string real;  // every link on the way followed, the last one too
+  if (ResolveLinks(to.host, real) != 0) return dos::kOk;
   if (isOrigin(real)) {
     place = TargetPlace::kSource;
     return dos::kOk;
   }
-  if (!S_ISDIR(origin.st_mode)) return dos::kOk;  // only a directory has an inside
   for (std::string path = real; path != "/";) {
     path = HostParentOf(path);
     if (isOrigin(path)) {

@@ -177,8 +177,41 @@ DosCode HostFileSystem::SetFileDate(std::string_view path, std::uint32_t packedT
   return dos::kOk;
 }
 
-DosCode HostFileSystem::Rename(std::string_view oldPath, std::string_view newPath) {
-  ResolvedPath from, to;
+namespace {
+
+// The code of the source of a rename: it is looked at only when the rename cannot say enough,
+// so that a move of many files costs one call per file.
+DosCode RenameSourceCode(const ResolvedPath& from) {
+  struct stat info;
+  return lstat(from.host.c_str(), &info) == 0 ? dos::kOk : DosCodeForPath(errno, from.host);
+}
+
+// The code of a failed rename (0 when error is 0).
+DosCode RenameCode(int error, const ResolvedPath& from) {
+  if (error == 0) return dos::kOk;
+  if (error == EINVAL) return dos::kAccessDenied;  // a directory into itself
+  if (error == ENOENT || error == ENOTDIR) {
+    // The source or the target's directory is missing: the source tells which.
+    if (const DosCode code = RenameSourceCode(from)) return code;
+  }
+  if (error == EISDIR) return dos::kAccessDenied;
+  return DosCodeFromErrno(error, ErrnoContext::kDirectory);
+}
+
+// Whether two names of one file are one entry: the same directory, by identity, and the
+// same name. Otherwise they are two links of the file.
+bool SameEntry(const std::string& a, const std::string& b) {
+  if (a.substr(a.find_last_of('/') + 1) != b.substr(b.find_last_of('/') + 1)) return false;
+  struct stat first, second;
+  return stat(ParentOf(a).c_str(), &first) == 0 && stat(ParentOf(b).c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+// Both paths of a rename, or the code that refuses it before the disk is asked.
+DosCode HostFileSystem::ResolveRename(std::string_view oldPath, std::string_view newPath,
+                                      ResolvedPath& from, ResolvedPath& to) {
   if (const DosCode code = ResolveDosPath(state_, oldPath, from)) return code;
   if (HasDirectoryPart(newPath)) {
     if (const DosCode code = ResolveDosPath(state_, newPath, to)) return code;
@@ -188,29 +221,39 @@ DosCode HostFileSystem::Rename(std::string_view oldPath, std::string_view newPat
     const std::string joined = std::string(directory) + std::string(newPath);
     if (const DosCode code = ResolveDosPath(state_, joined, to)) return code;
   }
-  // The source is looked at only when the rename cannot say enough: a move of many files
-  // costs one call per file.
-  const auto sourceCode = [&from]() -> DosCode {
-    struct stat info;
-    return lstat(from.host.c_str(), &info) == 0 ? dos::kOk : DosCodeForPath(errno, from.host);
-  };
-  if (from.lastName.empty() || to.lastName.empty()) {  // a root is no entry to move
-    const DosCode code = sourceCode();
-    return code != dos::kOk ? code : dos::kAccessDenied;
-  }
+  const bool root = from.lastName.empty() || to.lastName.empty();  // a root is no entry to move
   const bool intoItself = to.host.compare(0, from.host.size() + 1, from.host + "/") == 0;
-  if (intoItself) {
-    const DosCode code = sourceCode();
+  if (root || intoItself) {
+    const DosCode code = RenameSourceCode(from);
     return code != dos::kOk ? code : dos::kAccessDenied;
   }
-  const int error = RenameNoReplace(from.host, to.host);
-  if (error == 0) return dos::kOk;
-  if (error == EINVAL) return dos::kAccessDenied;  // a directory into itself
-  if (error == ENOENT || error == ENOTDIR) {
-    // The source or the target's directory is missing: the source tells which.
-    if (const DosCode code = sourceCode()) return code;
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::Rename(std::string_view oldPath, std::string_view newPath) {
+  ResolvedPath from, to;
+  if (const DosCode code = ResolveRename(oldPath, newPath, from, to)) return code;
+  return RenameCode(RenameNoReplace(from.host, to.host), from);
+}
+
+DosCode HostFileSystem::RenameReplacing(std::string_view oldPath, std::string_view newPath) {
+  ResolvedPath from, to;
+  if (const DosCode code = ResolveRename(oldPath, newPath, from, to)) return code;
+  struct stat source, target;
+  if (lstat(from.host.c_str(), &source) != 0) return DosCodeForPath(errno, from.host);
+  if (S_ISDIR(source.st_mode)) return dos::kAccessDenied;
+  if (lstat(to.host.c_str(), &target) != 0) {
+    if (errno != ENOENT) return DosCodeForPath(errno, to.host);
+    return RenameCode(RenameNoReplace(from.host, to.host), from);  // nothing there to replace
   }
-  return DosCodeFromErrno(error, ErrnoContext::kDirectory);
+  if (S_ISDIR(target.st_mode)) return dos::kAccessDenied;
+  if (source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
+    // The kernel's rename does nothing for two names of one file: the target keeps it, the
+    // source's name goes, unless both are one entry reached by two ways.
+    if (SameEntry(from.host, to.host)) return dos::kOk;
+    return unlink(from.host.c_str()) == 0 ? dos::kOk : DosCodeForPath(errno, from.host);
+  }
+  return RenameCode(rename(from.host.c_str(), to.host.c_str()) == 0 ? 0 : errno, from);
 }
 
 DosCode HostFileSystem::DeleteFile(std::string_view path) {

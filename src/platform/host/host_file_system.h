@@ -71,6 +71,7 @@ class HostFileSystem final : public FileSystem {
   DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) override;
   DosCode SetFileDate(std::string_view path, std::uint32_t packedTime) override;
   DosCode Rename(std::string_view oldPath, std::string_view newPath) override;
+  DosCode RenameReplacing(std::string_view oldPath, std::string_view newPath) override;
   DosCode DeleteFile(std::string_view path) override;
   DosCode CreateDirectory(std::string_view path) override;
   DosCode RemoveDirectory(std::string_view path) override;
@@ -109,6 +110,8 @@ class HostFileSystem final : public FileSystem {
   int DriveIndexOf(int drive) const;
   DosCode StoreLabel(int index, std::string label);
   DosCode EnterCurrentDirectory();
+  DosCode ResolveRename(std::string_view oldPath, std::string_view newPath, ResolvedPath& from,
+                        ResolvedPath& to);
 
   // Closes (unless closed says Close did it) and removes what a pending file left on disk.
   void ForgetPending(int fd, bool closed);
