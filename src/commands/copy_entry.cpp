@@ -90,12 +90,13 @@ DosCode TransferLink(CopyRun& run, const std::string& source, const std::string&
                      const SearchResult* existing, bool renameTried) {
   FileSystem& files = run.context.services.files;
   const Replace replace = existing != nullptr ? Replace::kExisting : Replace::kNever;
-  if (!run.kind.move) return files.CopyLink(source, target, replace);
+  const LinkDate date = run.switches.keepDate ? LinkDate::kSource : LinkDate::kNow;
+  if (!run.kind.move) return files.CopyLink(source, target, replace, date);
   if (!renameTried) {
     const DosCode code = RenameMoved(files, source, target, existing);
     if (code != dos::kNotSameDevice) return code;
   }
-  if (const DosCode code = files.CopyLink(source, target, replace)) return code;
+  if (const DosCode code = files.CopyLink(source, target, replace, date)) return code;
   return files.DeleteFile(source) == dos::kOk ? dos::kOk : dos::kAccessDenied;
 }
 

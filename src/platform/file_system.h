@@ -128,6 +128,9 @@ enum class Replace {
   kExisting,  // a file or link there is replaced in one step; a directory never is
 };
 
+// The date a copied link gets (FileSystem::CopyLink).
+enum class LinkDate { kNow, kSource };
+
 // One file to copy as a whole (FileSystem::CopyWholeFile).
 struct FileCopyJob {
   std::string source;  // DOS paths
@@ -294,13 +297,15 @@ class FileSystem {
   virtual DosCode Close(FileHandle file) = 0;
 
   // Recreates the symbolic link source at target with the same link text (copy and move
-  // copy a link, never what it points to). With Replace::kExisting a file or link at target
-  // is replaced in one step (the new link is made beside it and renamed over it). Codes:
+  // copy a link, never what it points to), dated now or with the link's own date (not that of
+  // what it points to; a disk that cannot date links keeps the present one: no error). With
+  // Replace::kExisting a file or link at target is replaced in one step (the new link is made
+  // beside it and renamed over it). Codes:
   // 2 source does not exist, 3 a directory of either path is missing, 5 source is no link,
   // target exists (kNever) or is a directory, or the disk refuses (a file system without
   // links).
-  virtual DosCode CopyLink(std::string_view source, std::string_view target,
-                           Replace replace) = 0;
+  virtual DosCode CopyLink(std::string_view source, std::string_view target, Replace replace,
+                           LinkDate date) = 0;
 
   // Copies the whole content of source to target, creating target or truncating it, in one
   // call (the kernel copies where it can, otherwise one reused buffer of 128 KiB). Only the

@@ -65,9 +65,10 @@ TEST_F(CopyAliasTest, ADirectoryIsNeverCopiedOrMovedIntoItself) {
       RunAction(action);
       const std::vector<std::string> errors = CommandErrors(boxes);
       ASSERT_EQ(errors.size(), 1u);
-      EXPECT_EQ(errors[0], std::string("Das Verzeichnis\r\n\r\nC:\\d\\src\\dir\r\n\r\nkann nicht ") +
-                               (row.onto ? "auf" : "in") + " sich selbst " +
-                               (move ? "verschoben" : "kopiert") + " werden.");
+      EXPECT_EQ(errors[0],
+                std::string("Das Verzeichnis\r\n\r\nC:\\d\\src\\dir\r\n\r\nkann nicht ") +
+                    (row.onto ? "auf" : "in") + " sich selbst " +
+                    (move ? "verschoben" : "kopiert") + " werden.");
       EXPECT_TRUE(ErrorBoxes(boxes).empty()) << ErrorBoxes(boxes).front();
       // The refused directory is as it was; the file after it went its way (onto itself: it
       // stays untouched).

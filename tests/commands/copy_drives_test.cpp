@@ -36,6 +36,7 @@ TEST_F(TwoDrivesTest, AMoveAcrossFileSystemsLeavesNoSourceBehind) {
   Start();
   BuildThreeLevels(tree_, "c/src/tree");
   tree_.Link("c/src/tree/link", "one/a.txt").File("c/src/file.txt", "f");
+  tree_.Time("c/src/tree/link", 2024, 1, 2, 3, 4, 10);
   tree_.Time("c/src/file.txt", 2024, 1, 2, 3, 4, 6).Time("c/src/tree", 2024, 1, 2, 3, 4, 8);
   const TreeSnapshot before = SnapshotTree(tree_.Path("c/src"));
   Show("C:\\src", "D:\\dst", {"tree", "file.txt"});

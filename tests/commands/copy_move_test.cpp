@@ -167,6 +167,9 @@ TEST_F(CopyMoveTest, LinksAreCopiedAsLinksAndNeverEntered) {
   tree_.File("src/file.txt", "f").File("src/dir/inner.txt", "i");
   tree_.Link("src/tofile", "file.txt").Link("src/todir", "dir").Link("src/dangling", "none");
   tree_.Link("src/tree/todir", "../dir");
+  for (const char* link : {"src/tofile", "src/todir", "src/dangling", "src/tree/todir"}) {
+    tree_.Time(link, 2011, 4, 5, 6, 7, 8);  // their own dates, not those they lead to
+  }
   Mark({"tofile", "todir", "dangling", "tree"});
   RunAction(kCopy);
   for (const auto& [name, target] : {std::pair{"tofile", "file.txt"}, std::pair{"todir", "dir"},
@@ -176,6 +179,10 @@ TEST_F(CopyMoveTest, LinksAreCopiedAsLinksAndNeverEntered) {
     const std::string path = tree_.Path(std::string("dst/") + name);
     ASSERT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(std::filesystem::read_symlink(path).string(), target);
+    struct stat copied, original;
+    ASSERT_EQ(lstat(path.c_str(), &copied), 0);
+    ASSERT_EQ(lstat(tree_.Path(std::string("src/") + name).c_str(), &original), 0);
+    EXPECT_EQ(copied.st_mtime, original.st_mtime) << "keepDate keeps a link's date";
   }
   EXPECT_TRUE(ErrorBoxes().empty());
 
@@ -288,7 +295,8 @@ TEST_F(CopyMoveTest, AMoveOnOneDriveReplacesAFileOnlyWithConsent) {
       }
     }
     if (row.error != nullptr) {
-      EXPECT_EQ(ErrorBoxes(boxes), std::vector<std::string>{ErrorText("C:\\src\\a.txt", row.error)});
+      EXPECT_EQ(ErrorBoxes(boxes),
+                std::vector<std::string>{ErrorText("C:\\src\\a.txt", row.error)});
       EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"a.txt"});
     } else {
       EXPECT_TRUE(ErrorBoxes(boxes).empty()) << ErrorBoxes(boxes).front();

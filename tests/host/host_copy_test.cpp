@@ -395,14 +395,16 @@ TEST_F(HostDriveTest, ALinkIsPutOverAFileOrALinkButNeverOverADirectory) {
   temp.WriteFile("dir/inside", "inside");
   ASSERT_EQ(symlink("somewhere/else", temp.Path("link").c_str()), 0);
   ASSERT_EQ(symlink("x", temp.Path("other").c_str()), 0);
-  EXPECT_DOS(dos::kAccessDenied, files.CopyLink("T:\\link", "T:\\file", Replace::kNever));
+  EXPECT_DOS(dos::kAccessDenied,
+             files.CopyLink("T:\\link", "T:\\file", Replace::kNever, LinkDate::kNow));
   EXPECT_EQ(temp.ReadFile("file"), "file");
-  ASSERT_DOS(dos::kOk, files.CopyLink("T:\\link", "T:\\file", Replace::kExisting));
-  ASSERT_DOS(dos::kOk, files.CopyLink("T:\\link", "T:\\other", Replace::kExisting));
+  ASSERT_DOS(dos::kOk, files.CopyLink("T:\\link", "T:\\file", Replace::kExisting, LinkDate::kNow));
+  ASSERT_DOS(dos::kOk, files.CopyLink("T:\\link", "T:\\other", Replace::kExisting, LinkDate::kNow));
   for (const char* name : {"file", "other"}) {
     EXPECT_EQ(std::filesystem::read_symlink(temp.Path(name)).string(), "somewhere/else") << name;
   }
-  EXPECT_DOS(dos::kAccessDenied, files.CopyLink("T:\\link", "T:\\dir", Replace::kExisting));
+  EXPECT_DOS(dos::kAccessDenied,
+             files.CopyLink("T:\\link", "T:\\dir", Replace::kExisting, LinkDate::kNow));
   EXPECT_EQ(temp.ReadFile("dir/inside"), "inside");
   EXPECT_EQ(HostNames(temp.path()), (NameList{"dir", "file", "link", "other"}));
 }

@@ -305,7 +305,8 @@ TEST_F(HostDriveTest, RenameReplacingPutsTheSourceOverAFileInOneStep) {
     if (target == "read-only") ASSERT_EQ(chmod(temp.Path("to").c_str(), 0444), 0);
     if (target == "link") ASSERT_EQ(symlink("pointed", temp.Path("to").c_str()), 0);
     if (target == "dir") temp.WriteFile("to/inside", "inside");
-    if (target == "hardlink") ASSERT_EQ(link(temp.Path("from").c_str(), temp.Path("to").c_str()), 0);
+    if (target == "hardlink")
+      ASSERT_EQ(link(temp.Path("from").c_str(), temp.Path("to").c_str()), 0);
     EXPECT_DOS(row.code, files.RenameReplacing("T:\\from", "T:\\to"));
     EXPECT_EQ(temp.Exists("from"), !row.sourceGone);
     if (row.content != nullptr) {

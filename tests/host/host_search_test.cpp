@@ -261,13 +261,16 @@ TEST_F(HostDriveTest, LinksShowTheirTargetAndAreFlagged) {
   EXPECT_TRUE(temp.Exists("target/inner"));
   EXPECT_FALSE(temp.Exists("dirlink"));
 
-  EXPECT_DOS(dos::kOk, files.CopyLink("T:\\dangling", "T:\\copy", Replace::kNever));
+  EXPECT_DOS(dos::kOk, files.CopyLink("T:\\dangling", "T:\\copy", Replace::kNever, LinkDate::kNow));
   char text[32] = {};
   ASSERT_EQ(readlink(temp.Path("copy").c_str(), text, sizeof text - 1), 7);
   EXPECT_STREQ(text, "nowhere");
-  EXPECT_DOS(dos::kAccessDenied, files.CopyLink("T:\\dangling", "T:\\copy", Replace::kNever));
-  EXPECT_DOS(dos::kAccessDenied, files.CopyLink("T:\\file", "T:\\copy2", Replace::kNever));
-  EXPECT_DOS(dos::kFileNotFound, files.CopyLink("T:\\none", "T:\\copy3", Replace::kNever));
+  EXPECT_DOS(dos::kAccessDenied,
+             files.CopyLink("T:\\dangling", "T:\\copy", Replace::kNever, LinkDate::kNow));
+  EXPECT_DOS(dos::kAccessDenied,
+             files.CopyLink("T:\\file", "T:\\copy2", Replace::kNever, LinkDate::kNow));
+  EXPECT_DOS(dos::kFileNotFound,
+             files.CopyLink("T:\\none", "T:\\copy3", Replace::kNever, LinkDate::kNow));
 }
 
 TEST_F(HostDriveTest, VolumeLabelSearch) {

@@ -145,8 +145,9 @@ DosCode FaultyFileSystem::Close(FileHandle file) {
 }
 
 DosCode FaultyFileSystem::CopyLink(std::string_view source, std::string_view target,
-                                   Replace replace) {
-  return Run(FsOperation::kCopyLink, [&] { return inner_.CopyLink(source, target, replace); });
+                                   Replace replace, LinkDate date) {
+  return Run(FsOperation::kCopyLink,
+             [&] { return inner_.CopyLink(source, target, replace, date); });
 }
 
 DosCode FaultyFileSystem::OpenPendingFile(std::string_view target, Replace replace,

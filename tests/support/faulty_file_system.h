@@ -126,7 +126,8 @@ class FaultyFileSystem final : public FileSystem {
   DosCode Write(FileHandle file, const void* data, std::size_t size,
                 std::size_t& bytesWritten) override;
   DosCode Close(FileHandle file) override;
-  DosCode CopyLink(std::string_view source, std::string_view target, Replace replace) override;
+  DosCode CopyLink(std::string_view source, std::string_view target, Replace replace,
+                   LinkDate date) override;
   DosCode CopyFileData(std::string_view source, std::string_view target,
                        PartialTarget partial) override;
   DosCode OpenPendingFile(std::string_view target, Replace replace, FileHandle& file) override;

@@ -191,9 +191,23 @@ int MakeTemporary(const std::string& directory, const std::function<int(const st
   }
 }
 
-int PutLinkOver(const std::string& text, const std::string& target) {
+namespace {
+
+// Gives the link at path its date; a disk that cannot date links keeps the present one.
+void DateLink(const std::string& path, const struct timespec* time) {
+  if (time == nullptr) return;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, *time};
+  utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+}  // namespace
+
+int PutLinkOver(const std::string& text, const std::string& target,
+                const struct timespec* time) {
   return PutOver(target, [&](const std::string& path) {
-    return symlink(text.c_str(), path.c_str()) == 0 ? 0 : errno;
+    if (symlink(text.c_str(), path.c_str()) != 0) return errno;
+    DateLink(path, time);
+    return 0;
   });
 }
 
@@ -475,6 +489,31 @@ DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
   }
   if (job.clearSourceReadOnly) SetAttributes(job.source, 0);  // the delete reports what matters
   return DeleteFile(job.source) == dos::kOk ? dos::kOk : dos::kAccessDenied;
+}
+
+DosCode HostFileSystem::CopyLink(std::string_view source, std::string_view target,
+                                 Replace replace, LinkDate date) {
+  ResolvedPath from, to;
+  if (const DosCode code = ResolveDosPath(state_, source, from)) return code;
+  if (const DosCode code = ResolveDosPath(state_, target, to)) return code;
+  if (const DosCode code = RefuseDriveRoot(to)) return code;
+  std::string text(kHostPathMax + 1, '\0');
+  const ssize_t length = readlink(from.host.c_str(), text.data(), text.size());
+  if (length < 0) return errno == EINVAL ? dos::kAccessDenied : DosCodeForPath(errno, from.host);
+  text.resize(static_cast<std::size_t>(length));
+  struct stat link;
+  const bool dated = date == LinkDate::kSource && lstat(from.host.c_str(), &link) == 0;
+  const struct timespec* time = dated ? &link.st_mtim : nullptr;
+  int error = 0;
+  if (replace == Replace::kExisting) {
+    error = PutLinkOver(text, to.host, time);
+  } else if (symlink(text.c_str(), to.host.c_str()) != 0) {
+    error = errno;
+  } else {
+    DateLink(to.host, time);
+  }
+  if (error == EISDIR) return dos::kAccessDenied;
+  return DosCodeFromErrno(error, ErrnoContext::kDirectory);
 }
 
 DosCode HostFileSystem::PlaceOfTarget(std::string_view source, std::string_view target,

@@ -3,6 +3,8 @@
 // it is replaced and nothing is left behind when a step fails.
 #pragma once
 
+#include <time.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,8 +24,10 @@ int MakeTemporary(const std::string& directory, const std::function<int(const st
                   std::string& path);
 
 // A symbolic link holding text, put over target (a file or a link; a directory gives
-// EISDIR). Returns 0 or an errno; on failure target is as it was and no link is left.
-int PutLinkOver(const std::string& text, const std::string& target);
+// EISDIR), dated time when it is not null. Returns 0 or an errno; on failure target is as it
+// was and no link is left.
+int PutLinkOver(const std::string& text, const std::string& target,
+                const struct timespec* time = nullptr);
 
 // A file on its way to its target (see FileSystem::OpenPendingFile): nameless, or with a
 // temporary name where the disk cannot keep nameless files; its descriptor; and the file it

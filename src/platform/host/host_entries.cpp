@@ -203,8 +203,9 @@ DosCode RenameCode(int error, const ResolvedPath& from) {
 bool SameEntry(const std::string& a, const std::string& b) {
   if (a.substr(a.find_last_of('/') + 1) != b.substr(b.find_last_of('/') + 1)) return false;
   struct stat first, second;
-  return stat(ParentOf(a).c_str(), &first) == 0 && stat(ParentOf(b).c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  return stat(HostParentOf(a).c_str(), &first) == 0 &&
+         stat(HostParentOf(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 }  // namespace
@@ -301,23 +302,6 @@ DosCode HostFileSystem::RemoveDirectory(std::string_view path) {
   }
   if (rmdir(resolved.host.c_str()) != 0) return DosCodeFromErrno(errno);
   return dos::kOk;
-}
-
-DosCode HostFileSystem::CopyLink(std::string_view source, std::string_view target,
-                                 Replace replace) {
-  ResolvedPath from, to;
-  if (const DosCode code = ResolveDosPath(state_, source, from)) return code;
-  if (const DosCode code = ResolveDosPath(state_, target, to)) return code;
-  if (const DosCode code = RefuseDriveRoot(to)) return code;
-  std::string text(kHostPathMax + 1, '\0');
-  const ssize_t length = readlink(from.host.c_str(), text.data(), text.size());
-  if (length < 0) return errno == EINVAL ? dos::kAccessDenied : DosCodeForPath(errno, from.host);
-  text.resize(static_cast<std::size_t>(length));
-  const int error = replace == Replace::kExisting ? PutLinkOver(text, to.host)
-                    : symlink(text.c_str(), to.host.c_str()) == 0 ? 0
-                                                                   : errno;
-  if (error == EISDIR) return dos::kAccessDenied;
-  return DosCodeFromErrno(error, ErrnoContext::kDirectory);
 }
 
 }  // namespace fenrik
