@@ -2,7 +2,7 @@
 # The file-system service beside the tools a user would use instead, as ratios:
 # - listing a directory of 100,000 entries through the search, beside a plain
 #   readdir + fstatat loop (the floor) and `ls -l`;
-# - copying a 1 GiB file with CopyFileData beside `cp`, within one file system and onto a
+# - copying a 1 GiB file with CopyWholeFile beside `cp`, within one file system and onto a
 #   tmpfs mounted for the run (skipped when this process may not mount).
 #   bench/compare_fs.sh BUILD-DIR
 set -euo pipefail
@@ -40,15 +40,15 @@ csv=$(FENRIK_COPY_SOURCE="$work/source" FENRIK_COPY_SAME="$work/same" FENRIK_COP
       "$build/bench/copy_bench" --benchmark_format=csv --benchmark_repetitions=3 \
       --benchmark_enable_random_interleaving=true 2>/dev/null)
 median_of() { echo "$csv" | awk -F, -v name="\"$1/iterations:5/real_time_median\"" '$1 == name { print $3 }'; }
-ours=$(median_of CopyFileDataSameFs)
+ours=$(median_of WholeFileCopySameFs)
 cp=$(median_of CpSameFs)
 awk -v ours="$ours" -v cp="$cp" 'BEGIN {
-  printf "1 GiB copy, one file system: CopyFileData %.0f ms, cp %.0f ms: %.2fx (goal <= 1.05x)\n", ours, cp, ours / cp
+  printf "1 GiB copy, one file system: CopyWholeFile %.0f ms, cp %.0f ms: %.2fx (goal <= 1.05x)\n", ours, cp, ours / cp
 }'
 if [ -n "$other" ]; then
-  ours=$(median_of CopyFileDataOtherFs)
+  ours=$(median_of WholeFileCopyOtherFs)
   cp=$(median_of CpOtherFs)
   awk -v ours="$ours" -v cp="$cp" 'BEGIN {
-    printf "1 GiB copy onto a tmpfs:     CopyFileData %.0f ms, cp %.0f ms: %.2fx (goal <= 1.05x)\n", ours, cp, ours / cp
+    printf "1 GiB copy onto a tmpfs:     CopyWholeFile %.0f ms, cp %.0f ms: %.2fx (goal <= 1.05x)\n", ours, cp, ours / cp
   }'
 fi

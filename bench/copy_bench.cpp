@@ -1,5 +1,6 @@
-// Copying one large file with CopyFileData, beside `cp` doing the same copy: once within
-// one file system and once onto another (the read/write path).
+// Copying one large file with CopyWholeFile (the copy every command makes: a pending file, its
+// bytes, its archive bit, its commit), beside `cp` doing the same copy: once within one file
+// system and once onto another (the read/write path).
 //   FENRIK_COPY_SOURCE=/path/file FENRIK_COPY_SAME=/dir/on/the/same/fs
 //     FENRIK_COPY_OTHER=/dir/on/another/fs copy_bench   (one command line)
 // Without FENRIK_COPY_OTHER the cross-file-system pair is skipped.
@@ -48,9 +49,11 @@ void Copy(benchmark::State& state, const char* targetVariable, bool withCp) {
   files.HostToDos(source, dosSource);
   files.HostToDos(target, dosTarget);
   for (auto _ : state) {
-    const bool copied =
-        withCp ? RunCp(source, target)
-               : files.CopyFileData(dosSource, dosTarget, fenrik::PartialTarget::kDelete) == 0;
+    fenrik::FileCopyJob job;
+    job.source = dosSource;
+    job.target = dosTarget;
+    job.attr = fenrik::kAttrArchive;
+    const bool copied = withCp ? RunCp(source, target) : files.CopyWholeFile(job) == 0;
     if (!copied) {
       state.SkipWithError("the copy failed");
       break;
@@ -61,16 +64,16 @@ void Copy(benchmark::State& state, const char* targetVariable, bool withCp) {
   }
 }
 
-void CopyFileDataSameFs(benchmark::State& state) { Copy(state, "FENRIK_COPY_SAME", false); }
+void WholeFileCopySameFs(benchmark::State& state) { Copy(state, "FENRIK_COPY_SAME", false); }
 void CpSameFs(benchmark::State& state) { Copy(state, "FENRIK_COPY_SAME", true); }
-void CopyFileDataOtherFs(benchmark::State& state) { Copy(state, "FENRIK_COPY_OTHER", false); }
+void WholeFileCopyOtherFs(benchmark::State& state) { Copy(state, "FENRIK_COPY_OTHER", false); }
 void CpOtherFs(benchmark::State& state) { Copy(state, "FENRIK_COPY_OTHER", true); }
 
 // bench/compare_fs.sh runs repetitions in random interleaving, so that a change of the
 // machine's load hits both sides alike.
-BENCHMARK(CopyFileDataSameFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(WholeFileCopySameFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(CpSameFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(CopyFileDataOtherFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(WholeFileCopyOtherFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(CpOtherFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

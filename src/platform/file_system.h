@@ -120,8 +120,6 @@ struct DriveGeometry {
   std::uint64_t totalClusters = 0;
 };
 
-enum class PartialTarget { kKeep, kDelete };
-
 // Whether putting an entry at a target may replace what is there.
 enum class Replace {
   kNever,     // an entry of that name (a dangling link too) gives 5 and stays as it is
@@ -306,21 +304,6 @@ class FileSystem {
   // links).
   virtual DosCode CopyLink(std::string_view source, std::string_view target, Replace replace,
                            LinkDate date) = 0;
-
-  // Copies the whole content of source to target, creating target or truncating it, in one
-  // call (the kernel copies where it can, otherwise one reused buffer of 128 KiB). Only the
-  // bytes: attributes and dates are the caller's business (the new file has the default
-  // permissions). Codes, as a DOS copy loop reports them: 2 source cannot be opened (5 when
-  // it is a FIFO, socket, device or directory), 3 target's directory is missing, 5 target
-  // cannot be created (read-only, a directory, refused), 101 a read or write failed or the
-  // disk is full, or target could not be closed, 103 source could not be closed; 5 also when
-  // target is the source itself under another name (nothing is truncated then), 5 also when
-  // target is a drive's root. With PartialTarget::kDelete a target left incomplete by 101 is
-  // deleted: the file that received the bytes, so a symbolic link at target stays and the
-  // file it leads to goes. A pseudo-file of proc or sys is copied as far as it can be read
-  // without waiting; a copy never hangs.
-  virtual DosCode CopyFileData(std::string_view source, std::string_view target,
-                               PartialTarget partial) = 0;
 
   // --- Copies that never harm a target ----------------------------------------------------
   //

@@ -26,7 +26,6 @@ DosCode NaturalCode(FsOperation operation) {
     case FsOperation::kRead: return dos::kReadFault;
     case FsOperation::kWrite:
     case FsOperation::kClose:
-    case FsOperation::kCopyFileData:
     case FsOperation::kOpenPendingFile:
     case FsOperation::kCopyInto: return dos::kWriteFault;
     case FsOperation::kDosToHost: return dos::kPathNotFound;
@@ -39,7 +38,7 @@ const char* OperationName(FsOperation operation) {
       "FindFirst",       "FindNext",          "GetAttributes",       "SetAttributes",
       "SetFileTime",     "Rename",            "DeleteFile",          "CreateDirectory",
       "RemoveDirectory", "Open",              "Read",                "Write",
-      "Close",           "CopyLink",          "CopyFileData",        "CurrentDirectoryOf",
+      "Close",           "CopyLink",          "CurrentDirectoryOf",
       "SetCurrentDrive", "ChangeDirectory",   "GetVolumeLabel",      "SetVolumeLabel",
       "RemoveVolumeLabel", "DosToHost",       "OpenPendingFile",     "CopyInto",
       "SetOpenFileAttributes", "CommitPendingFile", "SetEntryTime", "CopyWholeFile",

@@ -47,6 +47,17 @@ class HostDriveTest : public ::testing::Test {
     return entry;
   }
 
+  // One whole copy of source onto target, nothing but the bytes and the archive bit.
+  DosCode CopyWhole(std::string_view source, std::string_view target,
+                    Replace replace = Replace::kExisting) {
+    FileCopyJob job;
+    job.source = std::string(source);
+    job.target = std::string(target);
+    job.replace = replace;
+    job.attr = kAttrArchive;
+    return files.CopyWholeFile(job);
+  }
+
   mode_t Mode(std::string_view relative) {
     struct stat info;
     EXPECT_EQ(lstat(temp.Path(relative).c_str(), &info), 0) << relative;

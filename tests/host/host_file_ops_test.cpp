@@ -237,8 +237,6 @@ TEST_F(HostDriveTest, ReadOnlyIsEnforcedEvenForRoot) {
   EXPECT_EQ(file, kNoFile);
   EXPECT_DOS(dos::kAccessDenied, files.Open("T:\\ro", OpenMode::kCreate, file));
   EXPECT_DOS(dos::kAccessDenied, files.DeleteFile("T:\\ro"));
-  temp.WriteFile("src", "new");
-  EXPECT_DOS(dos::kAccessDenied, files.CopyFileData("T:\\src", "T:\\ro", PartialTarget::kDelete));
   EXPECT_EQ(temp.ReadFile("ro"), "keep");
   EXPECT_DOS(dos::kOk, files.Rename("T:\\ro", "moved"));
   EXPECT_EQ(temp.ReadFile("moved"), "keep");
@@ -572,16 +570,20 @@ TEST_F(HostDriveTest, SizesAboveFourGigabytes) {
   EXPECT_EQ(Search("T:\\*.*").at(0).size, size);
 }
 
-TEST_F(HostDriveTest, CopyFileData) {
+TEST_F(HostDriveTest, CopyWholeFile) {
   std::string content;
   for (int i = 0; i < 300000; ++i) content += static_cast<char>('a' + i % 26);
   temp.WriteFile("big", content);
   temp.WriteFile("old", "previous content that is longer");
+  temp.MakeDirectory("dir");
   ASSERT_EQ(mkfifo(temp.Path("fifo").c_str(), 0644), 0);
-  ASSERT_DOS(dos::kOk, files.CopyFileData("T:\\big", "T:\\copy", PartialTarget::kDelete));
+  ASSERT_DOS(dos::kOk, CopyWhole("T:\\big", "T:\\copy", Replace::kNever));
   EXPECT_EQ(temp.ReadFile("copy"), content);
-  ASSERT_DOS(dos::kOk, files.CopyFileData("T:\\big", "T:\\old", PartialTarget::kDelete));
-  EXPECT_EQ(temp.ReadFile("old"), content) << "an existing target is truncated";
+  ASSERT_DOS(dos::kOk, CopyWhole("T:\\big", "T:\\old"));
+  EXPECT_EQ(temp.ReadFile("old"), content) << "an existing target is replaced";
+  // The source onto itself: the copy takes its place, the bytes stay.
+  ASSERT_DOS(dos::kOk, CopyWhole("T:\\big", "T:\\.\\big"));
+  EXPECT_EQ(temp.ReadFile("big"), content);
 
   struct Row {
     const char* name;
@@ -593,16 +595,13 @@ TEST_F(HostDriveTest, CopyFileData) {
       {"missing source", "T:\\none", "T:\\x", dos::kFileNotFound},
       {"source in a missing directory", "T:\\nodir\\none", "T:\\x", dos::kFileNotFound},
       {"FIFO source", "T:\\fifo", "T:\\x", dos::kAccessDenied},
-      {"directory source", "T:\\", "T:\\x", dos::kAccessDenied},
+      {"directory source", "T:\\dir", "T:\\x", dos::kAccessDenied},
       {"target directory missing", "T:\\big", "T:\\nodir\\x", dos::kPathNotFound},
-      {"target is a directory", "T:\\big", "T:\\", dos::kAccessDenied},
-      {"target is the source", "T:\\big", "T:\\.\\big", dos::kAccessDenied},
+      {"target is a directory", "T:\\big", "T:\\dir", dos::kAccessDenied},
+      {"target is the root", "T:\\big", "T:\\", dos::kAccessDenied},
   };
-  for (const Row& row : rows) {
-    EXPECT_DOS(row.code, files.CopyFileData(row.source, row.target, PartialTarget::kDelete))
-        << row.name;
-  }
-  EXPECT_EQ(temp.ReadFile("big"), content) << "copying a file onto itself destroys nothing";
+  for (const Row& row : rows) EXPECT_DOS(row.code, CopyWhole(row.source, row.target)) << row.name;
+  EXPECT_EQ(temp.ReadFile("big"), content);
   EXPECT_FALSE(temp.Exists("x"));
 }
 

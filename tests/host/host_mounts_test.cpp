@@ -82,12 +82,8 @@ TEST_F(HostDriveTest, AnEntryOnAnotherFileSystemLeavesTheOthersTheirStoredBits) 
 TEST_F(HostDriveTest, AFullDiskEndsTheCopyWithAWriteFault) {
   MOUNT_OR_SKIP(tmpfs, "small", "tmpfs", "size=1m");
   temp.WriteFile("big", std::string(3 << 20, 'x'));
-  EXPECT_DOS(dos::kWriteFault,
-             files.CopyFileData("T:\\big", "T:\\small\\big", PartialTarget::kDelete));
+  EXPECT_DOS(dos::kWriteFault, CopyWhole("T:\\big", "T:\\small\\big", Replace::kNever));
   EXPECT_FALSE(temp.Exists("small/big")) << "no partial file is left";
-  EXPECT_DOS(dos::kWriteFault,
-             files.CopyFileData("T:\\big", "T:\\small\\kept", PartialTarget::kKeep));
-  EXPECT_TRUE(temp.Exists("small/kept")) << "unless the caller wants it";
 
   FileHandle file = kNoFile;
   ASSERT_DOS(dos::kOk, files.Open("T:\\small\\direct", OpenMode::kCreate, file));
@@ -122,9 +118,9 @@ TEST_F(HostDriveTest, AnotherFileSystemIsAMountPoint) {
   EXPECT_DOS(dos::kNotSameDevice, files.Rename("T:\\file", "T:\\mnt\\file"));
   EXPECT_TRUE(temp.Exists("file"));
   // The copy across file systems takes the read/write path.
-  ASSERT_DOS(dos::kOk, files.CopyFileData("T:\\file", "T:\\mnt\\file", PartialTarget::kDelete));
+  ASSERT_DOS(dos::kOk, CopyWhole("T:\\file", "T:\\mnt\\file", Replace::kNever));
   EXPECT_EQ(temp.ReadFile("mnt/file"), "across");
-  ASSERT_DOS(dos::kOk, files.CopyFileData("T:\\mnt\\inside", "T:\\back", PartialTarget::kDelete));
+  ASSERT_DOS(dos::kOk, CopyWhole("T:\\mnt\\inside", "T:\\back", Replace::kNever));
   EXPECT_EQ(temp.ReadFile("back"), "back");
 }
 

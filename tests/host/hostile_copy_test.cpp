@@ -13,9 +13,9 @@
 namespace fenrik {
 namespace {
 
-// A full disk ends the copy; the partial bytes went into the file the link leads to, and that
-// file is what goes, not the link (which the user made and which stays as it was).
-TEST_F(HostDriveTest, APartialCopyThroughALinkRemovesTheFileThatGotTheBytes) {
+// A full disk ends a copy onto a symbolic link: the file it leads to is as it was (or still
+// not there), and the link the user made stays as it was.
+TEST_F(HostDriveTest, AFailedCopyThroughALinkLeavesTheLinkAndItsFile) {
   temp.MakeDirectory("small");
   ScopedMount tmpfs(temp.Path("small"), "tmpfs", "size=1m");
   if (!tmpfs.mounted()) GTEST_SKIP() << "cannot mount tmpfs here";
@@ -29,9 +29,13 @@ TEST_F(HostDriveTest, APartialCopyThroughALinkRemovesTheFileThatGotTheBytes) {
     unlink(temp.Path("link").c_str());
     if (row.targetExists) temp.WriteFile("small/file", "old");
     ASSERT_EQ(symlink("small/file", temp.Path("link").c_str()), 0);
-    EXPECT_DOS(dos::kWriteFault, files.CopyFileData("T:\\big", "T:\\link", PartialTarget::kDelete))
-        << row.name;
-    EXPECT_FALSE(temp.Exists("small/file")) << row.name << ": the partial data is gone";
+    FileCopyJob job;
+    job.source = "T:\\big";
+    job.target = "T:\\link";
+    job.replace = Replace::kExisting;
+    EXPECT_DOS(dos::kWriteFault, files.CopyWholeFile(job)) << row.name;
+    EXPECT_EQ(temp.Exists("small/file"), row.targetExists) << row.name;
+    if (row.targetExists) EXPECT_EQ(temp.ReadFile("small/file"), "old") << row.name;
     struct stat info;
     EXPECT_EQ(lstat(temp.Path("link").c_str(), &info), 0) << row.name << ": the link stays";
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << row.name;
@@ -49,7 +53,10 @@ TEST(HostileCopy, APseudoFileThatWouldBlockNeverHangsTheCopy) {
   table.roots[DriveIndex('P')] = "/proc";
   const int answer = RunInChild([&] {
     HostFileSystem files(table, "", temp.path());
-    const DosCode copied = files.CopyFileData("P:\\kmsg", "T:\\kmsg", PartialTarget::kDelete);
+    FileCopyJob job;
+    job.source = "P:\\kmsg";
+    job.target = "T:\\kmsg";
+    const DosCode copied = files.CopyWholeFile(job);
     if (copied != dos::kOk) return 100 + copied % 100;
     FileHandle file = kNoFile;
     if (files.Open("P:\\kmsg", OpenMode::kRead, file) != dos::kOk) return 2;

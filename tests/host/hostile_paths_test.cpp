@@ -42,11 +42,9 @@ TEST_F(HostDriveTest, APathHoldingANulIsRefusedBeforeAnythingIsTouched) {
       {"DeleteFile", [&] { return files.DeleteFile(kNulPath); }},
       {"Open kCreate", [&] { return files.Open(kNulPath, OpenMode::kCreate, file); }},
       {"Open kReadWrite", [&] { return files.Open(kNulPath, OpenMode::kReadWrite, file); }},
-      {"CopyFileData onto it",
-       [&] { return files.CopyFileData("T:\\source", kNulPath, PartialTarget::kDelete); }},
+      {"CopyWholeFile onto it", [&] { return CopyWhole("T:\\source", kNulPath); }},
       // A copy reports a source it cannot open as 2, whatever the reason.
-      {"CopyFileData from it",
-       [&] { return files.CopyFileData(kNulPath, "T:\\copy", PartialTarget::kDelete); },
+      {"CopyWholeFile from it", [&] { return CopyWhole(kNulPath, "T:\\copy"); },
        dos::kFileNotFound},
       {"Rename it", [&] { return files.Rename(kNulPath, "T:\\moved"); }},
       {"Rename onto it", [&] { return files.Rename("T:\\source", kNulPath); }},
@@ -109,8 +107,14 @@ TEST(HostilePaths, ADriveRootIsNoFileToCreateOrDelete) {
   const Row rows[] = {
       {"Open kCreate", [&] { return files.Open("D:\\", OpenMode::kCreate, file); }},
       {"Open kCreate without '\\'", [&] { return files.Open("D:", OpenMode::kCreate, file); }},
-      {"CopyFileData onto the root",
-       [&] { return files.CopyFileData("T:\\source", "D:\\", PartialTarget::kDelete); }},
+      {"CopyWholeFile onto the root",
+       [&] {
+         FileCopyJob job;
+         job.source = "T:\\source";
+         job.target = "D:\\";
+         job.replace = Replace::kExisting;
+         return files.CopyWholeFile(job);
+       }},
       {"CopyLink onto the root",
        [&] { return files.CopyLink("T:\\source", "D:\\", Replace::kExisting, LinkDate::kNow); }},
       {"OpenPendingFile at the root",

@@ -46,8 +46,11 @@ TEST(HostileStartFiles, ARootThatIsAFileIsNotMapped) {
       HostFileSystem::ForStartDirectory(temp.Path("start"));
   EXPECT_EQ(files->drives().roots[DriveIndex('D')], "");
   EXPECT_EQ(files->drives().roots[DriveIndex('T')], temp.path()) << "the others stay";
-  EXPECT_DOS(dos::kPathNotFound,
-             files->CopyFileData("T:\\source", "D:\\", PartialTarget::kDelete));
+  FileCopyJob job;
+  job.source = "T:\\source";
+  job.target = "D:\\";
+  job.replace = Replace::kExisting;
+  EXPECT_DOS(dos::kPathNotFound, files->CopyWholeFile(job));
   FileHandle file = kNoFile;
   EXPECT_DOS(dos::kPathNotFound, files->Open("D:", OpenMode::kCreate, file));
   EXPECT_EQ(temp.ReadFile("rootfile"), "precious");

@@ -197,12 +197,6 @@ DosCode FaultyFileSystem::SetEntryTime(std::string_view path, std::uint32_t pack
   return Run(FsOperation::kSetEntryTime, [&] { return inner_.SetEntryTime(path, packedTime); });
 }
 
-DosCode FaultyFileSystem::CopyFileData(std::string_view source, std::string_view target,
-                                       PartialTarget partial) {
-  return Run(FsOperation::kCopyFileData,
-             [&] { return inner_.CopyFileData(source, target, partial); });
-}
-
 DosCode FaultyFileSystem::CurrentDirectoryOf(int drive, std::string& directory) {
   return Run(FsOperation::kCurrentDirectoryOf,
              [&] { return inner_.CurrentDirectoryOf(drive, directory); });

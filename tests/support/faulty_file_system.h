@@ -40,7 +40,6 @@ enum class FsOperation {
   kWrite,
   kClose,
   kCopyLink,
-  kCopyFileData,
   kCurrentDirectoryOf,
   kSetCurrentDrive,
   kChangeDirectory,
@@ -128,8 +127,6 @@ class FaultyFileSystem final : public FileSystem {
   DosCode Close(FileHandle file) override;
   DosCode CopyLink(std::string_view source, std::string_view target, Replace replace,
                    LinkDate date) override;
-  DosCode CopyFileData(std::string_view source, std::string_view target,
-                       PartialTarget partial) override;
   DosCode OpenPendingFile(std::string_view target, Replace replace, FileHandle& file) override;
   DosCode CopyInto(std::string_view source, FileHandle file) override;
   DosCode SetOpenFileAttributes(FileHandle file, std::uint8_t attr) override;

@@ -95,7 +95,7 @@ class DataCopy {
           if (length > 0) length -= copied;
           continue;
         }
-        if (copied == 0) return true;
+        if (copied == 0 || (copied < 0 && errno == EAGAIN)) return true;  // as read below
         if (errno == EINTR) continue;
         // Across file systems (and on some of them) the kernel cannot copy at all; that
         // shows at the first call. A failure after that is a real one.
@@ -107,6 +107,9 @@ class DataCopy {
       }
       const ssize_t read = pread(in_, Buffer(), Chunk(length), offset);
       if (read < 0 && errno == EINTR) continue;
+      // The source is open without blocking: only a pseudo-file (/proc/kmsg) can have nothing
+      // now, and what it has not got yet is not there to be copied.
+      if (read < 0 && errno == EAGAIN) return true;
       if (read < 0) return false;
       if (read == 0) return true;
       if (!WriteAll(Buffer(), static_cast<std::size_t>(read), offset)) return false;

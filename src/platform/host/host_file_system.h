@@ -6,7 +6,7 @@
 //   worker_pool.cpp       the helper threads of the searches
 //   search_directories.h  the directories running searches hold open, for work on their entries
 //   host_entries.cpp      attributes, file dates by path, rename, delete, directories, links
-//   host_files.cpp        open, read, write, close, file times, CopyFileData
+//   host_files.cpp        open, read, write, close, file times
 //   host_copy.cpp         pending files (copies that replace a target in one step), CopyInto,
 //                         links put over a target, entry times
 //   entry_info.cpp        one entry's attribute byte, date and size (shared by search and
@@ -83,8 +83,6 @@ class HostFileSystem final : public FileSystem {
   DosCode Close(FileHandle file) override;
   DosCode CopyLink(std::string_view source, std::string_view target, Replace replace,
                    LinkDate date) override;
-  DosCode CopyFileData(std::string_view source, std::string_view target,
-                       PartialTarget partial) override;
   DosCode OpenPendingFile(std::string_view target, Replace replace, FileHandle& file) override;
   DosCode CopyInto(std::string_view source, FileHandle file) override;
   DosCode SetOpenFileAttributes(FileHandle file, std::uint8_t attr) override;

@@ -1,4 +1,4 @@
-// Open files and whole-file copies.
+// Open files.
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/host/atomic_file.h"
 #include "platform/host/errno_map.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_time.h"
@@ -16,9 +15,6 @@
 namespace fenrik {
 
 namespace {
-
-constexpr std::size_t kCopyBufferSize = 128 * 1024;  // what cp uses
-constexpr std::size_t kKernelChunk = std::size_t{1} << 30;
 
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
 
@@ -84,68 +80,6 @@ DosCode OpenChecked(const std::string& host, OpenMode mode, int& fd) {
     fd = -1;
   }
   return code;
-}
-
-// The whole of source into target by the kernel; false with errno when it cannot do it
-// here at all (errno EXDEV, EINVAL, ENOSYS, EOPNOTSUPP) or the copy failed.
-bool KernelCopy(int source, int target, bool& unsupported) {
-  unsupported = false;
-  bool first = true;
-  for (;;) {
-    const ssize_t copied = copy_file_range(source, nullptr, target, nullptr, kKernelChunk, 0);
-    if (copied == 0) return true;
-    if (copied > 0) {
-      first = false;
-      continue;
-    }
-    if (errno == EINTR) continue;
-    unsupported = first && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
-                            errno == EOPNOTSUPP);
-    return false;
-  }
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = ENOSPC;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-bool BufferCopy(int source, int target, std::vector<char>& storage) {
-  // Page-aligned, as the kernel copies whole pages fastest.
-  constexpr std::size_t kPage = 4096;
-  if (storage.size() < kCopyBufferSize + kPage) storage.resize(kCopyBufferSize + kPage);
-  const auto address = reinterpret_cast<std::uintptr_t>(storage.data());
-  char* buffer = storage.data() + ((kPage - address % kPage) % kPage);
-  for (;;) {
-    const ssize_t length = read(source, buffer, kCopyBufferSize);
-    if (length < 0 && errno == EINTR) continue;
-    if (length < 0 && errno == EAGAIN) return true;  // a pseudo-file has nothing more now
-    if (length < 0) return false;
-    if (length == 0) return true;
-    if (!WriteAll(target, buffer, static_cast<std::size_t>(length))) return false;
-  }
-}
-
-// Removes the file that received the bytes of a failed copy to target (a host path): the
-// file itself, not a symbolic link that led there, and only while it is still the file
-// written, identified by written.
-void RemoveWrittenFile(const std::string& target, const struct stat& written) {
-  std::string file;
-  if (ResolveLinks(target, file) != 0) return;
-  struct stat info;
-  if (lstat(file.c_str(), &info) == 0 && info.st_dev == written.st_dev &&
-      info.st_ino == written.st_ino) {
-    unlink(file.c_str());
-  }
 }
 
 }  // namespace
@@ -217,42 +151,6 @@ DosCode HostFileSystem::SetFileTime(FileHandle file, std::uint32_t packedTime) {
   const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
   if (futimens(file, times) != 0) return DosCodeFromErrno(errno);
   return dos::kOk;
-}
-
-DosCode HostFileSystem::CopyFileData(std::string_view source, std::string_view target,
-                                     PartialTarget partial) {
-  FileHandle in = kNoFile, out = kNoFile;
-  if (const DosCode code = Open(source, OpenMode::kRead, in)) {
-    return code == dos::kAccessDenied ? code : dos::kFileNotFound;
-  }
-  // Truncating the target would destroy a source that is the same file under another name
-  // (a link, or two drives on one directory).
-  std::string targetHost;
-  struct stat sourceInfo, targetInfo;
-  if (DosToHost(target, targetHost) == dos::kOk && fstat(in, &sourceInfo) == 0 &&
-      stat(targetHost.c_str(), &targetInfo) == 0 && sourceInfo.st_dev == targetInfo.st_dev &&
-      sourceInfo.st_ino == targetInfo.st_ino) {
-    Close(in);
-    return dos::kAccessDenied;
-  }
-  DosCode result = Open(target, OpenMode::kCreate, out);
-  if (result != dos::kOk) {
-    if (result != dos::kPathNotFound) result = dos::kAccessDenied;
-  } else {
-    posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);  // a cold source reads ahead further
-    struct stat written;
-    const bool identified = fstat(out, &written) == 0;
-    bool unsupported = false;
-    bool copied = KernelCopy(in, out, unsupported);
-    if (!copied && unsupported) copied = BufferCopy(in, out, copyBuffer_);
-    result = copied ? dos::kOk : dos::kWriteFault;
-    if (Close(out) != dos::kOk) result = dos::kWriteFault;
-    if (result != dos::kOk && partial == PartialTarget::kDelete && identified) {
-      RemoveWrittenFile(targetHost, written);
-    }
-  }
-  if (Close(in) != dos::kOk && result == dos::kOk) result = dos::kFileNotOpen;
-  return result;
 }
 
 }  // namespace fenrik
