@@ -97,7 +97,7 @@ DosCode TransferLink(CopyRun& run, const std::string& source, const std::string&
     if (code != dos::kNotSameDevice) return code;
   }
   if (const DosCode code = files.CopyLink(source, target, replace, date)) return code;
-  return files.DeleteFile(source) == dos::kOk ? dos::kOk : dos::kAccessDenied;
+  return files.DeleteFile(source) == dos::kOk ? dos::kOk : dos::kSourceKept;
 }
 
 // A FIFO, socket or device is never opened; a move on one file system renames it.

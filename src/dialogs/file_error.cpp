@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "platform/file_system.h"
+
 namespace fenrik {
 
 namespace {
 
-constexpr std::array<DosErrorEntry, 21> kDosErrorTexts = {{
+constexpr std::array<DosErrorEntry, 22> kDosErrorTexts = {{
     {1, "Ungültige MS-DOS Funktion"},
     {2, "Datei nicht gefunden"},
     {3, "Pfad nicht gefunden"},
@@ -28,6 +30,7 @@ constexpr std::array<DosErrorEntry, 21> kDosErrorTexts = {{
     {104, "Datei nicht zum Lesen geöffnet"},
     {105, "Datei nicht zum Schreiben geöffnet"},
     {106, "Ungültiges numerisches Format"},
+    {dos::kSourceKept, "Kopiert, aber die Quelle lässt sich nicht löschen"},
 }};
 
 }  // namespace

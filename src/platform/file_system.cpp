@@ -15,7 +15,7 @@ DosCode FileSystem::CopyWholeFile(const FileCopyJob& job) {
   if (const DosCode committed = CommitPendingFile(file)) return committed;
   if (!job.deleteSource) return dos::kOk;
   if (job.clearSourceReadOnly) SetAttributes(job.source, 0);  // the delete reports what matters
-  return DeleteFile(job.source) == dos::kOk ? dos::kOk : dos::kAccessDenied;
+  return DeleteFile(job.source) == dos::kOk ? dos::kOk : dos::kSourceKept;
 }
 
 }  // namespace fenrik

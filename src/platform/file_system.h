@@ -55,6 +55,9 @@ constexpr std::uint16_t kNoMoreFiles = 18;
 constexpr std::uint16_t kReadFault = 100;
 constexpr std::uint16_t kWriteFault = 101;  // also: disk full, short write
 constexpr std::uint16_t kFileNotOpen = 103; // a failed close of a source file
+// No DOS code: a move's copy is complete and in place, but its source could not be deleted
+// (a read-only file system, a directory that takes no deletions). Both are there.
+constexpr std::uint16_t kSourceKept = 200;
 }  // namespace dos
 
 using DosCode = std::uint16_t;
@@ -355,8 +358,8 @@ class FileSystem {
   // One whole copy of a file as the copy command makes it, in one call: the steps above in
   // their order (a pending file for job.target, the bytes of job.source, job.attr, the date
   // when job.time holds one, the commit) and, for a move, the deletion of the source once the
-  // target is in place. Codes: those of the steps; 5 when the source could not be deleted
-  // (the target is in place then). The default goes through the calls above.
+  // target is in place. Codes: those of the steps; kSourceKept when the source could not be
+  // deleted (the target is in place then). The default goes through the calls above.
   virtual DosCode CopyWholeFile(const FileCopyJob& job);
 
   // Whether CopyWholeFile may run on several threads at once, beside the calls of one walk

@@ -97,6 +97,22 @@ TEST_F(TwoDrivesTest, AFullDiskEndsWithAWriteFaultAndLeavesTheOldTargetWhole) {
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"big.dat"}) << "marked after the reload";
 }
 
+TEST_F(TwoDrivesTest, ASourceThatCannotBeDeletedIsKeptBesideItsCompleteCopy) {
+  // A read-only file system or a directory that takes no deletions: the copy is whole, the
+  // source stays, and the report says which of the two went wrong.
+  faulty_->FailFrom(FsOperation::kDeleteFile, 1, dos::kAccessDenied);
+  Start();
+  tree_.File("c/src/a.txt", "a").File("c/src/b.txt", "b");
+  Show("C:\\src", "D:\\dst", {"a.txt", "b.txt"});
+  RunAction(kMoveAction);
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{ErrorText(
+                              "C:\\src\\a.txt", "Kopiert, aber die Quelle lässt sich nicht löschen")});
+  EXPECT_EQ(Read("c/src/a.txt"), "a");
+  EXPECT_EQ(Read("d/dst/a.txt"), "a");
+  EXPECT_FALSE(Exists("d/dst/b.txt"));
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
 TEST_F(TwoDrivesTest, ADiskThatFillsInsideATreeStopsTheCopyWithCompleteFilesOnly) {
   // The files of a walked directory are copied on threads while the walk goes on: the first
   // failure is told once, the walk stops, what got there is whole.

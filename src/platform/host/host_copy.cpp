@@ -491,7 +491,7 @@ DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
     return dos::kOk;
   }
   if (job.clearSourceReadOnly) SetAttributes(job.source, 0);  // the delete reports what matters
-  return DeleteFile(job.source) == dos::kOk ? dos::kOk : dos::kAccessDenied;
+  return DeleteFile(job.source) == dos::kOk ? dos::kOk : dos::kSourceKept;
 }
 
 DosCode HostFileSystem::CopyLink(std::string_view source, std::string_view target,
