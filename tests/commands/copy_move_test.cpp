@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "commands/copy_test_support.h"
+#include "panes/progress_window.h"
 #include "util/dos_date.h"
 
 namespace fenrik {
@@ -239,29 +240,32 @@ TEST_F(CopyMoveTest, AMoveOnOneDriveRenames) {
 TEST_F(CopyMoveTest, AMoveOnOneDriveReplacesAFileOnlyWithConsent) {
   // The rename replaces in one step: the source is never lost, and a target that is a hard
   // link of the source keeps the bytes.
-  enum class Target { kOld, kReadOnly, kHardLink, kDirectory };
+  enum class Target { kOld, kNewer, kReadOnly, kHardLink, kDirectory };
   const struct {
     const char* name;
     Target target;
-    int ask, skip;
+    int ask, skip, newer;
     std::vector<MessageResult> answers;
     bool replaced;
     const char* error;  // the report, if any
   } rows[] = {
-      {"asked, Ja", Target::kOld, 1, 0, {MessageResult::Ok}, true, nullptr},
-      {"asked, Nein", Target::kOld, 1, 0, {MessageResult::Cancel}, false, nullptr},
-      {"skipped", Target::kOld, 0, 1, {}, false, nullptr},
-      {"Kopieren, a read-only target", Target::kReadOnly, 0, 0, {}, true, nullptr},
-      {"asked, Ja, the target a hard link", Target::kHardLink, 1, 0, {MessageResult::Ok}, true,
-       nullptr},
-      {"a directory in the way", Target::kDirectory, 0, 0, {}, false, "Zugriff verweigert"},
+      {"asked, Ja", Target::kOld, 1, 0, 0, {MessageResult::Ok}, true, nullptr},
+      {"asked, Nein", Target::kOld, 1, 0, 0, {MessageResult::Cancel}, false, nullptr},
+      {"skipped", Target::kOld, 0, 1, 0, {}, false, nullptr},
+      {"newer only, an older target", Target::kOld, 0, 0, 1, {}, true, nullptr},
+      {"newer only, a newer target", Target::kNewer, 0, 0, 1, {}, false, nullptr},
+      {"Kopieren, a read-only target", Target::kReadOnly, 0, 0, 0, {}, true, nullptr},
+      {"asked, Ja, the target a hard link", Target::kHardLink, 1, 0, 0, {MessageResult::Ok},
+       true, nullptr},
+      {"a directory in the way", Target::kDirectory, 0, 0, 0, {}, false, "Zugriff verweigert"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     std::filesystem::remove_all(tree_.Path("dst"));
-    tree_.File("src/a.txt", "new").Dir("dst");
+    tree_.File("src/a.txt", "new").Time("src/a.txt", 2021, 5, 6).Dir("dst");
     switch (row.target) {
-      case Target::kOld: tree_.File("dst/a.txt", "old"); break;
+      case Target::kOld: tree_.File("dst/a.txt", "old").Time("dst/a.txt", 2019, 5, 6); break;
+      case Target::kNewer: tree_.File("dst/a.txt", "old").Time("dst/a.txt", 2023, 5, 6); break;
       case Target::kReadOnly: tree_.File("dst/a.txt", "old").Mode("dst/a.txt", 0444); break;
       case Target::kHardLink:
         ASSERT_EQ(link(tree_.Path("src/a.txt").c_str(), tree_.Path("dst/a.txt").c_str()), 0);
@@ -273,6 +277,7 @@ TEST_F(CopyMoveTest, AMoveOnOneDriveReplacesAFileOnlyWithConsent) {
     const ino_t inode = info.st_ino;
     Params(1).askSame = static_cast<std::uint8_t>(row.ask);
     Params(1).skipSame = static_cast<std::uint8_t>(row.skip);
+    Params(1).newerOnly = static_cast<std::uint8_t>(row.newer);
     for (const MessageResult answer : row.answers) {
       windows_.queueDialog("Ask", {answer == MessageResult::Ok ? DialogAction::Ok()
                                                                : DialogAction::Cancel()});
@@ -460,6 +465,32 @@ TEST_F(CopyMoveTest, ATargetPathLongerThanTheHostAllowsFailsForThatEntry) {
   EXPECT_NE(ErrorBoxes()[0].find("Pfad nicht gefunden"), std::string::npos);
   EXPECT_TRUE(Exists(deep + "/a")) << "the entry before it fits and is copied";
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{name});
+}
+
+TEST_F(CopyMoveTest, AbbruchDuringATreeLeavesWholeFilesAndTheRestMarked) {
+  // The files of the walked directory are copied on threads: those begun are finished, none
+  // is left in part, and what the walk did not reach stays marked.
+  const int files = 40;
+  for (int i = 0; i < files; ++i) {
+    tree_.File("src/tree/f" + std::to_string(100 + i), std::string(256 << 10, 'a' + i % 26));
+  }
+  tree_.File("src/later.txt", "later");
+  windows_.clickModelessAtPump("BusyInfo", 10, kProgressAbort);
+  Mark({"tree", "later.txt"});
+  RunAction(kCopy);
+  int copied = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(tree_.Path("dst/tree"))) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(ReadWholeFile(entry.path().string()), Read("src/tree/" + name)) << name;
+    ++copied;
+  }
+  EXPECT_GT(copied, 0);
+  EXPECT_LT(copied, files);
+  EXPECT_TRUE(TemporaryLeftovers(tree_.root()).empty());
+  EXPECT_FALSE(Exists("dst/later.txt"));
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"later.txt"});
+  EXPECT_EQ(Names(1), std::vector<std::string>{"tree"}) << "the receiving pane was read again";
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 TEST_F(CopyMoveTest, RetryRepeatsTheFailedStep) {
