@@ -226,6 +226,9 @@ void BatchWalk(PanesContext& context, int pane, const EntryOperation& operation,
   if (ownsProgress && !delayed) {
     OpenProgress(context, title);
   }
+  // The operations on the marked entries reach them through the pane's directory held open.
+  const std::unique_ptr<DirectoryHold> held =
+      context.files.HoldDirectory(GetPathText(context, pane));
   KindCounts done;
   const KindCounts total{state.markedDirs, state.markedFiles};
   for (std::size_t line = 0; line < state.entries.size() && walk.goOn; ++line) {

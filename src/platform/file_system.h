@@ -88,6 +88,12 @@ struct SearchResult {
   bool isSpecial = false;    // a FIFO, socket or device (never opened); attr as a file's
 };
 
+// A directory held open by FileSystem::HoldDirectory, until this is destroyed.
+class DirectoryHold {
+ public:
+  virtual ~DirectoryHold() = default;
+};
+
 // The rest of a directory search started by FileSystem::FindFirst.
 class DirectorySearch {
  public:
@@ -188,6 +194,18 @@ class FileSystem {
   virtual DosCode FindFirstNames(std::string_view pattern, SearchResult& result,
                                  std::unique_ptr<DirectorySearch>& search) {
     return FindFirst(pattern, kAttrAll, result, search);
+  }
+
+  // Holds directory open for the work on its entries that follows: while the hold (or a
+  // running search of the directory) lives, the lookups, attribute and date changes and
+  // deletes of its entries from the same thread go to the directory as it was when held,
+  // without finding it again from the drive's root for each entry (a directory of the path
+  // renamed meanwhile does not lead them elsewhere). A walk holds the directory whose marked
+  // entries it works on. Null when nothing is held (a directory that cannot be opened; the
+  // default): the operations then go by path as always.
+  virtual std::unique_ptr<DirectoryHold> HoldDirectory(std::string_view directory) {
+    static_cast<void>(directory);
+    return nullptr;
   }
 
   // --- Attributes and dates ---------------------------------------------------------------

@@ -75,6 +75,21 @@ TEST_F(AttributesTest, CancelInTheDialogChangesNothing) {
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"a.txt"});
 }
 
+// A FIFO can carry no stored bits: read-only takes effect, system cannot, and the list shows
+// what the entry has, not what was asked for.
+TEST_F(AttributesTest, TheListShowsWhatAFifoCouldTake) {
+  tree_.Fifo("pipe");
+  Load(0, "C:\\");
+  MarkNames(0, {"pipe"});
+  windows_.queueDialog("SetAttr", {DialogAction::Click(kSetReadOnly),
+                                   DialogAction::Click(kSetSystem), DialogAction::Ok()});
+  RunAction(6);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(Attributes("C:\\pipe"), kAttrReadOnly | kAttrArchive);
+  ASSERT_EQ(panes_->panes[0].entries.size(), 1u);
+  EXPECT_EQ(panes_->panes[0].entries[0].attr, kAttrReadOnly | kAttrArchive);
+}
+
 TEST_F(AttributesTest, ALinkInsideATreeIsLeftAloneAMarkedLinkStandsForItsFile) {
   tree_.File("outside/one.txt").File("outside/two.txt");
   tree_.Link("marked", "outside/one.txt").Link("d/inner", "../outside/two.txt");

@@ -490,39 +490,53 @@ TEST_F(HostDriveTest, FileDateByPathAnswersAsOpeningForWritingWould) {
   EXPECT_EQ(temp.ReadFile("f"), "inhalt");
 }
 
-// While a search of a directory runs (a walk working on what it found), the operations on its
-// entries act relative to the search's own descriptor: on the directory the names came from,
-// with every rule as by path.
-TEST_F(HostDriveTest, WorkInADirectoryASearchHoldsKeepsEveryRule) {
-  temp.WriteFile("d/a");
-  temp.WriteFile("d/ro");
-  chmod(temp.Path("d/ro").c_str(), 0444);
-  temp.WriteFile("outside/kept");
-  temp.MakeDirectory("d/sub");
-  ASSERT_EQ(symlink("../outside", temp.Path("d/link").c_str()), 0);
-  std::unique_ptr<DirectorySearch> search;
-  SearchResult first;
-  ASSERT_DOS(dos::kOk, files.FindFirstNames("T:\\d\\*.*", first, search));
-  std::uint8_t attr = 0;
-  EXPECT_DOS(dos::kOk, files.GetAttributes("T:\\d\\ro", attr));
-  EXPECT_EQ(attr, kAttrReadOnly | kAttrArchive);
-  EXPECT_TRUE(Entry("T:\\d\\link").isLink);
-  EXPECT_DOS(dos::kAccessDenied, files.DeleteFile("T:\\d\\ro"));
-  EXPECT_DOS(dos::kAccessDenied, files.DeleteFile("T:\\d\\sub"));
-  EXPECT_DOS(dos::kAccessDenied,
-             files.SetFileDate("T:\\d\\ro", PackDosDateTime({2001, 1, 1, 0, 0, 0})));
-  EXPECT_DOS(dos::kOk, files.DeleteFile("T:\\d\\link"));
-  EXPECT_TRUE(temp.Exists("outside/kept")) << "a link goes itself";
-  // The directory is renamed while the search holds it: its entries are still reached.
-  ASSERT_EQ(rename(temp.Path("d").c_str(), temp.Path("moved").c_str()), 0);
-  temp.WriteFile("d/a", "a new file at the old path");
-  EXPECT_DOS(dos::kOk, files.DeleteFile("T:\\d\\a"));
-  EXPECT_FALSE(temp.Exists("moved/a"));
-  EXPECT_EQ(temp.ReadFile("d/a"), "a new file at the old path");
-  search.reset();
-  // Without a search, by path again.
-  EXPECT_DOS(dos::kOk, files.DeleteFile("T:\\d\\a"));
-  EXPECT_DOS(dos::kFileNotFound, files.DeleteFile("T:\\moved\\a"));
+// While a search of a directory runs (a walk working on what it found) or the directory is
+// held (a walk working on a pane's marked entries), the operations on its entries act relative
+// to that descriptor: on the directory the names came from, with every rule as by path.
+TEST_F(HostDriveTest, WorkInADirectoryHeldOpenKeepsEveryRule) {
+  for (const bool bySearch : {true, false}) {
+    SCOPED_TRACE(bySearch ? "a search" : "a hold");
+    temp.WriteFile("d/a");
+    temp.WriteFile("d/ro");
+    chmod(temp.Path("d/ro").c_str(), 0444);
+    temp.WriteFile("outside/kept");
+    temp.MakeDirectory("d/sub");
+    ASSERT_EQ(symlink("../outside", temp.Path("d/link").c_str()), 0);
+    std::unique_ptr<DirectorySearch> search;
+    std::unique_ptr<DirectoryHold> hold;
+    SearchResult first;
+    if (bySearch) {
+      ASSERT_DOS(dos::kOk, files.FindFirstNames("T:\\d\\*.*", first, search));
+    } else {
+      hold = files.HoldDirectory("T:\\d");
+      ASSERT_NE(hold, nullptr);
+    }
+    std::uint8_t attr = 0;
+    EXPECT_DOS(dos::kOk, files.GetAttributes("T:\\d\\ro", attr));
+    EXPECT_EQ(attr, kAttrReadOnly | kAttrArchive);
+    EXPECT_TRUE(Entry("T:\\d\\link").isLink);
+    EXPECT_DOS(dos::kAccessDenied, files.DeleteFile("T:\\d\\ro"));
+    EXPECT_DOS(dos::kAccessDenied, files.DeleteFile("T:\\d\\sub"));
+    EXPECT_DOS(dos::kAccessDenied,
+               files.SetFileDate("T:\\d\\ro", PackDosDateTime({2001, 1, 1, 0, 0, 0})));
+    EXPECT_DOS(dos::kOk, files.DeleteFile("T:\\d\\link"));
+    EXPECT_TRUE(temp.Exists("outside/kept")) << "a link goes itself";
+    // The directory is renamed while it is held: its entries are still reached.
+    ASSERT_EQ(rename(temp.Path("d").c_str(), temp.Path("moved").c_str()), 0);
+    temp.WriteFile("d/a", "a new file at the old path");
+    EXPECT_DOS(dos::kOk, files.DeleteFile("T:\\d\\a"));
+    EXPECT_FALSE(temp.Exists("moved/a"));
+    EXPECT_EQ(temp.ReadFile("d/a"), "a new file at the old path");
+    search.reset();
+    hold.reset();
+    // Held no more: by path again.
+    EXPECT_DOS(dos::kOk, files.DeleteFile("T:\\d\\a"));
+    EXPECT_DOS(dos::kFileNotFound, files.DeleteFile("T:\\moved\\a"));
+    std::filesystem::remove_all(temp.Path("d"));
+    std::filesystem::remove_all(temp.Path("moved"));
+    std::filesystem::remove_all(temp.Path("outside"));
+  }
+  EXPECT_EQ(files.HoldDirectory("T:\\none"), nullptr);
 }
 
 TEST(HostDates, PackedDatesAreLocalTime) {

@@ -394,7 +394,38 @@ DosCode StartSearch(const DriveState& state, SearchShared shared, std::string_vi
   return dos::kOk;
 }
 
+// A directory held for the work on its entries, registered as a search's would be.
+class HeldDirectory final : public DirectoryHold {
+ public:
+  HeldDirectory(SearchDirectories& directories, int fd) : directories_(directories), fd_(fd) {}
+  ~HeldDirectory() override {
+    directories_.Remove(fd_);
+    close(fd_);
+  }
+  HeldDirectory(const HeldDirectory&) = delete;
+  HeldDirectory& operator=(const HeldDirectory&) = delete;
+
+ private:
+  SearchDirectories& directories_;
+  int fd_;
+};
+
 }  // namespace
+
+std::unique_ptr<DirectoryHold> HostFileSystem::HoldDirectory(std::string_view directory) {
+  ResolvedPath resolved;
+  if (ResolveDosPath(state_, directory, resolved) != dos::kOk) return nullptr;
+  // O_PATH: entries are reached through it, nothing is read from the directory itself.
+  const int fd = open(resolved.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  searchDirectories_.Add(resolved.host, {fd, info.st_dev});
+  return std::make_unique<HeldDirectory>(searchDirectories_, fd);
+}
 
 unsigned HostFileSystem::SearchHelpers() {
   // Three helpers and the caller: more threads than that gain little, as the lookups of one

@@ -1,5 +1,6 @@
-// The directories that running searches hold open. A walk works on the entries of the
-// directory it is reading (a delete removes them one by one); relative to the search's own
+// The directories that running searches and holds (FileSystem::HoldDirectory) keep open. A
+// walk works on the entries of the directory it is reading (a delete removes them one by one)
+// and on the marked entries of the pane's directory, which it holds; relative to the open
 // descriptor the kernel finds an entry without walking its whole path again, which is half of
 // what looking at a file and removing it costs, and the call acts on exactly the directory the
 // names came from, as rm does, even if a directory of the path is renamed meanwhile.
