@@ -8,33 +8,22 @@
 # reported once at start and stays as it was.
 # Usage: close_request.sh FENRIK CLOSE-WINDOW FENRIK-TOOL
 set -euo pipefail
-fenrik=$(realpath "$1")
-closer=$(realpath "$2")
-tool=$(realpath "$3")
-here=$(dirname "$(realpath "$0")")
+source "$(dirname "$(realpath "$0")")/session_lib.sh"
+take_paths fenrik closer tool -- "$@"
+need_commands xprop openbox wmctrl
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for command in xvfb-run xdotool xwininfo xprop openbox wmctrl; do
-  command -v "$command" >/dev/null || fail "$command fehlt (scripts/install-deps.sh)"
-done
-
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+# The read-only Fenrik.CFG must become removable again.
+writable_again() { chmod -R u+w "$work"; }
+new_work writable_again
 mkdir -p "$work/Daten/Unter"
 for i in $(seq 40); do echo inhalt > "$work/Daten/brief$i.txt"; done
-printf '[Laufwerke]\nC=%s\n' "$work" > "$work/Fenrik.INI"
-cat > "$work/config.json" <<'JSON'
+write_ini C="$work"
+build_config "$work/start.cfg" <<'JSON'
 {"banks": [{"name": "Probe-Bank"}], "activePane": 1,
  "panes": [{"path": "C:\\Daten"}, {"path": "C:\\Daten\\Unter"}]}
 JSON
-"$tool" config-build "$work/config.json" "$work/start.cfg" || fail "config-build"
 
 cat > "$work/session.sh" <<'SESSION'
-#!/usr/bin/env bash
-set -uo pipefail
-fenrik=$1 closer=$2 tool=$3 work=$4 supp=$5
-source "$6"
-cd "$work"
 
 # One start named $1: the information dialog closed with Enter, then the close request alone
 # ($2 "request") or after a Space ($2 "key"), sent by the closer or by wmctrl ($3 "wmctrl").
@@ -42,7 +31,7 @@ run_once() {
   local label=$1 how=$2 sender=${3:-closer} info main
   cp start.cfg Fenrik.CFG
   local inode
-  inode=$(stat -c %i Fenrik.CFG)
+  inode=$(inode_of Fenrik.CFG)
   start_fenrik
   info=$(wait_for "Fenrik-Information" 60) || fail "$label: no information dialog"
   if [ "$label" = "wm-1" ]; then check_dialog_frame "$info"; fi
@@ -53,17 +42,18 @@ run_once() {
     xdotool key --clearmodifiers space
     sleep 0.3
   fi
-  if [ "$sender" = wmctrl ]; then wmctrl -i -c "$main"; else "$closer" "$main"; fi
-  # Handled means the window is gone; the end of the process may take a while longer under
-  # the sanitizers (the leak check at exit).
-  gone_within "$main" 3 || fail "$label: the close request was not handled within 3 s"
-  ended_within 60 || fail "$label: fenrik did not end after its window was gone"
-  wait "$pid" || fail "$label: fenrik ended with status $?"
-  [ "$(stat -c %i Fenrik.CFG)" != "$inode" ] || fail "$label: Fenrik.CFG was not saved"
-  "$tool" config-dump Fenrik.CFG > dump.json || fail "$label: the saved file is unreadable"
-  for expected in '"activePane": 1' '"path": "C:\\Daten"' '"path": "C:\\Daten\\Unter"'; do
-    grep -qF "$expected" dump.json || fail "$label: the saved file lacks $expected"
-  done
+  if [ "$sender" = wmctrl ]; then wmctrl -i -c "$main"; else send_close "$label"; fi
+  closed_at_once "$label"
+  expect_saved_since "$inode" Fenrik.CFG "$label"
+  dump_config "$label.json"
+  expect_in_dump "$label.json" '"activePane": 1' '"path": "C:\\Daten"' '"path": "C:\\Daten\\Unter"'
+}
+
+# Handled means the window is gone within 3 s; the end of the process may take a while
+# longer under the sanitizers (the leak check at exit).
+closed_at_once() {
+  gone_within "$main" 3 || fail "$1: the close request was not handled within 3 s"
+  await_end 60 "$1"
 }
 
 # A modal dialog's frame: a size the user cannot change and nothing to maximise.
@@ -96,28 +86,14 @@ done
 cp start.cfg Fenrik.CFG
 chmod 444 Fenrik.CFG
 start_fenrik
-notice=$(wait_for "Fenrik-Information" 60) || fail "read-only: no notice"
-press_enter_on "$notice" || fail "read-only: Enter did not close the notice"
-info=$(wait_for "Fenrik-Information" 60 "$notice") || fail "read-only: no information dialog"
-press_enter_on "$info" || fail "read-only: Enter did not close the information dialog"
-main=$(wait_for "Fenrik Version 1.3" 30) || fail "read-only: no main window"
+reach_main_window_after_notice read-only
 [ -z "$(wait_for "Fenrik-Information" 1)" ] || fail "read-only: a third message"
 wmctrl -i -c "$main"
-gone_within "$main" 3 || fail "read-only: the close request was not handled within 3 s"
-ended_within 60 || fail "read-only: fenrik did not end after its window was gone"
-wait "$pid" || fail "read-only: fenrik ended with status $?"
+closed_at_once read-only
 cmp -s Fenrik.CFG start.cfg || fail "read-only: Fenrik.CFG was changed"
 kill "$manager" 2>/dev/null
 exit 0
 SESSION
 
-status=0
-# A random first display number keeps parallel test runs from racing for the same one.
-xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
-  bash "$work/session.sh" "$fenrik" "$closer" "$tool" "$work" "$here/lsan.supp" \
-  "$here/session_lib.sh" || status=$?
-if [ "$status" -ne 0 ]; then
-  cat "$work/fenrik.log" >&2 || true
-  fail "the session ended with status $status"
-fi
+run_session
 echo "e2e: every close request ended fenrik at once; the active pane and the read-only file held"

@@ -6,18 +6,12 @@
 # were, with nothing created behind the link.
 # Usage: hostile_start.sh FENRIK CLOSE-WINDOW
 set -euo pipefail
-fenrik=$(realpath "$1")
-closer=$(realpath "$2")
-here=$(dirname "$(realpath "$0")")
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for command in xvfb-run xdotool xwininfo; do
-  command -v "$command" >/dev/null || fail "$command fehlt (scripts/install-deps.sh)"
-done
+source "$(dirname "$(realpath "$0")")/session_lib.sh"
+take_paths fenrik closer -- "$@"
+need_commands
 [ "$(id -u)" -eq 0 ] || { echo "e2e: skipped, giving a link to another user needs root"; exit 0; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+new_work
 mkdir -m 1777 "$work/shared"
 mkdir -m 700 "$work/private"
 mkfifo "$work/shared/Fenrik.INI"
@@ -25,32 +19,15 @@ ln -s "$work/private/Fenrik.CFG" "$work/shared/Fenrik.CFG"
 chown -h 65534:65534 "$work/shared/Fenrik.CFG"
 
 cat > "$work/session.sh" <<'SESSION'
-#!/usr/bin/env bash
-set -uo pipefail
-fenrik=$1 closer=$2 work=$3 supp=$4
-source "$5"
 cd "$work/shared"
 start_fenrik
 # The FIFO would have blocked the start before any window: the notice must come.
-notice=$(wait_for "Fenrik-Information" 60) || fail "no notice: the start hung or nothing was reported"
-press_enter_on "$notice" || fail "Enter did not close the notice"
-info=$(wait_for "Fenrik-Information" 60 "$notice") || fail "no information dialog"
-press_enter_on "$info" || fail "Enter did not close the information dialog"
-main=$(wait_for "Fenrik Version 1.3" 30) || fail "no main window"
-"$closer" "$main" || fail "close request not sent"
-ended_within 10 || fail "the close request was not handled"
-wait "$pid" || fail "fenrik ended with status $?"
+reach_main_window_after_notice
+close_and_wait 10
 exit 0
 SESSION
 
-status=0
-xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
-  bash "$work/session.sh" "$fenrik" "$closer" "$work" "$here/lsan.supp" "$here/session_lib.sh" ||
-  status=$?
-if [ "$status" -ne 0 ]; then
-  cat "$work/shared/fenrik.log" >&2 || true
-  fail "the session ended with status $status"
-fi
+run_session --log "$work/shared/fenrik.log"
 [ -p "$work/shared/Fenrik.INI" ] || fail "Fenrik.INI is no FIFO any more"
 [ -L "$work/shared/Fenrik.CFG" ] || fail "the planted Fenrik.CFG link was replaced"
 [ "$(stat -c %u "$work/shared/Fenrik.CFG")" = 65534 ] || fail "the link changed owner"

@@ -5,33 +5,20 @@
 # reading still runs), the window must already show more than its bare background.
 # Usage: paint_before_load.sh FENRIK WINDOW-SHOT FENRIK-TOOL
 set -euo pipefail
-fenrik=$(realpath "$1")
-shot=$(realpath "$2")
-tool=$(realpath "$3")
-here=$(dirname "$(realpath "$0")")
+source "$(dirname "$(realpath "$0")")/session_lib.sh"
+take_paths fenrik shot tool -- "$@"
+need_commands
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for command in xvfb-run xdotool xwininfo; do
-  command -v "$command" >/dev/null || fail "$command fehlt (scripts/install-deps.sh)"
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+new_work
 mkdir -p "$work/Gross"
 (cd "$work/Gross" && seq -f 'datei%06g.dat' 1 50000 | xargs touch)
-printf '[Laufwerke]\nC=%s\n' "$work" > "$work/Fenrik.INI"
-cat > "$work/config.json" <<'JSON'
+write_ini C="$work"
+build_config <<'JSON'
 {"banks": [{"name": "Probe-Bank"}], "panes": [{"path": "C:\\Gross"}, {"path": "C:\\Gross"}]}
 JSON
-"$tool" config-build "$work/config.json" "$work/Fenrik.CFG" || fail "config-build"
-rm "$work/config.json"
 
 cat > "$work/session.sh" <<'SESSION'
-#!/usr/bin/env bash
-set -uo pipefail
-fenrik=$1 shot=$2 work=$3 supp=$4
-source "$5"
-cd "$work"
+shot=$1
 start_fenrik
 painted=no
 for _ in $(seq 1200); do  # at most about two minutes
@@ -46,20 +33,11 @@ for _ in $(seq 1200); do  # at most about two minutes
   sleep 0.05
 done
 [ "$painted" = yes ] || fail "the window stayed unpainted while the panes were read"
-info=$(wait_for "Fenrik-Information" 120) || fail "no information dialog"
-press_enter_on "$info" || fail "Enter did not close the information dialog"
-wait_for "Fenrik Version 1.3" 30 > /dev/null || fail "no main window"
+reach_main_window 120
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exit 0
 SESSION
 
-status=0
-xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
-  bash "$work/session.sh" "$fenrik" "$shot" "$work" "$here/lsan.supp" "$here/session_lib.sh" \
-  || status=$?
-if [ "$status" -ne 0 ]; then
-  cat "$work/fenrik.log" >&2 || true
-  fail "the session ended with status $status"
-fi
+run_session "$shot"
 echo "e2e: the window was painted before the panes were read"
