@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A pane's listing (search, sort, one line per entry) beside a single-threaded C program
 # doing readdir, fstatat, a sort by name and one formatted line per entry
-# (bench/listing_floor.c), in CPU time of the whole process and in wall time, at 100,000
+# (bench/listing_floor.c), and beside its form that also reads each entry's user.DOSATTRIB
+# once (the least the stored hidden and system bits cost: "floor + attributes"), in CPU time
+# of the whole process and in wall time, at 100,000
 # entries and on a directory of /usr/bin's size (1,800 entries, a tenth of them links), and
 # on /usr/bin itself; a reload at 100,000 entries and also the first listing of the directory;
 # and the heap bytes a listed entry costs.
@@ -59,19 +61,26 @@ report() {
         if (r[i] < lo_r) lo_r = r[i]; if (r[i] > hi_r) hi_r = r[i]
         if (c[i] < lo_c) lo_c = c[i]; if (c[i] > hi_c) hi_c = c[i]
       }
-      printf "%s: CPU %.2fx (%.2f-%.2f), wall %.2fx (%.2f-%.2f), median (range) of %d runs; %s\n", title, median(c, n), lo_c, hi_c, median(r, n), lo_r, hi_r, n, goal
+      printf "%s: CPU %.2fx (%.2f-%.2f), wall %.2fx (%.2f-%.2f), median (range) of %d runs%s\n", title, median(c, n), lo_c, hi_c, median(r, n), lo_r, hi_r, n, goal == "" ? "" : "; " goal
     }'
 }
 
 echo "100,000 entries:"
 measure '/large' "$work/large" "$work/small" > "$work/large.txt"
 report "100,000 entries, reload" PaneListing/large FloorListing/large "goal: CPU <= 1.2x" < "$work/large.txt"
-report "100,000 entries, first listing" PaneFirstListing/large FloorListing/large "no goal" < "$work/large.txt" | tail -n 1
+report "100,000 entries, first listing" PaneFirstListing/large FloorListing/large "goal: CPU <= 1.2x" < "$work/large.txt" | tail -n 1
+report "100,000 entries, floor + attributes beside the floor" FloorAttributesListing/large FloorListing/large "what the rule costs" < "$work/large.txt" | tail -n 1
+report "100,000 entries, reload beside floor + attributes" PaneListing/large FloorAttributesListing/large "" < "$work/large.txt" | tail -n 1
+report "100,000 entries, first listing beside floor + attributes" PaneFirstListing/large FloorAttributesListing/large "" < "$work/large.txt" | tail -n 1
 echo "/usr/bin-sized, 1,800 entries:"
-measure '/small' "$work/large" "$work/small" | report "1,800 entries" PaneListing/small FloorListing/small "goal: wall <= 1.0x"
+measure '/small' "$work/large" "$work/small" > "$work/small.txt"
+report "1,800 entries" PaneListing/small FloorListing/small "goal: wall <= 1.0x" < "$work/small.txt"
+report "1,800 entries beside floor + attributes" PaneListing/small FloorAttributesListing/small "" < "$work/small.txt" | tail -n 1
 if [ -d /usr/bin ]; then
   echo "/usr/bin itself, $(ls -f /usr/bin | wc -l) entries:"
-  measure '/small' "$work/large" /usr/bin | report "/usr/bin" PaneListing/small FloorListing/small "goal: wall <= 1.0x"
+  measure '/small' "$work/large" /usr/bin > "$work/usr-bin.txt"
+  report "/usr/bin" PaneListing/small FloorListing/small "goal: wall <= 1.0x" < "$work/usr-bin.txt"
+  report "/usr/bin beside floor + attributes" PaneListing/small FloorAttributesListing/small "" < "$work/usr-bin.txt" | tail -n 1
 fi
 FENRIK_FLOOR_LARGE="$work/large" "$build/bench/listing_floor_bench" --benchmark_format=csv \
   --benchmark_filter=PaneMemory 2>/dev/null |

@@ -11,6 +11,9 @@ extern "C" {
  * again; the number of lines, 0 when the directory cannot be read. Call tzset() first. */
 size_t listing_floor_run(const char *path);
 
+/* listing_floor_run, also reading each entry's user.DOSATTRIB once. */
+size_t listing_floor_run_attributes(const char *path);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,6 +1,8 @@
 // A pane's listing (read through the search, sort, one line per entry: ReloadPane without
 // the screen) beside the floor of listing_floor.c, a single-threaded C program doing
-// readdir, fstatat, a sort by name and one formatted line per entry. Both run in this
+// readdir, fstatat, a sort by name and one formatted line per entry, and beside its second
+// form that also reads each entry's user.DOSATTRIB once (what the hidden and system bits
+// kept there cost at the least). All run in this
 // process one after the other, timed in wall time and in the CPU time of the whole process
 // (every thread), on a directory of 100,000 entries and on one of /usr/bin's size: a reload
 // (what a pane does after every command) and, at 100,000, the first listing of the directory.
@@ -98,6 +100,16 @@ void FloorListing(benchmark::State& state, const std::string& (*directory)()) {
   state.counters["entries"] = static_cast<double>(lines);
 }
 
+void FloorAttributesListing(benchmark::State& state, const std::string& (*directory)()) {
+  tzset();
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    lines = listing_floor_run_attributes(directory().c_str());
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["entries"] = static_cast<double>(lines);
+}
+
 // The heap a first load of a pane holds per entry: its DirEntry (with the list's spare
 // capacity), its line, and what the file system keeps of the listing for the next one.
 void PaneMemory(benchmark::State& state) {
@@ -129,9 +141,13 @@ BENCHMARK_CAPTURE(PaneFirstListing, large, kLarge)
     ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(FloorListing, large, kLarge)
     ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(FloorAttributesListing, large, kLarge)
+    ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(PaneListing, small, kSmall)
     ->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(FloorListing, small, kSmall)
+    ->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(FloorAttributesListing, small, kSmall)
     ->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(PaneMemory)->Iterations(3);
 
