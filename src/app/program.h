@@ -59,6 +59,8 @@ struct ShellState {
   // The file as read at start: what the program does not use itself (the two skipped strings,
   // the bytes after the layout) is written back unchanged.
   ConfigFile loadedConfig;
+  // The user asked to close the window while a walk ran; honoured when the walk has ended.
+  bool closeRequested = false;
 };
 
 class MainWindowEvents;

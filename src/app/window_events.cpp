@@ -30,6 +30,8 @@ void MainWindowEvents::onCommand(Handle control, Notification notification,
       if (const int pane = PaneOfList(control); pane >= 0) ListSelectionChanged(pane);
       break;
   }
+  // A close that came while the command's walk ran is carried out now that the walk is over.
+  if (program_.shell.closeRequested && !program_.panes.walkRunning) onClose();
 }
 
 void MainWindowEvents::onSize(int, int) {
@@ -37,9 +39,16 @@ void MainWindowEvents::onSize(int, int) {
 }
 
 void MainWindowEvents::onClose() {
-  if (program_.panes.walkRunning) {
-    return;  // the walk works on the window's lists; "Abbruch" ends it first
+  if (program_.panes.waitingForProgram) {
+    return;  // the window stays while a started program is awaited
   }
+  if (program_.panes.walkRunning) {
+    // The walk works on the window's lists: the window closes as soon as the walk has ended.
+    program_.shell.closeRequested = true;
+    return;
+  }
+  program_.shell.closeRequested = false;
+  if (program_.shell.mainWindow == kNoHandle) return;
   ConfigSaveHook(program_);
   program_.windows.destroyWindow(program_.shell.mainWindow);
 }

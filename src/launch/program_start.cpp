@@ -95,9 +95,11 @@ void WaitForProgramEnd(LaunchContext& context, ProcessId program) {
   // does during a walk; a wait inside a walk finds it set already.
   const bool held = context.panes.walkRunning;
   context.panes.walkRunning = true;
+  context.panes.waitingForProgram = true;
   while (context.processes.IsRunning(program)) {
     context.panes.windows.pumpExcludingInput(kWaitSliceMs);
   }
+  context.panes.waitingForProgram = false;
   context.panes.walkRunning = held;
   RefreshFreeSpace(context.panes);  // the program may have filled or emptied the disk
 }

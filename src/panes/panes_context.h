@@ -33,6 +33,9 @@ struct PanesContext {
   // the main window's event routing must ignore command buttons meanwhile, so that no
   // command changes the list under the walk or starts a second walk.
   bool walkRunning = false;
+  // True while the wait for a started program runs (walkRunning is set too). A close request
+  // meanwhile is ignored, not kept for later as during a walk.
+  bool waitingForProgram = false;
   ProgressWindow progress;
   // While a walk's operation runs on an entry met within a walked directory, that entry as
   // the walk's search found it with every attribute (a walk with WalkOptions::fullEntries or

@@ -2,6 +2,8 @@
 // configures it, and what arrives while a walk runs is ignored.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "program_fixture.h"
 
 namespace fenrik {
@@ -54,6 +56,27 @@ TEST_F(ActionButtonsTest, ClicksDuringAWalkAreIgnored) {
   windows_.queueDialog("Input", {DialogAction::Type(101, "neu"), DialogAction::Ok()});
   windows_.clickButton(Button(0, 1));
   EXPECT_TRUE(temp_.Exists("neu"));
+}
+
+// A close request that arrives while the walk runs is not lost: the walk finishes its work and
+// then the window closes as any close does, with the configuration saved.
+TEST_F(ActionButtonsTest, ACloseDuringAWalkClosesTheWindowWhenTheWalkHasEnded) {
+  program().panes.monotonicMilliseconds = [now = std::int64_t{0}]() mutable {
+    return now += 1000;
+  };
+  std::remove(temp_.Path("Fenrik.CFG").c_str());
+  windows_.setLineSelected(controls().lists[0], LineOf(0, "d"), true);
+  windows_.queueDialog("Ask", {DialogAction::Ok()});
+  bool openDuringTheWalk = false;
+  windows_.atPump(2, [this] { windows_.closeMainWindow(); });
+  windows_.atPump(4, [&] { openDuringTheWalk = windows_.mainWindow() != kNoHandle; });
+  windows_.clickButton(Button(0, 0));
+  EXPECT_TRUE(openDuringTheWalk);
+  EXPECT_FALSE(temp_.Exists("d")) << "the walk did all its work";
+  EXPECT_EQ(windows_.mainWindow(), kNoHandle);
+  EXPECT_EQ(windows_.quitCode(), 0);
+  EXPECT_TRUE(temp_.Exists("Fenrik.CFG")) << "saved as at any close";
+  EXPECT_FALSE(program().shell.closeRequested);
 }
 
 TEST_F(ActionButtonsTest, ARightClickConfiguresAndTheWindowShowsTheNewCaption) {

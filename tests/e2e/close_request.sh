@@ -5,7 +5,9 @@
 # Then the same under a window manager (openbox), where the keyboard is live: a key pressed
 # after the start goes to the active pane's list and leaves the pane named in the file active,
 # and the information dialog has a fixed dialog frame. Last, a read-only Fenrik.CFG is
-# reported once at start and stays as it was.
+# reported once at start and stays as it was. A close request while a start-up message is up
+# (the information dialog, the notice on the read-only file) is kept and carried out as soon
+# as the last message has been answered.
 # Usage: close_request.sh FENRIK CLOSE-WINDOW FENRIK-TOOL
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/session_lib.sh"
@@ -26,7 +28,9 @@ JSON
 cat > "$work/session.sh" <<'SESSION'
 
 # One start named $1: the information dialog closed with Enter, then the close request alone
-# ($2 "request") or after a Space ($2 "key"), sent by the closer or by wmctrl ($3 "wmctrl").
+# ($2 "request") or after a Space ($2 "key"), sent by the closer or by wmctrl ($3 "wmctrl"); or
+# ($2 "during-info") the close request while the information dialog is still up, which must
+# close the window as soon as the dialog has been answered.
 run_once() {
   local label=$1 how=$2 sender=${3:-closer} info main
   cp start.cfg Fenrik.CFG
@@ -35,8 +39,17 @@ run_once() {
   start_fenrik
   info=$(wait_for "Fenrik-Information" 60) || fail "$label: no information dialog"
   if [ "$label" = "wm-1" ]; then check_dialog_frame "$info"; fi
-  press_enter_on "$info" || fail "$label: Enter did not close the information dialog"
-  main=$(wait_for "Fenrik Version 1.3" 30) || fail "$label: no main window"
+  if [ "$how" = during-info ]; then
+    main=$(wait_for "Fenrik Version 1.3" 30) || fail "$label: no main window"
+    "$closer" "$main" || fail "$label: close request not sent"
+    sleep 0.5
+    shown "$info" || fail "$label: the information dialog went with the close request"
+    shown "$main" || fail "$label: the window went while the information dialog was up"
+    press_enter_on "$info" || fail "$label: Enter did not close the information dialog"
+  else
+    press_enter_on "$info" || fail "$label: Enter did not close the information dialog"
+    main=$(wait_for "Fenrik Version 1.3" 30) || fail "$label: no main window"
+  fi
   if [ "$how" = key ]; then
     xdotool windowfocus --sync "$main" 2>/dev/null || true
     xdotool key --clearmodifiers space
@@ -74,6 +87,7 @@ for try in 1 2 3 4; do
   # The closer, with nothing else: no window manager gives the window input on its own.
   run_once "plain-$try" request
 done
+run_once "during-info" during-info
 
 openbox > openbox.log 2>&1 &
 manager=$!
@@ -91,6 +105,23 @@ reach_main_window_after_notice read-only
 wmctrl -i -c "$main"
 closed_at_once read-only
 cmp -s Fenrik.CFG start.cfg || fail "read-only: Fenrik.CFG was changed"
+
+# The same file, closed while its notice is up: the window stays through the notice and the
+# information dialog after it, then goes as at any close.
+start_fenrik
+notice=$(wait_for "Fenrik-Information" 60) || fail "notice-close: no notice"
+main=$(wait_for "Fenrik Version 1.3" 30) || fail "notice-close: no main window"
+wmctrl -i -c "$main"
+sleep 0.5
+shown "$main" || fail "notice-close: the window went while the notice was up"
+press_enter_on "$notice" || fail "notice-close: Enter did not close the notice"
+info=$(wait_for "Fenrik-Information" 60 "$notice") || fail "notice-close: no information dialog"
+shown "$main" || fail "notice-close: the window went before the information dialog"
+press_enter_on "$info" || fail "notice-close: Enter did not close the information dialog"
+gone_within "$main" 3 || fail "notice-close: the close request was lost"
+ended_within 60 || fail "notice-close: fenrik did not end after its window was gone"
+wait "$pid" || fail "notice-close: fenrik ended with status $?"
+cmp -s Fenrik.CFG start.cfg || fail "notice-close: Fenrik.CFG was changed"
 kill "$manager" 2>/dev/null
 exit 0
 SESSION

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/qt/qt_blocked_close.h"
 #include "platform/qt/qt_boxes.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_font_mapping.h"
@@ -84,16 +85,18 @@ QtWindowSystem::QtWindowSystem()
       inputDrop_(std::make_unique<InputDrop>(*input_)),
       pacer_(std::make_unique<PaintPacer>(kPumpPaintIntervalMs)),
       wakeUps_(std::make_unique<QTimer>()),
+      closeKeeper_(std::make_unique<BlockedCloseKeeper>()),
       translator_(std::make_unique<QTranslator>()),
       widgets_(std::make_unique<Widgets>()) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   wakeUps_->setInterval(kWakeUpIntervalMs);
-  QObject::connect(wakeUps_.get(), &QTimer::timeout, [] {
+  QObject::connect(wakeUps_.get(), &QTimer::timeout, [this] {
     // The timer's own expiry does not make the loop look at the display's events; a wake-up
     // does.
     if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher()) {
       dispatcher->wakeUp();
     }
+    closeKeeper_->deliverWhenUnblocked();
   });
   QGuiApplication::setWindowIcon(FenrikIcon());  // every window of the program, boxes included
   // Without Qt's translations installed the system dialogs stay English; nothing else changes.
@@ -180,6 +183,7 @@ Handle QtWindowSystem::createMainWindow(std::string_view caption, PixelRect rect
         if (events_ != nullptr) events_->onSize(width, height);
       },
       [this] {
+        closeKeeper_->forget();  // this close is the one kept, or makes a kept one needless
         if (events_ != nullptr) events_->onClose();
       });
   window->setWindowTitle(ToQString(caption));
@@ -199,6 +203,7 @@ Handle QtWindowSystem::createMainWindow(std::string_view caption, PixelRect rect
   // Tab on the window itself (no control focused yet) goes to the first tab stop.
   window->installEventFilter(navigator_);
   widgets_->main = window;
+  closeKeeper_->watch(window);
   main_ = handle;
   widgets_->windows[handle] = Window{WindowKind::Main, ControlClass::Static, 0, window};
   window->placeFrame(rect);
@@ -250,6 +255,7 @@ void QtWindowSystem::destroyWindow(Handle window) {
   for (const Handle handle : owned) discard(handle);
   discard(main_);
   wakeUps_->stop();
+  closeKeeper_->watch(nullptr);
   widgets_->main = nullptr;  // a new main window may be made while this one awaits deletion
   main_ = kNoHandle;
   navigator_ = nullptr;

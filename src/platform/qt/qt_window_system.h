@@ -15,7 +15,9 @@
 //
 // While the main window exists, every loop is woken at least every 100 ms: the X connection can
 // leave an event it has already read (a close request, a click) unhandled until the display
-// sends the next one, so without the wake-ups a close could wait for the mouse to move.
+// sends the next one, so without the wake-ups a close could wait for the mouse to move. A close
+// request that a modal dialog or message box blocked is kept and carried out by the first
+// wake-up after the last modal window has gone (qt_blocked_close.h).
 //
 // This header includes no Qt header, so it brings none of Qt's keyword macros ("slots",
 // "signals", "emit") into the files that include it.
@@ -35,6 +37,7 @@ class QWidget;
 
 namespace fenrik {
 
+class BlockedCloseKeeper;
 class InputDrop;
 class InputTracker;
 class KeyNavigator;
@@ -125,6 +128,7 @@ class QtWindowSystem : public WindowSystem {
   std::unique_ptr<InputDrop> inputDrop_;  // while a started program runs
   std::unique_ptr<PaintPacer> pacer_;
   std::unique_ptr<QTimer> wakeUps_;  // while the main window lives; see createMainWindow
+  std::unique_ptr<BlockedCloseKeeper> closeKeeper_;  // handed its close by the wake-ups
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<Widgets> widgets_;
   Handle next_ = 1;
