@@ -286,9 +286,10 @@ class FileSystem {
   // refuses.
   virtual DosCode CreateDirectory(std::string_view path) = 0;
 
-  // Removes an empty directory; a symbolic link to a directory is removed itself. Codes: 3 no
-  // such directory, 5 not empty, not a directory, a mount point or refused, 16 it is the
-  // current directory of its drive.
+  // Removes an empty directory; a symbolic link to a directory is removed itself, a link to a
+  // file or a dangling one is no directory and stays. Codes: 3 no such directory, 5 not empty,
+  // not a directory (a file, a link to one), a drive root, a mount point or refused, 16 it is
+  // the current directory of a drive, by whatever path or drive letter it is named.
   virtual DosCode RemoveDirectory(std::string_view path) = 0;
 
   // --- File contents ----------------------------------------------------------------------

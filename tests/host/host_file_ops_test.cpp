@@ -360,6 +360,59 @@ TEST_F(HostDriveTest, DeleteAndDirectories) {
   EXPECT_DOS(dos::kCurrentDirectory, files.RemoveDirectory("T:\\new"));
 }
 
+// Removing a directory never removes a file: a link is taken for what it leads to, and only a
+// link to a directory goes (as a link; what it leads to stays).
+TEST_F(HostDriveTest, RemoveDirectoryTakesOnlyDirectoriesAndLinksToThem) {
+  temp.WriteFile("file", "kept");
+  temp.MakeDirectory("target/inner");
+  ASSERT_EQ(symlink("file", temp.Path("filelink").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", temp.Path("dangling").c_str()), 0);
+  ASSERT_EQ(symlink("target/inner", temp.Path("dirlink").c_str()), 0);
+  struct Row {
+    const char* path;
+    DosCode code;
+    const char* left;  // what must exist afterwards (relative), or nullptr
+    const char* gone;  // what must be gone afterwards, or nullptr
+  };
+  const Row rows[] = {
+      {"T:\\file", dos::kAccessDenied, "file", nullptr},
+      {"T:\\filelink", dos::kAccessDenied, "filelink", nullptr},
+      {"T:\\dangling", dos::kAccessDenied, "dangling", nullptr},
+      {"T:\\dirlink", dos::kOk, "target/inner", "dirlink"},
+  };
+  const auto present = [this](const char* relative) {
+    return std::filesystem::exists(std::filesystem::symlink_status(temp.Path(relative)));
+  };
+  for (const Row& row : rows) {
+    EXPECT_DOS(row.code, files.RemoveDirectory(row.path)) << row.path;
+    if (row.left != nullptr) EXPECT_TRUE(present(row.left)) << row.path;
+    if (row.gone != nullptr) EXPECT_FALSE(present(row.gone)) << row.path;
+  }
+  EXPECT_EQ(temp.ReadFile("file"), "kept");
+}
+
+// The current directory is refused by every name it has: through a link on the way and
+// through a second drive letter on the same root; a drive root that is itself a link stays.
+TEST_F(HostDriveTest, RemoveDirectoryRefusesTheCurrentDirectoryByAnyName) {
+  temp.MakeDirectory("base/sub");
+  ASSERT_EQ(symlink("base", temp.Path("via").c_str()), 0);
+  ASSERT_EQ(symlink(temp.Path("base").c_str(), temp.Path("rootlink").c_str()), 0);
+  DriveTable table = temp.AsDrive('T');
+  table.roots['U' - 'A'] = temp.path();
+  table.roots['V' - 'A'] = temp.Path("rootlink");
+  HostFileSystem drives{table, "", temp.path()};
+  ASSERT_DOS(dos::kOk, drives.ChangeDirectory("T:\\base\\sub"));
+  for (const char* path : {"T:\\base\\sub", "T:\\via\\sub", "U:\\base\\sub", "V:\\sub"}) {
+    EXPECT_DOS(dos::kCurrentDirectory, drives.RemoveDirectory(path)) << path;
+  }
+  EXPECT_TRUE(temp.Exists("base/sub"));
+  EXPECT_DOS(dos::kAccessDenied, drives.RemoveDirectory("V:\\"));
+  EXPECT_TRUE(std::filesystem::is_symlink(temp.Path("rootlink")));
+  ASSERT_DOS(dos::kOk, drives.ChangeDirectory("T:\\"));
+  EXPECT_DOS(dos::kOk, drives.RemoveDirectory("U:\\base\\sub"));
+  EXPECT_FALSE(temp.Exists("base/sub"));
+}
+
 TEST_F(HostDriveTest, OpenReadWriteClose) {
   FileHandle file = kNoFile;
   ASSERT_DOS(dos::kOk, files.Open("T:\\new.txt", OpenMode::kCreate, file));

@@ -98,6 +98,23 @@ bool HasDirectoryPart(std::string_view path) {
   return path.find_first_of("\\/:") != std::string_view::npos;
 }
 
+// True when directory is the current directory of some drive, by whatever path it is reached:
+// another spelling, a link on the way or a second letter on the same root all lead to the same
+// device and inode.
+bool IsACurrentDirectory(const DriveState& state, const struct stat& directory) {
+  for (std::size_t drive = 0; drive < state.table.roots.size(); ++drive) {
+    if (state.table.roots[drive].empty()) continue;
+    const std::string host =
+        HostPathOf(state.table, static_cast<int>(drive), state.currentDirectories[drive]);
+    struct stat current;
+    if (stat(host.c_str(), &current) == 0 && current.st_dev == directory.st_dev &&
+        current.st_ino == directory.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 DosCode HostFileSystem::GetAttributes(std::string_view path, std::uint8_t& attr) {
@@ -289,17 +306,22 @@ DosCode HostFileSystem::CreateDirectory(std::string_view path) {
 DosCode HostFileSystem::RemoveDirectory(std::string_view path) {
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  if (resolved.lastName.empty()) return dos::kAccessDenied;  // a root, even one that is a link
   struct stat info;
   if (lstat(resolved.host.c_str(), &info) != 0) {
     return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
   }
   if (S_ISLNK(info.st_mode)) {
+    // A link to a directory is listed as a directory and goes as a link, never followed; a
+    // link to a file or to nothing is no directory and stays.
+    struct stat target;
+    if (stat(resolved.host.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) {
+      return dos::kAccessDenied;
+    }
     return unlink(resolved.host.c_str()) == 0 ? dos::kOk : DosCodeFromErrno(errno);
   }
-  if (!S_ISDIR(info.st_mode) || resolved.lastName.empty()) return dos::kAccessDenied;
-  if (resolved.belowRoot == state_.currentDirectories[resolved.drive]) {
-    return dos::kCurrentDirectory;
-  }
+  if (!S_ISDIR(info.st_mode)) return dos::kAccessDenied;
+  if (IsACurrentDirectory(state_, info)) return dos::kCurrentDirectory;
   if (rmdir(resolved.host.c_str()) != 0) return DosCodeFromErrno(errno);
   return dos::kOk;
 }
