@@ -218,8 +218,10 @@ class FileSystem {
   // and label bits are ignored. Hidden cannot be cleared on a name that begins with '.' (no
   // error: the name keeps it hidden). Where the disk cannot store hidden, system and archive
   // (no extended attributes there), only read-only takes effect: not an error. A stored value
-  // in a form that cannot be parsed is replaced, so 0 always means the bits are stored.
-  // Codes: 2, 3 as GetAttributes; 5 the permission cannot be changed.
+  // in a form that cannot be parsed is replaced, so 0 always means the bits are stored. A
+  // link that leads nowhere keeps nothing (it has no permission of its own: read-only is 5).
+  // Codes: 2, 3 as GetAttributes; 5 the permission cannot be changed, or path is a drive
+  // root (whose attributes are never changed).
   virtual DosCode SetAttributes(std::string_view path, std::uint8_t attr) = 0;
 
   // Changes the attributes of path (a link: the file it leads to) to (old AND keep) OR set in

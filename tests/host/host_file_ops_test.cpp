@@ -229,6 +229,47 @@ TEST_F(HostDriveTest, ChangingAttributesInOneLookEqualsReadingAndSetting) {
   EXPECT_EQ(untouched, 0x77);
 }
 
+// A drive root's attributes are not the user's to change (C: may be "/"): every change is
+// refused and nothing on the root moves. A dangling link shows as a file of its own; like any
+// link it keeps no stored bits (never an error) and has no permission of its own to make
+// read-only; nothing is created where it points.
+TEST_F(HostDriveTest, AttributesOfADriveRootAndOfADanglingLink) {
+  ASSERT_EQ(symlink("nowhere", temp.Path("dangling").c_str()), 0);
+  const mode_t rootMode = Mode("");
+  const std::string rootStored = StoredValue(temp.path());
+  const std::uint8_t danglingShows = Entry("T:\\dangling").attr;
+  struct Row {
+    const char* label;
+    const char* path;
+    bool change;  // ChangeAttributes (keep 0, set attr) instead of SetAttributes (attr)
+    std::uint8_t attr;
+    DosCode code;
+  };
+  const Row rows[] = {
+      {"root, set", "T:\\", false, kAttrReadOnly | kAttrSystem, dos::kAccessDenied},
+      {"root, set nothing", "T:\\", false, 0, dos::kAccessDenied},
+      {"root, change", "T:\\", true, kAttrReadOnly | kAttrHidden, dos::kAccessDenied},
+      {"dangling, stored bits", "T:\\dangling", false, kAttrSystem | kAttrHidden, dos::kOk},
+      {"dangling, read-only", "T:\\dangling", false, kAttrReadOnly | kAttrArchive,
+       dos::kAccessDenied},
+      {"dangling, change stored bits", "T:\\dangling", true, kAttrSystem, dos::kOk},
+      {"dangling, change read-only", "T:\\dangling", true, kAttrReadOnly, dos::kAccessDenied},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    std::uint8_t changed = 0x77;
+    const DosCode code = row.change ? files.ChangeAttributes(row.path, 0, row.attr, changed)
+                                    : files.SetAttributes(row.path, row.attr);
+    EXPECT_DOS(row.code, code);
+    if (row.change && code == dos::kOk) EXPECT_EQ(int{changed}, int{danglingShows});
+    EXPECT_EQ(Mode(""), rootMode);
+    EXPECT_EQ(StoredValue(temp.path()), rootStored);
+    EXPECT_TRUE(S_ISLNK(Mode("dangling")));
+    EXPECT_FALSE(temp.Exists("nowhere"));
+    EXPECT_EQ(int{Entry("T:\\dangling").attr}, int{danglingShows});
+  }
+}
+
 TEST_F(HostDriveTest, ReadOnlyIsEnforcedEvenForRoot) {
   temp.WriteFile("ro", "keep");
   chmod(temp.Path("ro").c_str(), 0444);

@@ -128,13 +128,32 @@ DosCode HostFileSystem::GetAttributes(std::string_view path, std::uint8_t& attr)
   return dos::kOk;
 }
 
+namespace {
+
+// A link that leads nowhere shows as a file of its own (see DescribeEntry). A link keeps no
+// stored bits, which is never an error, and has no permission of its own, so only read-only
+// cannot be had: the code for giving it the read-only bit wanted.
+bool IsDanglingLink(const EntryAt& entry) {
+  struct stat own;
+  return fstatat(entry.directoryFd, entry.name, &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISLNK(own.st_mode);
+}
+DosCode DanglingLinkAttributes(std::uint8_t wanted) {
+  return (wanted & kAttrReadOnly) != 0 ? dos::kAccessDenied : dos::kOk;
+}
+
+}  // namespace
+
 DosCode HostFileSystem::SetAttributes(std::string_view path, std::uint8_t attr) {
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  if (const DosCode code = RefuseDriveRoot(resolved)) return code;  // C: may be "/"
   const EntryAt entry = Locate(searchDirectories_, resolved);
   struct stat info;
   if (fstatat(entry.directoryFd, entry.name, &info, 0) != 0) {
-    return DosCodeForPath(errno, resolved.host);
+    const int error = errno;
+    if (error == ENOENT && IsDanglingLink(entry)) return DanglingLinkAttributes(attr);
+    return DosCodeForPath(error, resolved.host);
   }
   return WriteAttributes(resolved, entry, info, attr, nullptr);
 }
@@ -144,15 +163,25 @@ DosCode HostFileSystem::ChangeAttributes(std::string_view path, std::uint8_t kee
   constexpr std::uint8_t kChangeable = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  if (const DosCode code = RefuseDriveRoot(resolved)) return code;  // C: may be "/"
   const EntryAt entry = Locate(searchDirectories_, resolved);
+  const bool dotName = resolved.lastName[0] == '.';
   // The mode and the stored value are read once each and serve both the old attributes and
   // the writing of the new ones.
   struct stat info;
   if (fstatat(entry.directoryFd, entry.name, &info, 0) != 0) {
-    return DosCodeForPath(errno, resolved.host);
+    const int error = errno;
+    if (error == ENOENT && IsDanglingLink(entry)) {
+      const std::uint8_t shown = ComposeAttributes(false, false, dotName, std::nullopt);
+      if (const DosCode code = DanglingLinkAttributes(((shown & keep) | set) & kChangeable)) {
+        return code;
+      }
+      attr = shown;  // nothing else of it can change
+      return dos::kOk;
+    }
+    return DosCodeForPath(error, resolved.host);
   }
   const bool directory = S_ISDIR(info.st_mode);
-  const bool dotName = !resolved.lastName.empty() && resolved.lastName[0] == '.';
   const StoredDosValue stored = ReadStoredDosValue(resolved.host);
   const std::uint8_t old =
       ComposeAttributes(directory, (info.st_mode & S_IWUSR) == 0, dotName, stored.Word());
