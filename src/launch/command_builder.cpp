@@ -84,13 +84,26 @@ void ExpandTemplate(LaunchContext& context, const ActionButton& button, ProgramC
 }
 
 // "Arbeitsverz. ist Progr.verz.": the program's directory becomes the current directory and
-// the command begins with the program's bare name.
+// the command begins with the program's bare name. A program named by a host path is entered
+// on the drive that holds it; on no drive it keeps its whole path and starts in its own host
+// directory.
 void EnterProgramDirectory(LaunchContext& context, ProgramCallRun& run) {
   std::string& line = run.commandLine;
+  run.programHostDirectory.clear();
   const std::size_t end = FirstArgumentEnd(line);
   const std::vector<std::string> first = SplitCommandLine(std::string_view(line).substr(0, end));
   if (first.empty()) return;
-  const SplitPath program = PathSplit(first.front());
+  std::string named = first.front();
+  if (named.front() == '/') {
+    std::string dosForm;
+    if (!context.panes.files.HostToDos(named, dosForm)) {
+      const std::size_t slash = named.find_last_of('/');
+      run.programHostDirectory = slash == 0 ? "/" : named.substr(0, slash);
+      return;
+    }
+    named = std::move(dosForm);
+  }
+  const SplitPath program = PathSplit(named);
   if (program.directory.empty()) return;
   context.panes.files.ChangeDirectory(program.directory);
   const std::string bare = QuoteArgument(program.name);

@@ -35,6 +35,9 @@ struct ProgramCallRun {
   bool firstInsert = true;                    // nothing inserted at insertPosition yet
   // A missing program is reported once per call, not once for each of a thousand entries.
   bool notFoundReported = false;
+  // The host directory of a program named by a host path on no drive, where it starts when
+  // its button has "Arbeitsverz. ist Progr.verz." on; empty otherwise.
+  std::string programHostDirectory;
 };
 
 // The step for one entry (a full DOS path): prompts as the button says, adds the entry to

@@ -73,7 +73,9 @@ void StartPendingCommand(LaunchContext& context, const ActionButton& button, Pro
   if (arguments.empty()) return;
 
   ProgramStart start;
-  if (files.DosToHost(files.CurrentDirectory(), start.workingDirectory) != dos::kOk) {
+  if (!run.programHostDirectory.empty() && button.workDirIsFileDir == 0) {
+    start.workingDirectory = run.programHostDirectory;  // a program on no drive
+  } else if (files.DosToHost(files.CurrentDirectory(), start.workingDirectory) != dos::kOk) {
     start.workingDirectory.clear();
   }
   start.arguments.reserve(arguments.size());

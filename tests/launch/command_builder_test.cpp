@@ -190,6 +190,36 @@ TEST_F(BuilderTest, TemplatesAndSwitches) {
   }
 }
 
+// "Arbeitsverz. ist Progr.verz." holds for a program named by its host path too ('@' in the
+// template stands for the drive's host root): on a drive it is entered there like a DOS path;
+// on no drive the program keeps its whole path and starts in its own directory.
+TEST_F(BuilderTest, AProgramNamedByItsHostPathStartsInItsDirectory) {
+  const BuilderRow rows[] = {
+      {"on the drive", "@/TOOLS/VIEW.EXE #D", "PassAllFiles CallRepeatedly WorkDirIsProgramDir",
+       {kA, kB}, {0, 0}, {{"VIEW.EXE", "@/DOC/A.TXT", "@/DOC/B.TXT"}}, "@/TOOLS"},
+      {"quoted, with a space", "\"@/MY DIR/MY VIEW\" -a #D", "PassOneFile WorkDirIsProgramDir",
+       {kA}, {1}, {{"MY VIEW", "-a", "@/DOC/A.TXT"}}, "@/MY DIR"},
+      {"in the drive's root", "@/VIEW.EXE #D", "PassOneFile WorkDirIsProgramDir", {kA}, {1},
+       {{"VIEW.EXE", "@/DOC/A.TXT"}}, "@"},
+      {"on no drive", "/usr/bin/env #D", "PassOneFile WorkDirIsProgramDir", {kA}, {1},
+       {{"/usr/bin/env", "@/DOC/A.TXT"}}, "/usr/bin"},
+      {"on no drive, without the switch", "/usr/bin/env #D", "PassOneFile", {kA}, {1},
+       {{"/usr/bin/env", "@/DOC/A.TXT"}}, "@"},
+  };
+  for (const BuilderRow& row : rows) {
+    recorder_.starts.clear();
+    ASSERT_EQ(files_->ChangeDirectory("C:\\"), dos::kOk);
+    std::string commandTemplate = row.commandTemplate;
+    if (const std::size_t at = commandTemplate.find('@'); at != std::string::npos) {
+      commandTemplate.replace(at, 1, temp_.path());
+    }
+    const ActionButton button = MakeButton(commandTemplate, row.switches);
+    EXPECT_EQ(Run(button, row.entries), row.results) << row.name;
+    EXPECT_EQ(Starts(), row.starts) << row.name;
+    EXPECT_EQ(WorkingDirectory(), row.workingDirectory) << row.name;
+  }
+}
+
 TEST_F(BuilderTest, OtherPaneDirectoryWithSpacesStaysOneArgument) {
   SetPath(1, "C:\\MY DIR");
   Run(MakeButton("CP #D #2", "PassOneFile"), {kA});
