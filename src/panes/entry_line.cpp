@@ -35,9 +35,15 @@ std::size_t AppendSize(std::string& out, const DirEntry& entry) {
     out += "   (Dir)";
     return 8;
   }
-  const std::string digits = FormatDecimal(static_cast<std::uint64_t>(entry.size), 8, ' ');
-  out += digits;
-  return digits.size();
+  // FormatDecimal(size, 8, ' ') without a string of its own: a listing formats one per entry.
+  char digits[20];
+  std::size_t count = 0;
+  for (auto value = static_cast<std::uint64_t>(entry.size); count == 0 || value != 0; value /= 10) {
+    digits[sizeof digits - ++count] = static_cast<char>('0' + value % 10);
+  }
+  if (count < 8) out.append(8 - count, ' ');
+  out.append(digits + sizeof digits - count, count);
+  return std::max<std::size_t>(count, 8);
 }
 
 void AppendDate(std::string& out, std::uint32_t packed) {

@@ -18,9 +18,11 @@ int CompareBytes(std::string_view a, std::string_view b) {
 
 // Names hold no NUL byte, so a shorter name padded with zeros still sorts first.
 std::uint64_t Prefix(std::string_view text) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, text.data(), std::min<std::size_t>(text.size(), sizeof bytes));
   std::uint64_t prefix = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
-    prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  for (const unsigned char byte : bytes) {
+    prefix = prefix << 8 | byte;
   }
   return prefix;
 }
@@ -71,16 +73,13 @@ std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const S
   if (proper.dirsFirst && proper.filesFirst) {
     proper.dirsFirst = proper.filesFirst = false;
   }
-  // The keys sit side by side in one array, so the sort never chases an entry; each entry
-  // moves once afterwards.
+  // The keys sit side by side in one array of 16-byte records, so the sort moves little and
+  // never chases an entry while the names differ in their first 8 bytes (most do); only
+  // entries that tie there are looked at, by their index.
   struct Key {
-    std::uint32_t kind;  // 0 sorts first
+    std::uint64_t prefix;  // the base name's first 8 bytes, big-endian; 0 when not by name
+    std::uint32_t kind;    // 0 sorts first
     std::uint32_t index;
-    std::uint64_t prefix;  // the base name's first 8 bytes, big-endian: most names differ there
-    std::string_view base;
-    std::string_view extension;
-    std::int64_t size;
-    std::uint32_t time;
   };
   std::vector<Key> sortKeys;
   sortKeys.reserve(entries.size());
@@ -89,27 +88,16 @@ std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const S
     const std::uint32_t kind = proper.dirsFirst    ? !entry.IsDir()
                                : proper.filesFirst ? entry.IsDir()
                                                    : 0;
-    sortKeys.push_back({kind, i, Prefix(entry.BaseName()), entry.BaseName(), entry.Extension(),
-                        entry.size, entry.time});
+    sortKeys.push_back({proper.byName ? Prefix(entry.BaseName()) : 0, kind, i});
   }
   std::sort(sortKeys.begin(), sortKeys.end(), [&](const Key& a, const Key& b) {
     if (a.kind != b.kind) {
       return a.kind < b.kind;
     }
-    if (proper.byName && a.prefix != b.prefix) {
+    if (a.prefix != b.prefix) {
       return a.prefix < b.prefix;
     }
-    int result = proper.byName ? CompareBytes(a.base, b.base) : 0;
-    if (result == 0 && proper.byExt) {
-      result = CompareBytes(a.extension, b.extension);
-    }
-    if (result == 0 && proper.bySize) {
-      result = CompareValues(a.size, b.size);
-    }
-    if (result == 0 && proper.byDate) {
-      result = CompareDosTimes(a.time, b.time);
-    }
-    return result < 0;
+    return CompareByKeys(entries[a.index], entries[b.index], proper) < 0;
   });
   std::vector<std::uint32_t> order;
   order.reserve(entries.size());

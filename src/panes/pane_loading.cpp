@@ -1,6 +1,7 @@
 // Reading a directory into a pane and moving a pane to another directory.
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "panes/panes_context.h"
 #include "panes/shown_names.h"
@@ -34,7 +35,7 @@ DosCode ReadEntries(FileSystem& files, PaneState& pane, std::string_view directo
   }
   do {
     if (filter.Accepts(result.name, result.attr, result.time)) {
-      pane.entries.push_back(MakeEntry(result));
+      pane.entries.push_back(MakeEntry(std::move(result)));
     }
   } while (search->FindNext(result) == dos::kOk);
   // Each entry goes to the front of the list, so the list holds the directory's order

@@ -1,6 +1,7 @@
 #include "panes/pane_state.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace fenrik {
 
@@ -30,14 +31,30 @@ bool AcceptEntry(const PaneState& pane, const SearchResult& result) {
   return EntryFilter(pane.filter, pane.filterOn).Accepts(result.name, result.attr, result.time);
 }
 
-DirEntry MakeEntry(const SearchResult& result) {
-  DirEntry entry;
-  SetEntryName(entry, result.name);
+namespace {
+
+void TakeData(DirEntry& entry, const SearchResult& result) {
   entry.attr = result.attr;
   entry.time = result.time;
   entry.size = result.size;
   entry.isLink = result.isLink;
   entry.isMountPoint = result.isMountPoint;
+}
+
+}  // namespace
+
+DirEntry MakeEntry(const SearchResult& result) {
+  DirEntry entry;
+  SetEntryName(entry, result.name);
+  TakeData(entry, result);
+  return entry;
+}
+
+DirEntry MakeEntry(SearchResult&& result) {
+  DirEntry entry;
+  entry.name = std::move(result.name);
+  entry.extPos = ExtensionPosition(entry.name);
+  TakeData(entry, result);
   return entry;
 }
 

@@ -64,6 +64,8 @@ void AttachWindows(PaneState& pane, Handle pathField, Handle list, Handle infoFi
 bool AcceptEntry(const PaneState& pane, const SearchResult& result);
 
 DirEntry MakeEntry(const SearchResult& result);
+// The same, taking over result's name instead of copying it (reading a directory).
+DirEntry MakeEntry(SearchResult&& result);
 
 // Puts a new entry at the front of the list. O(n); reading a directory does not use it. Not
 // for a walk's operation: it moves every line's entry.

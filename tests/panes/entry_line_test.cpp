@@ -26,6 +26,8 @@ TEST(FormatEntryLine, Columns) {
   const DirEntry longName =
       Entry("archive.tar.gz", kAttrArchive | kAttrHidden | kAttrSystem, 123456789, march93);
   const DirEntry umlaut = Entry("\xc3\x84rger.txt", 0, 0, march93);
+  const DirEntry eightDigits = Entry("E", 0, 12345678, march93);
+  const DirEntry huge = Entry("H", 0, 5'000'000'000, march93);
   struct Row {
     const char* label;
     const DirEntry& entry;
@@ -40,6 +42,9 @@ TEST(FormatEntryLine, Columns) {
       {"padding counts characters", umlaut, "NE", "\xc3\x84rger    txt"},
       {"unknown letters still separate", readme, "NxE", "README    TXT"},
       {"repeated letters in full", readme, "GG", "    1234     1234"},
+      {"an empty file", umlaut, "G", "       0"},
+      {"eight digits fill the column", eightDigits, "GA", "12345678 ------"},
+      {"beyond 4 GiB the size pushes its line", huge, "GA", "5000000000 ------"},
       {"empty order", readme, "", ""},
   };
   for (const Row& row : rows) {

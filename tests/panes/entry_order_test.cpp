@@ -112,6 +112,48 @@ TEST(SortEntryList, SizesBeyondFourGigabytes) {
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"SMALL", "BIG"}));
 }
 
+// The sort decides most pairs by the first 8 bytes of the base names alone and looks at
+// the entries only where those tie: names that share long beginnings, names shorter than 8
+// bytes, bytes above 0x7F, and equal base names told apart by extension, size or date must
+// all come out in the order CompareEntries gives, under every combination of keys.
+TEST(SortEntryList, AgreesWithCompareEntriesWhereNamesShareTheirBeginning) {
+  const char* const bases[] = {"x86_64-linux-gnu-gcc", "x86_64-linux-gnu-g++", "x86_64-l",
+                               "x86_64-", "x86_64-linux", "a", "", "Ãrger-lang",
+                               "Ãrger", "Abcdefgh", "abcdefgh", "abcdefghi"};
+  const char* const extensions[] = {"", "txt", "TXT", "tar", "t"};
+  std::mt19937 random(11);
+  std::vector<DirEntry> input;
+  for (int i = 0; i < 1500; ++i) {
+    std::string name = bases[random() % std::size(bases)];
+    const char* extension = extensions[random() % std::size(extensions)];
+    if (*extension != '\0') name = name + "." + extension;
+    if (name.empty()) name = ".";
+    input.push_back(Entry(name.c_str(), random() % 4 == 0 ? kAttrDirectory : kAttrArchive,
+                          random() % 3, PackDosDateTime({1990 + int(random() % 3), 1, 1, 0, 0, 0})));
+  }
+  const SortKeys keySets[] = {
+      {},
+      {false, false, true, false, false, false},
+      {false, true, true, true, false, true},
+      {true, false, false, true, true, false},
+      {false, false, true, true, true, true},
+  };
+  for (const SortKeys& keys : keySets) {
+    std::vector<DirEntry> entries = input;
+    const std::vector<std::uint32_t> order = SortEntryList(entries, keys);
+    ASSERT_EQ(order.size(), input.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      ASSERT_EQ(entries[i].name, input[order[i]].name) << "entry " << i << " is not where it came from";
+    }
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+      ASSERT_LE(CompareEntries(entries[i - 1], entries[i], keys), 0)
+          << "keys " << keys.dirsFirst << keys.filesFirst << keys.byName << keys.byExt
+          << keys.bySize << keys.byDate << ": \"" << entries[i - 1].name << "\" before \""
+          << entries[i].name << "\"";
+    }
+  }
+}
+
 // With both kind switches on the comparison is no order; the sort must still end, keep every
 // entry and order by the other keys.
 TEST(SortEntryList, BothKindSwitchesOnStillSorts) {
