@@ -192,6 +192,43 @@ TEST_F(HostDriveTest, EntriesCarryAttributesDateAndSize) {
   EXPECT_EQ(inDir[0].attr & kAttrHidden, 0) << "\".\" and \"..\" are not hidden";
 }
 
+// A listing reads a stored value with a small buffer first and a longer one again in full:
+// values of every length up to the largest known form show their bits, as the attribute
+// query does, and one larger than that counts as none.
+TEST_F(HostDriveTest, StoredValuesOfEveryLengthShowTheirBits) {
+  const auto zeroPadded = [](std::size_t length) {  // "0x000...06": hidden and system
+    return "0x" + std::string(length - 3, '0') + "6";
+  };
+  struct Row {
+    const char* name;
+    std::string stored;
+    std::uint8_t attr;
+  };
+  const Row rows[] = {
+      {"short", "0x6", kAttrHidden | kAttrSystem},
+      {"short-nul", std::string("0x6\0", 4), kAttrHidden | kAttrSystem},
+      {"l127", zeroPadded(127), kAttrHidden | kAttrSystem},
+      {"l128", zeroPadded(128), kAttrHidden | kAttrSystem},
+      {"l129", zeroPadded(129), kAttrHidden | kAttrSystem},
+      {"l300", zeroPadded(300), kAttrHidden | kAttrSystem},
+      {"l512", zeroPadded(512), kAttrHidden | kAttrSystem},
+      {"l513", zeroPadded(513), kAttrArchive},
+  };
+  for (const Row& row : rows) {
+    const std::string path = temp.WriteFile(row.name);
+    ASSERT_EQ(setxattr(path.c_str(), kDosAttribName, row.stored.data(), row.stored.size(), 0), 0)
+        << row.name;
+  }
+  std::map<std::string, std::uint8_t> listed;
+  for (const SearchResult& found : Search("T:\\*.*")) listed[found.name] = found.attr;
+  for (const Row& row : rows) {
+    EXPECT_EQ(listed[row.name], row.attr) << row.name;
+    std::uint8_t attr = 0;
+    ASSERT_DOS(dos::kOk, files.GetAttributes(std::string("T:\\") + row.name, attr)) << row.name;
+    EXPECT_EQ(attr, row.attr) << row.name << ": the attribute query";
+  }
+}
+
 TEST_F(HostDriveTest, ReservedCharactersRoundTripAndAreOperatedOnExactly) {
   const std::string host = "a\\b:c*d";
   temp.WriteFile(host, "exact");

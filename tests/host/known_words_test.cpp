@@ -141,6 +141,45 @@ TEST(KnownWords, ALinkKeepsTheValueOfTheFileItLeadsTo) {
   close(fd);
 }
 
+// Only regular files and directories can carry a value; a listing reads none for a FIFO or
+// a link to one, and keeps "none" for it. A file put in its place under the same name is a
+// new inode with a new ctime: its value is read, not the FIFO's "none" taken.
+TEST(KnownWords, EntriesThatCannotCarryAValueShowNoneAndTheirSuccessorsTheirOwn) {
+  TempDir temp;
+  ASSERT_EQ(mkfifo(temp.Path("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo(temp.Path(".hidden-fifo").c_str(), 0444), 0);
+  ASSERT_EQ(symlink("fifo", temp.Path("fifolink").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", temp.Path("dangling").c_str()), 0);
+  const int fd = open(temp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct Row {
+    const char* name;
+    std::uint8_t attr;
+    bool keeps;  // what was read may be taken by the next listing
+  } const rows[] = {
+      {"fifo", kAttrArchive, true},
+      {".hidden-fifo", kAttrArchive | kAttrHidden | kAttrReadOnly, true},
+      {"fifolink", kAttrArchive, true},
+      {"dangling", kAttrArchive, false},
+  };
+  for (const Row& row : rows) {
+    const Described described = Describe(fd, temp.path(), nullptr, LLONG_MAX, row.name);
+    EXPECT_EQ(described.attr, row.attr) << row.name;
+    EXPECT_EQ(described.learned.inode != 0, row.keeps) << row.name;
+    EXPECT_EQ(described.learned.Word(), std::nullopt) << row.name;
+  }
+
+  const Described fifo = Describe(fd, temp.path(), nullptr, LLONG_MAX, "fifo");
+  KnownWords known(KnownWords::Clocks::Now());
+  known.Add(fifo.learned);
+  known.Seal();
+  ASSERT_EQ(unlink(temp.Path("fifo").c_str()), 0);
+  Store(temp.WriteFile("fifo", "x"), "0x6");
+  EXPECT_EQ(Describe(fd, temp.path(), &known, LLONG_MAX, "fifo").attr,
+            kAttrHidden | kAttrSystem);
+  close(fd);
+}
+
 #ifdef FENRIK_HAS_GETXATTRAT_NUMBER
 // Where the kernel cannot read a value relative to the open directory, it is read by the
 // directory's path. A directory moved away during its listing, and another one put under

@@ -42,15 +42,16 @@ struct XattrArgs {
 // The value of the entry hostName of the source's directory or, when target is a
 // descriptor (O_PATH), of the file it stands for: the kernel reads an O_PATH descriptor's
 // values only through its name in /proc.
-ssize_t ReadValueAt(AttributeSource& source, const char* hostName, int target, char* buffer) {
+ssize_t ReadValueAt(AttributeSource& source, const char* hostName, int target, char* buffer,
+                    std::size_t size) {
   if (target >= 0) {
     char path[40];
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", target);
-    return getxattr(path, kDosAttribName, buffer, kValueMax);
+    return getxattr(path, kDosAttribName, buffer, size);
   }
 #if defined(__x86_64__) || defined(__aarch64__)
   if (source.relativeCall) {
-    XattrArgs args{reinterpret_cast<std::uintptr_t>(buffer), kValueMax, 0};
+    XattrArgs args{reinterpret_cast<std::uintptr_t>(buffer), static_cast<std::uint32_t>(size), 0};
     const long length =
         syscall(kGetxattratCall, source.directoryFd, hostName, 0, kDosAttribName, &args,
                 sizeof args);
@@ -66,8 +67,13 @@ ssize_t ReadValueAt(AttributeSource& source, const char* hostName, int target, c
   if (path.size() >= PATH_MAX) {
     path = "/proc/self/fd/" + std::to_string(source.directoryFd) + "/" + hostName;
   }
-  return getxattr(path.c_str(), kDosAttribName, buffer, kValueMax);
+  return getxattr(path.c_str(), kDosAttribName, buffer, size);
 }
+
+// The kernel clears a buffer of the size asked for on every read. The text form and Samba's
+// blobs take well under this, so a listing asks for this much first and reads a longer value
+// again in full.
+constexpr std::size_t kFirstRead = 128;
 
 // ownFileSystem: the entry lies on the directory's file system itself (no mount point, not
 // reached through a link), so that its refusal speaks for its neighbours too. settled: the
@@ -78,7 +84,8 @@ std::optional<std::uint32_t> StoredWord(AttributeSource& source, const char* hos
   settled = false;
   if (!source.supported) return {};
   char buffer[kValueMax];
-  const ssize_t length = ReadValueAt(source, hostName, target, buffer);
+  ssize_t length = ReadValueAt(source, hostName, target, buffer, kFirstRead);
+  if (length < 0 && errno == ERANGE) length = ReadValueAt(source, hostName, target, buffer, kValueMax);
   if (length < 0) {
     // ENODATA: no value; EPERM: links and FIFOs cannot carry user attributes; EOPNOTSUPP:
     // the whole file system cannot (ramfs), so the rest of the directory is not asked.
@@ -136,6 +143,18 @@ std::optional<std::uint32_t> CurrentWord(AttributeSource& source, const char* ho
   const bool wasSupported = source.supported;
   const bool wanted =
       learned != nullptr && keepable && wasSupported && seconds < source.trustedBefore;
+  // Only regular files and directories can carry user attributes; for every other kind the
+  // kernel answers "none" without looking, so the read is left out (a listing of /dev would
+  // pay a path walk per device for it). A dangling link shows as itself and is read through
+  // as before: what it leads to may appear at any moment.
+  if ((info.stx_mask & STATX_TYPE) != 0 && !S_ISREG(info.stx_mode) && !S_ISDIR(info.stx_mode) &&
+      !S_ISLNK(info.stx_mode)) {
+    if (wanted) {
+      *learned = KnownWord::Make(info.stx_ino, seconds, nanoseconds, std::nullopt)
+                     .value_or(KnownWord{});
+    }
+    return {};
+  }
   const int target = wanted && isLink ? OpenLookedAtTarget(source, hostName, info) : -1;
   bool settled = false;
   std::optional<std::uint32_t> word = StoredWord(source, hostName, target, ownFileSystem, settled);
