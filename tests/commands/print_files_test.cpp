@@ -304,5 +304,41 @@ TEST_F(CupsWithoutDefaultTest, NoDefaultPrinterLeavesTheFirstFileMarked) {
   EXPECT_TRUE(cups_.JobTitles().empty());
 }
 
+// A scheduler that is down: the first file's job is the only one tried, the refusal is told
+// once and every file stays marked for another try.
+using DownSchedulerTest = CommandFixture;
+TEST_F(DownSchedulerTest, AnUnreachableSchedulerIsToldOnceAndStopsTheWalk) {
+  UnreachableCups down;
+  TempDir spool;
+  temp_.WriteFile("Fenrik.INI", "[windows]\nDevice=Laser,HPPCL,LPT1:\n");
+  CupsPrinter cups(temp_.Path("Fenrik.INI"), spool.path());
+  int jobs = 0;
+  class Counting final : public PrinterService {
+   public:
+    Counting(PrinterService& inner, int& jobs) : inner_(inner), jobs_(jobs) {}
+    std::string DefaultPrinter() override { return inner_.DefaultPrinter(); }
+    std::unique_ptr<PrintJob> StartJob(std::string_view name, std::string_view port,
+                                       std::string_view title) override {
+      ++jobs_;
+      return inner_.StartJob(name, port, title);
+    }
+
+   private:
+    PrinterService& inner_;
+    int& jobs_;
+  } counting(cups, jobs);
+  context_->services.printer = &counting;
+  tree_.File("TEXTE/eins", "1").File("TEXTE/zwei", "2").File("TEXTE/drei", "3");
+  Load(0, "C:\\TEXTE");
+  MarkNames(0, {"eins", "zwei", "drei"});
+  const std::vector<std::string> order = Names(0);
+  RunAction(kPrint);
+  EXPECT_EQ(jobs, 1);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Der Drucker Laser hat den Auftrag für " +
+                                                 order[0] + " nicht angenommen."});
+  EXPECT_EQ(MarkedNames(0).size(), 3u);
+  EXPECT_TRUE(std::filesystem::is_empty(spool.path()));
+}
+
 }  // namespace
 }  // namespace fenrik

@@ -90,6 +90,29 @@ PrivateCups::~PrivateCups() {
   cupsSetServer(nullptr);
 }
 
+UnreachableCups::UnreachableCups() {
+  // A port the kernel just gave out and that nobody took again: nothing listens there.
+  int port = 9;  // discard: closed on a machine without inetd
+  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  if (probe >= 0) close(probe);
+  server_ = "127.0.0.1:" + std::to_string(port);
+  setenv("CUPS_SERVER", server_.c_str(), 1);
+  cupsSetServer(server_.c_str());
+}
+
+UnreachableCups::~UnreachableCups() {
+  unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
 bool PrivateCups::StartListener() {
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};

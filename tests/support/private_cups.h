@@ -69,4 +69,20 @@ class PrivateCups {
   std::vector<std::string> prints_;
 };
 
+// A scheduler that is down: points libcups (CUPS_SERVER) at a local port where nothing
+// listens, so every connection is refused, until destroyed. Construct it, like PrivateCups,
+// before anything starts a thread.
+class UnreachableCups {
+ public:
+  UnreachableCups();
+  ~UnreachableCups();
+  UnreachableCups(const UnreachableCups&) = delete;
+  UnreachableCups& operator=(const UnreachableCups&) = delete;
+
+  const std::string& server() const { return server_; }
+
+ private:
+  std::string server_;
+};
+
 }  // namespace fenrik
