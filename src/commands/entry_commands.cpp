@@ -107,12 +107,28 @@ std::uint8_t RenameOne(CommandContext& context, const std::string& path) {
 
 // ---- Delete ------------------------------------------------------------------------------
 
+// A directory the walk is about to empty: removed after the walk, once its contents are
+// gone; a mount point is refused then.
+std::uint8_t CollectDirectory(CommandContext& context, DirRemovalList& removals,
+                              const std::string& path) {
+  AddToRemovalList(removals, path);
+  RemoveCurrentEntry(Active(context));
+  return WalkContinue;
+}
+
 std::uint8_t DeleteOne(CommandContext& context, DirRemovalList& removals, const std::string& path) {
   FileSystem& files = context.services.files;
+  // Within a walked directory the walk's search has looked at the entry already.
+  const SearchResult* const found = context.panes.walkedEntry;
+  if (found != nullptr && (found->attr & kAttrDirectory) != 0 && !found->isLink) {
+    return CollectDirectory(context, removals, path);
+  }
   // Most entries are plain files the file system deletes at once; it refuses directories and
-  // read-only files itself, and removes a link itself. Only a refusal needs the look at the
-  // entry that decides what to do, which would otherwise cost more than the delete itself.
-  if (files.DeleteFile(path) == dos::kOk) {
+  // read-only files itself, and removes a link itself. Only a refusal needs the full look at
+  // the entry that decides what to do, which would otherwise cost more than the delete itself.
+  const DosCode first =
+      found != nullptr ? files.DeleteFoundFile(path, *found) : files.DeleteFile(path);
+  if (first == dos::kOk) {
     RemoveCurrentEntry(Active(context));
     return WalkContinue;
   }
@@ -122,10 +138,7 @@ std::uint8_t DeleteOne(CommandContext& context, DirRemovalList& removals, const 
     return WalkStopKeepMark;
   }
   if ((entry.attr & kAttrDirectory) != 0 && !entry.isLink) {
-    // Removed after the walk, once its contents are gone; a mount point is refused then.
-    AddToRemovalList(removals, path);
-    RemoveCurrentEntry(Active(context));
-    return WalkContinue;
+    return CollectDirectory(context, removals, path);
   }
   // A link is removed itself. The attributes it shows are those of what it points to, which
   // the delete neither asks about nor changes.
@@ -236,7 +249,8 @@ void DeleteCommand(CommandContext& context) {
       {.applyToFiles = true,
        .applyToDirs = true,
        .recurse = true,
-       .progressDelayMs = kTreeWalkProgressDelayMs},
+       .progressDelayMs = kTreeWalkProgressDelayMs,
+       .readOnlyEntries = true},
       "Löschen");
   // What the delete left (a read-only file kept, the entry of a failure, what the walk did not
   // reach after Cancel, a directory that could not be removed) keeps its mark, so that the

@@ -42,20 +42,27 @@ void OpenProgressWhenDue(Walk& walk) {
   OpenProgress(walk.context, walk.title);
 }
 
+// What the walk's search of a directory gives of each entry.
+enum class Found { Names, ReadOnly, Full };
+
 // Searches pattern for the walk: with every attribute where the filter or the operation needs
-// them, otherwise names and kinds only.
-DosCode SearchWalked(Walk& walk, const std::string& pattern, bool full, SearchResult& result,
+// them, with read-only bits where the operation asks for those, otherwise names and kinds
+// only.
+DosCode SearchWalked(Walk& walk, const std::string& pattern, Found found, SearchResult& result,
                      std::unique_ptr<DirectorySearch>& search) {
-  return full || walk.filter.Active()
-             ? walk.context.files.FindFirst(pattern, kAttrAll, result, search)
-             : walk.context.files.FindFirstNames(pattern, result, search);
+  FileSystem& files = walk.context.files;
+  if (found == Found::Full || walk.filter.Active()) {
+    return files.FindFirst(pattern, kAttrAll, result, search);
+  }
+  return found == Found::ReadOnly ? files.FindFirstNamesAndReadOnly(pattern, result, search)
+                                  : files.FindFirstNames(pattern, result, search);
 }
 
 KindCounts CountAccepted(Walk& walk, const std::string& pattern) {
   KindCounts counts;
   SearchResult result;
   std::unique_ptr<DirectorySearch> search;
-  if (SearchWalked(walk, pattern, false, result, search) != dos::kOk) {
+  if (SearchWalked(walk, pattern, Found::Names, result, search) != dos::kOk) {
     return counts;
   }
   do {
@@ -69,11 +76,11 @@ KindCounts CountAccepted(Walk& walk, const std::string& pattern) {
 void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& directory);
 
 // The operation on an entry met within a walked directory, offered the search's result when
-// it holds every attribute. Returns the operation's answer.
+// it holds what the operation asked for. Returns the operation's answer.
 std::uint8_t OperateOnFound(Walk& walk, const SearchResult& result, const std::string& path,
-                            bool full) {
+                            bool offered) {
   const SearchResult* const outer = walk.context.walkedEntry;
-  walk.context.walkedEntry = full ? &result : nullptr;
+  walk.context.walkedEntry = offered ? &result : nullptr;
   const std::uint8_t answer = walk.operation(path);
   walk.goOn = (answer == WalkContinue || answer == WalkPassKeepMark) && walk.goOn;
   walk.context.walkedEntry = outer;
@@ -81,11 +88,12 @@ std::uint8_t OperateOnFound(Walk& walk, const SearchResult& result, const std::s
   return answer;
 }
 
-// One accepted entry met within a walked directory; full: the search gave every attribute.
-void WalkFound(Walk& walk, const SearchResult& result, const std::string& path, bool full) {
+// One accepted entry met within a walked directory; offered: the search gave what the
+// operation asked for.
+void WalkFound(Walk& walk, const SearchResult& result, const std::string& path, bool offered) {
   if ((result.attr & kAttrDirectory) == 0) {
     if (walk.options.applyToFiles) {
-      OperateOnFound(walk, result, path, full);
+      OperateOnFound(walk, result, path, offered);
     }
     return;
   }
@@ -95,7 +103,7 @@ void WalkFound(Walk& walk, const SearchResult& result, const std::string& path, 
   // A directory's own operation always comes before its contents.
   std::uint8_t answer = WalkContinue;
   if (walk.options.applyToDirs) {
-    answer = OperateOnFound(walk, result, path, full);
+    answer = OperateOnFound(walk, result, path, offered);
   }
   if (walk.goOn && answer != WalkPassKeepMark && Descends(result)) {
     WalkSubdirectory(walk, result.name, path);
@@ -113,10 +121,13 @@ void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& di
   SearchResult result;
   std::unique_ptr<DirectorySearch> search;
   // The walk needs of an entry only its name and kind (and, through a filter that is on, its
-  // attributes and date): unless asked for the entries in full, the operation gets a path and
-  // looks up what it needs itself.
-  const bool full = walk.options.fullEntries || walk.filter.Active();
-  const DosCode found = SearchWalked(walk, pattern, full, result, search);
+  // attributes and date): unless asked for more, the operation gets a path and looks up what
+  // it needs itself.
+  const Found detail = walk.options.fullEntries || walk.filter.Active() ? Found::Full
+                       : walk.options.readOnlyEntries                  ? Found::ReadOnly
+                                                                       : Found::Names;
+  const bool offered = detail != Found::Names;
+  const DosCode found = SearchWalked(walk, pattern, detail, result, search);
   if (found == dos::kOk) {
     do {
       if (!walk.filter.Accepts(result.name, result.attr, result.time)) {
@@ -127,7 +138,7 @@ void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& di
       walk.goOn = ShowProgress(walk.context, walk.relativePath, result.name, done.dirs, here.dirs,
                                done.files, here.files);
       // The entry whose progress reported the abort is still done; the walk ends after it.
-      WalkFound(walk, result, PathJoin(directory, result.name), full);
+      WalkFound(walk, result, PathJoin(directory, result.name), offered);
     } while (walk.goOn && search->FindNext(result) == dos::kOk);
   }
   walk.relativePath.resize(remembered);

@@ -39,6 +39,10 @@ struct WalkOptions {
   // Walked directories are searched with every attribute, and the operation finds the entry
   // it is called for in context.walkedEntry, so that it need not look the entry up again.
   bool fullEntries = false;
+  // Walked directories are searched for names, kinds and read-only bits (a delete needs no
+  // more), and the operation finds the entry so in context.walkedEntry: its directory and
+  // read-only bits, link and mount flags hold, its other attributes, date and size may be 0.
+  bool readOnlyEntries = false;
 };
 
 // Runs the walk over pane's marked lines. With a non-empty title the progress window shows and,

@@ -38,8 +38,9 @@ struct PanesContext {
   bool waitingForProgram = false;
   ProgressWindow progress;
   // While a walk's operation runs on an entry met within a walked directory, that entry as
-  // the walk's search found it with every attribute (a walk with WalkOptions::fullEntries or
-  // an active filter); null otherwise, also for the marked entries themselves.
+  // the walk's search found it: with every attribute (a walk with WalkOptions::fullEntries or
+  // an active filter), or with what WalkOptions::readOnlyEntries promises; null otherwise,
+  // also for the marked entries themselves.
   const SearchResult* walkedEntry = nullptr;
   // Milliseconds of a monotonic clock, for a progress window that opens after a delay. Empty:
   // the standard steady clock. Tests set a clock of their own.

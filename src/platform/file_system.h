@@ -196,6 +196,15 @@ class FileSystem {
     return FindFirst(pattern, kAttrAll, result, search);
   }
 
+  // FindFirstNames that also gives every entry's read-only bit: what a delete must know of a
+  // file it meets. Cheaper than FindFirst where the host can look the entries up ahead of the
+  // caller on another thread, while the caller works on those it already has. Codes as
+  // FindFirst. The default is FindFirst.
+  virtual DosCode FindFirstNamesAndReadOnly(std::string_view pattern, SearchResult& result,
+                                            std::unique_ptr<DirectorySearch>& search) {
+    return FindFirst(pattern, kAttrAll, result, search);
+  }
+
   // Holds directory open for the work on its entries that follows: while the hold (or a
   // running search of the directory) lives, the lookups, attribute and date changes and
   // deletes of its entries from the same thread go to the directory as it was when held,
@@ -283,6 +292,15 @@ class FileSystem {
   // directory of the path is missing, 5 the file is read-only, is a directory, or the disk
   // refuses.
   virtual DosCode DeleteFile(std::string_view path) = 0;
+
+  // DeleteFile for the entry found, which a running search of path's directory on this
+  // thread has just delivered: its kind and read-only bit are taken from found instead of
+  // looking at the entry again. A found directory or read-only file (not a link) gives 5 and
+  // stays. Codes as DeleteFile. The default is DeleteFile.
+  virtual DosCode DeleteFoundFile(std::string_view path, const SearchResult& found) {
+    static_cast<void>(found);
+    return DeleteFile(path);
+  }
 
   // Codes: 3 the parent directory is missing, 5 an entry of that name exists or the disk
   // refuses.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +98,44 @@ TEST_F(DeleteTest, AReadOnlyFileIsAskedAboutOnceAlsoForRoot) {
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"d"});
 }
 
+// Inside marked directories the walk's search tells the read-only files (in a directory large
+// enough for the search to look its entries up on a helper thread too); hidden and system
+// files go like any other.
+TEST_F(DeleteTest, EveryReadOnlyFileInATreeIsAskedAboutAndTheRestGoes) {
+  std::set<std::string> readOnly = {"f000", "f001", "f350", "f699"};
+  for (int i = 0; i < 700; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "f%03d", i);
+    tree_.File(std::string("d/many/") + name);
+    if (readOnly.count(name) != 0) tree_.Mode(std::string("d/many/") + name, 0444);
+  }
+  tree_.File("d/many/sub/ro").Mode("d/many/sub/ro", 0444).File("d/many/sub/.hidden");
+  tree_.File("d/x/system").File("d/x/plain");
+  const bool stored = tree_.DosAttributes("d/x/system", kAttrSystem | kAttrHidden);
+  Load(0, "C:\\");
+  MarkNames(0, {"d"});
+  Answer(true);
+  for (std::size_t i = 0; i < readOnly.size() + 1; ++i) Answer(false);
+  RunAction(14);
+
+  std::vector<std::string> asked = Questions();
+  ASSERT_FALSE(asked.empty());
+  asked.erase(asked.begin());
+  std::sort(asked.begin(), asked.end());
+  readOnly.insert("ro");
+  EXPECT_EQ(asked, std::vector<std::string>(readOnly.begin(), readOnly.end()));
+  std::vector<std::string> kept = {"d", "d/many", "d/many/sub", "d/many/sub/ro"};
+  for (const char* name : {"f000", "f001", "f350", "f699"}) {
+    kept.push_back(std::string("d/many/") + name);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Remaining(), kept) << (stored ? "" : "(no stored attributes here)");
+  std::vector<std::string> reported = ReportedNames();
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::string>{"C:\\d", "C:\\d\\many", "C:\\d\\many\\sub"}));
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"d"});
+}
+
 TEST_F(DeleteTest, LinksGoThemselvesAndWhatTheyPointToStays) {
   tree_.File("outside/kept.txt").File("outside/ro.txt").Mode("outside/ro.txt", 0444);
   tree_.Link("d/to_dir", "../outside").Link("d/to_ro", "../outside/ro.txt");
@@ -136,12 +175,13 @@ class DeleteFaultTest : public DeleteTest {
 TEST_F(DeleteFaultTest, CancelAfterAFailureInATreeLeavesExactlyTheRest) {
   tree_.File("d/a/f1").File("d/b/f2").File("d/c/f3").File("z.txt");
   Load(0, "C:\\");
-  // Deletes: d (refused: a directory), the first subdirectory (refused), its file, the second
-  // subdirectory, its file (from here every delete fails), its retry.
-  faulty_.FailFrom(FsOperation::kDeleteFile, 5, dos::kAccessDenied);
+  // Deletes: d (refused: a directory), the file of the first subdirectory, the file of the
+  // second (from here every delete fails), its retry. The subdirectories the walk met are
+  // known as such from its search and not tried as files.
+  faulty_.FailFrom(FsOperation::kDeleteFile, 3, dos::kAccessDenied);
   Delete({"d", "z.txt"});  // the failure's box is answered with Cancel
 
-  EXPECT_EQ(faulty_.Calls(FsOperation::kDeleteFile), 6) << "Cancel stopped the walk";
+  EXPECT_EQ(faulty_.Calls(FsOperation::kDeleteFile), 4) << "Cancel stopped the walk";
   const std::vector<std::string> reported = ReportedNames();
   ASSERT_EQ(reported.size(), 3u) << ::testing::PrintToString(reported);
   const std::string failed = reported[0];  // "f1", "f2" or "f3"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Creating and deleting a directory as a user does it with the keyboard: from the left list
 # Tab reaches the first row of action buttons; "Verz. erstellen" asks for the name, which is
-# typed; Home in the list marks the new directory; "Lösche" asks, and Tab and Return answer
+# typed; Home in the list marks the new directory (filled meanwhile with files, a
+# subdirectory and a link to a file beside it); "Lösche" asks, and Tab and Return answer
 # "Ja". Before that, "Neuer Name" on a file whose name is no UTF-8 (End, Home mark it), answered
 # with Return, must leave its name as it is: the text field gives such bytes back as U+FFFD.
 # Afterwards the directory must be gone, the files beside it kept, and the saved configuration
@@ -49,6 +50,12 @@ type_into "$prompt" "Neuer Ordner"
 press_until_gone "$prompt" Return "Fenrik Eingabeaufforderung" || fail "Return did not close the name prompt"
 until_within 30 test -d "$work/Arbeit/Neuer Ordner" \
   || fail "the directory was not made within 30 s; Arbeit holds: $(ls -A "$work/Arbeit")"
+# What the delete's walk then finds inside: a subdirectory of files, a hidden file and a
+# link that leads out to a file that must stay.
+mkdir "$work/Arbeit/Neuer Ordner/tief"
+for i in $(seq 1 40); do echo x > "$work/Arbeit/Neuer Ordner/tief/f$i"; done
+echo x > "$work/Arbeit/Neuer Ordner/.versteckt"
+ln -s ../bleibt.txt "$work/Arbeit/Neuer Ordner/verweis"
 
 focus_left_list
 xdotool key --clearmodifiers Home                       # marks the first line: the new directory
@@ -71,4 +78,4 @@ expect_saved_since "$inode_before"
 dump_config "$work/dump.json"
 expect_in_dump "$work/dump.json" '"caption": "Verz. erstellen"' '"caption": "Lösche"' \
   '"actionCode": 14' '"caption": "Neuer Name"' '"path": "C:\\Arbeit"' '"activePane": 0'
-echo "e2e: a directory made by its typed name and deleted with the keyboard, a Latin-1 name kept by the rename prompt; configuration saved"
+echo "e2e: a directory made by its typed name, filled, and deleted with the keyboard, a Latin-1 name kept by the rename prompt; configuration saved"

@@ -369,8 +369,10 @@ TEST_F(HostDriveTest, RenameReplacingPutsTheSourceOverAFileInOneStep) {
 
 TEST_F(HostDriveTest, DeleteAndDirectories) {
   temp.WriteFile("f");
+  temp.WriteFile("g");
   temp.MakeDirectory("full/inner");
   ASSERT_EQ(mkfifo(temp.Path("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo(temp.Path("fifo2").c_str(), 0644), 0);
   struct Row {
     const char* name;
     DosCode code;
@@ -391,11 +393,16 @@ TEST_F(HostDriveTest, DeleteAndDirectories) {
       {"create", dos::kOk, mk, "T:\\new"},
       {"remove a non-empty directory", dos::kAccessDenied, rm, "T:\\full"},
       {"remove a missing directory", dos::kPathNotFound, rm, "T:\\gone"},
+      {"remove a file", dos::kAccessDenied, rm, "T:\\g"},
+      {"remove a FIFO", dos::kAccessDenied, rm, "T:\\fifo2"},
+      {"remove the root", dos::kAccessDenied, rm, "T:\\"},
       {"remove", dos::kOk, rm, "T:\\full\\inner"},
       {"remove the emptied one", dos::kOk, rm, "T:\\full"},
   };
   for (const Row& row : rows) EXPECT_DOS(row.code, row.call(files, row.path)) << row.name;
   EXPECT_FALSE(temp.Exists("fifo"));
+  EXPECT_TRUE(temp.Exists("g"));
+  EXPECT_TRUE(temp.Exists("fifo2"));
   EXPECT_TRUE(temp.Exists("new"));
   ASSERT_DOS(dos::kOk, files.ChangeDirectory("T:\\new"));
   EXPECT_DOS(dos::kCurrentDirectory, files.RemoveDirectory("T:\\new"));

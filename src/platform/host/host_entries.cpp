@@ -322,6 +322,20 @@ DosCode HostFileSystem::DeleteFile(std::string_view path) {
   return dos::kOk;
 }
 
+DosCode HostFileSystem::DeleteFoundFile(std::string_view path, const SearchResult& found) {
+  // The search has looked at the entry a moment ago: a second look would cost a fifth of
+  // the removal. What became of it since (a directory in its place) the removal finds out.
+  if (!found.isLink && (found.attr & (kAttrDirectory | kAttrReadOnly)) != 0) {
+    return dos::kAccessDenied;
+  }
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  if (const DosCode code = RefuseDriveRoot(resolved)) return code;
+  const EntryAt entry = Locate(searchDirectories_, resolved);
+  if (unlinkat(entry.directoryFd, entry.name, 0) != 0) return DosCodeForPath(errno, resolved.host);
+  return dos::kOk;
+}
+
 DosCode HostFileSystem::CreateDirectory(std::string_view path) {
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;

@@ -4,6 +4,7 @@
 //   host_file_system.cpp  construction, drives, current directories, labels, host paths
 //   host_search.cpp       FindFirst and the search object
 //   worker_pool.cpp       the helper threads of the searches
+//   look_ahead.cpp        the helper that looks a walk's entries up ahead of it
 //   search_directories.h  the directories running searches hold open, for work on their entries
 //   host_entries.cpp      attributes, file dates by path, rename, delete, directories, links
 //   host_files.cpp        open, read, write, close, file times
@@ -29,6 +30,7 @@
 #include "platform/host/entry_info.h"
 #include "platform/host/host_copy.h"
 #include "platform/host/host_paths.h"
+#include "platform/host/look_ahead.h"
 #include "platform/host/search_directories.h"
 #include "platform/host/worker_pool.h"
 
@@ -64,6 +66,8 @@ class HostFileSystem final : public FileSystem {
                     std::unique_ptr<DirectorySearch>& search) override;
   DosCode FindFirstNames(std::string_view pattern, SearchResult& result,
                          std::unique_ptr<DirectorySearch>& search) override;
+  DosCode FindFirstNamesAndReadOnly(std::string_view pattern, SearchResult& result,
+                                    std::unique_ptr<DirectorySearch>& search) override;
   std::unique_ptr<DirectoryHold> HoldDirectory(std::string_view directory) override;
   DosCode GetAttributes(std::string_view path, std::uint8_t& attr) override;
   DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
@@ -74,6 +78,7 @@ class HostFileSystem final : public FileSystem {
   DosCode Rename(std::string_view oldPath, std::string_view newPath) override;
   DosCode RenameReplacing(std::string_view oldPath, std::string_view newPath) override;
   DosCode DeleteFile(std::string_view path) override;
+  DosCode DeleteFoundFile(std::string_view path, const SearchResult& found) override;
   DosCode CreateDirectory(std::string_view path) override;
   DosCode RemoveDirectory(std::string_view path) override;
   DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) override;
@@ -129,6 +134,7 @@ class HostFileSystem final : public FileSystem {
   WorkerPool pool_{SearchHelpers()};
   KnownWordsCache knownWords_;
   SearchDirectories searchDirectories_;  // what the operations on their entries work relative to
+  LookAhead lookAhead_;  // the helper of the searches for names, kinds and read-only bits
 
   static unsigned SearchHelpers();
 };

@@ -19,6 +19,7 @@
 #include "platform/host/entry_info.h"
 #include "platform/host/errno_map.h"
 #include "platform/host/host_file_system.h"
+#include "platform/host/look_ahead.h"
 #include "platform/host/search_directories.h"
 #include "util/dos_date.h"
 
@@ -46,6 +47,9 @@ class EndedSearch final : public DirectorySearch {
 enum class Detail {
   Full,            // everything a listing shows
   NamesAndKinds,   // name, directory bit, link and mount flags (FindFirstNames)
+  // Those and the read-only bit (FindFirstNamesAndReadOnly): every entry but "." and ".."
+  // is looked at, ahead of the caller on the look-ahead helper.
+  NamesKindsReadOnly,
 };
 
 // A plain file, FIFO, socket or device: no directory, no link, no mount point. Its kind is
@@ -83,15 +87,17 @@ bool CtimeVouches(int directoryFd) {
 // of the directory read and whose ctime still vouches for them (KnownWords), and leaves its
 // own for the next: a reload after a command then costs one lookup per entry, not two.
 // Results still come in the directory's order. For names and kinds only, plain files need
-// no lookup at all.
+// no lookup at all. For names, kinds and read-only bits the batch goes to the look-ahead
+// helper, which describes entries while the caller works on those before them.
 class HostSearch final : public DirectorySearch {
  public:
   HostSearch(WorkerPool& pool, KnownWordsCache& cache, SearchDirectories& directories,
-             DIR* directory, std::string directoryPath, std::string pattern, std::uint8_t mask,
-             bool driveRoot, Detail detail)
+             LookAhead& lookAhead, DIR* directory, std::string directoryPath,
+             std::string pattern, std::uint8_t mask, bool driveRoot, Detail detail)
       : pool_(pool),
         cache_(cache),
         directories_(directories),
+        lookAhead_(lookAhead),
         directory_(directory),
         pattern_(std::move(pattern)),
         matchAll_(MatchesEveryName(pattern_)),
@@ -100,8 +106,10 @@ class HostSearch final : public DirectorySearch {
         detail_(detail) {
     source_.directoryFd = dirfd(directory);
     source_.directoryPath = std::move(directoryPath);
-    // The stored DOS attributes are no name or kind: a walk for those reads none.
-    if (detail_ == Detail::NamesAndKinds) source_.supported = false;
+    // The stored DOS attributes are no name, kind or read-only bit: a walk for those reads
+    // none.
+    if (detail_ != Detail::Full) source_.supported = false;
+    leased_ = detail_ == Detail::NamesKindsReadOnly && lookAhead_.Lease();
     struct stat info;
     if (fstat(source_.directoryFd, &info) == 0) {
       device_ = info.st_dev;
@@ -122,6 +130,8 @@ class HostSearch final : public DirectorySearch {
     }
   }
   ~HostSearch() override {
+    if (ahead_ != nullptr) ahead_->Abandon();
+    if (leased_) lookAhead_.Release();
     for (const int fd : partFds_) close(fd);
     if (registered_) directories_.Remove(source_.directoryFd);
     closedir(directory_);
@@ -132,6 +142,7 @@ class HostSearch final : public DirectorySearch {
   DosCode FindNext(SearchResult& result) override {
     for (;;) {
       while (next_ < batch_.size()) {
+        if (detail_ == Detail::NamesKindsReadOnly) TakeDescription(next_);
         Pending& pending = batch_[next_++];
         if (pending.error == EACCES) return Refuse();
         // An entry that vanished since readdir saw it is simply not there any more.
@@ -194,6 +205,7 @@ class HostSearch final : public DirectorySearch {
   // can be looked at: the search fails as for any unreadable directory, instead of
   // listing it as empty.
   DosCode Refuse() {
+    AbandonAhead();
     learning_ = nullptr;
     batch_.clear();
     next_ = 0;
@@ -203,6 +215,7 @@ class HostSearch final : public DirectorySearch {
   }
 
   void Refill() {
+    AbandonAhead();
     batch_.clear();
     next_ = 0;
     while (batch_.size() < kBatch) {
@@ -226,6 +239,92 @@ class HostSearch final : public DirectorySearch {
       pending.result.name = std::move(name);
     }
     DescribeBatch();
+  }
+
+  // Describes a named entry of the directory for names, kinds and read-only bits into
+  // result; returns the errno of the look or 0.
+  static int DescribeReadOnly(AttributeSource& source, const std::string& hostName, bool dot,
+                              std::uint64_t device, SearchResult& result) {
+    if (dot) {
+      result.attr = kAttrDirectory;
+      result.time = kDosTimeMin;
+      return 0;
+    }
+    return DescribeEntry(source, hostName.c_str(), false, device, result);
+  }
+
+  // A batch as the look-ahead helper describes it: copies of what it needs of each entry,
+  // since the search may be gone before the helper notices it should stop. Its looks go to
+  // the search's directory descriptor, which is then closed or reused: the descriptions of an
+  // abandoned batch are never read, and a look changes nothing.
+  class AheadWork final : public LookAhead::Work {
+   public:
+    AheadWork(const std::vector<Pending>& batch, const AttributeSource& source,
+              std::uint64_t device)
+        : Work(batch.size()), source_(source), device_(device), entries_(batch.size()) {
+      for (std::size_t i = 0; i < batch.size(); ++i) {
+        const Pending& pending = batch[i];
+        entries_[i].hostName = pending.hostName.empty() ? pending.result.name : pending.hostName;
+        entries_[i].dot = pending.dot;
+      }
+    }
+    void DescribeOnHelper(std::size_t i) override {
+      Entry& entry = entries_[i];
+      entry.error = DescribeReadOnly(source_, entry.hostName, entry.dot, device_, entry.result);
+    }
+    // What the helper found of entry i, once ReadyForCaller(i) said so.
+    void CopyTo(std::size_t i, Pending& pending) const {
+      const Entry& entry = entries_[i];
+      pending.error = entry.error;
+      SearchResult& result = pending.result;
+      result.attr = entry.result.attr;
+      result.time = entry.result.time;
+      result.size = entry.result.size;
+      result.isLink = entry.result.isLink;
+      result.isMountPoint = entry.result.isMountPoint;
+      result.isSpecial = entry.result.isSpecial;
+    }
+
+   private:
+    struct Entry {
+      std::string hostName;
+      bool dot = false;
+      int error = 0;
+      SearchResult result;  // without the name
+    };
+    AttributeSource source_;
+    std::uint64_t device_;
+    std::vector<Entry> entries_;
+  };
+
+  // Entry i of the batch described, by the look-ahead helper or here.
+  void TakeDescription(std::size_t i) {
+    if (ahead_ != nullptr && ahead_->ReadyForCaller(i)) {
+      ahead_->CopyTo(i, batch_[i]);
+      return;
+    }
+    Pending& pending = batch_[i];
+    pending.error =
+        DescribeReadOnly(source_, pending.hostName.empty() ? pending.result.name : pending.hostName,
+                         pending.dot, device_, pending.result);
+  }
+
+  void AbandonAhead() {
+    if (ahead_ == nullptr) return;
+    ahead_->Abandon();
+    ahead_ = nullptr;
+  }
+
+  // Hands the batch just read to the look-ahead helper; whatever it has not described when
+  // FindNext comes to it, FindNext describes itself.
+  void OfferAhead() {
+    if (!leased_ || batch_.size() < 2) return;  // nothing to look at ahead of the caller
+    AttributeSource source = source_;
+    // A descriptor of its own, where a batch is large enough to pay for opening it: two
+    // threads sharing one contend for its reference count in every call.
+    if (batch_.size() >= kParallelFrom) source.directoryFd = PartFd(1);
+    ahead_ = std::make_shared<AheadWork>(batch_, source, device_);
+    lookAhead_.Offer(ahead_);
   }
 
   void DescribeRange(std::size_t from, std::size_t to, AttributeSource& source) {
@@ -262,6 +361,11 @@ class HostSearch final : public DirectorySearch {
   }
 
   void DescribeBatch() {
+    if (detail_ == Detail::NamesKindsReadOnly) {
+      OfferAhead();
+      described_ += batch_.size();
+      return;
+    }
     const unsigned parts = batch_.size() < kParallelFrom ? 1 : pool_.Width();
     const std::size_t slice = (batch_.size() + parts - 1) / parts;
     std::vector<AttributeSource> sources(parts, source_);
@@ -287,6 +391,9 @@ class HostSearch final : public DirectorySearch {
   WorkerPool& pool_;
   KnownWordsCache& cache_;
   SearchDirectories& directories_;
+  LookAhead& lookAhead_;
+  bool leased_ = false;  // this search may offer its batches to the look-ahead helper
+  std::shared_ptr<AheadWork> ahead_;  // the batch the helper describes, if any
   bool registered_ = false;
   std::shared_ptr<const KnownWords> known_;  // kept alive while the search reads from it
   std::shared_ptr<KnownWords> learning_;
@@ -341,6 +448,7 @@ struct SearchShared {
   WorkerPool& pool;
   KnownWordsCache& knownWords;
   SearchDirectories& directories;
+  LookAhead& lookAhead;
 };
 
 DosCode StartSearch(const DriveState& state, SearchShared shared, std::string_view pattern,
@@ -384,8 +492,9 @@ DosCode StartSearch(const DriveState& state, SearchShared shared, std::string_vi
     close(fd);
     return DosCodeFromErrno(error);
   }
-  auto running = std::make_unique<HostSearch>(shared.pool, shared.knownWords, shared.directories,
-                                              handle, directory.host, last, attributeMask,
+  auto running = std::make_unique<HostSearch>(shared.pool, shared.knownWords,
+                                              shared.directories, shared.lookAhead, handle,
+                                              directory.host, last, attributeMask,
                                               directory.belowRoot.empty(), detail);
   const DosCode code = running->FindNext(result);
   if (code == dos::kNoMoreFiles) return dos::kFileNotFound;
@@ -438,14 +547,20 @@ unsigned HostFileSystem::SearchHelpers() {
 DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attributeMask,
                                   SearchResult& result,
                                   std::unique_ptr<DirectorySearch>& search) {
-  return StartSearch(state_, {pool_, knownWords_, searchDirectories_}, pattern, attributeMask,
-                     Detail::Full, result, search);
+  return StartSearch(state_, {pool_, knownWords_, searchDirectories_, lookAhead_}, pattern,
+                     attributeMask, Detail::Full, result, search);
+}
+
+DosCode HostFileSystem::FindFirstNamesAndReadOnly(std::string_view pattern, SearchResult& result,
+                                                  std::unique_ptr<DirectorySearch>& search) {
+  return StartSearch(state_, {pool_, knownWords_, searchDirectories_, lookAhead_}, pattern,
+                     kAttrAll, Detail::NamesKindsReadOnly, result, search);
 }
 
 DosCode HostFileSystem::FindFirstNames(std::string_view pattern, SearchResult& result,
                                        std::unique_ptr<DirectorySearch>& search) {
-  return StartSearch(state_, {pool_, knownWords_, searchDirectories_}, pattern, kAttrAll,
-                     Detail::NamesAndKinds, result, search);
+  return StartSearch(state_, {pool_, knownWords_, searchDirectories_, lookAhead_}, pattern,
+                     kAttrAll, Detail::NamesAndKinds, result, search);
 }
 
 }  // namespace fenrik
