@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,6 +116,30 @@ TEST(CupsPrinterWithoutDefaultTest, NoDefaultDestinationAndNoProfileMeansNoPrint
   SKIP_WITHOUT_SCHEDULER(cups);
   CupsPrinter printer(temp.Path("Fenrik.INI"), temp.path());
   EXPECT_EQ(printer.DefaultPrinter(), "");
+}
+
+// A scheduler that refuses connections, and one that takes them and never answers (a hung
+// server): neither job is taken, no default printer is found, and the printer gives up within
+// its patience instead of waiting on (without one libcups waits a minute per answer, several
+// times). The bound below only tells a hang from giving up; it measures no speed.
+TEST(CupsPrinterUnreachableTest, AnUnreachableSchedulerTakesNoJobAndIsGivenUpOn) {
+  for (const auto kind : {UnreachableCups::Kind::Refusing, UnreachableCups::Kind::Silent}) {
+    const bool silent = kind == UnreachableCups::Kind::Silent;
+    SCOPED_TRACE(silent ? "silent" : "refusing");
+    UnreachableCups down(kind);
+    TempDir temp;
+    CupsPrinter printer("", temp.path(), {.connectMilliseconds = 1000, .answerSeconds = 1.0});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(printer.DefaultPrinter(), "");
+    {
+      std::unique_ptr<PrintJob> job = printer.StartJob("Laser", "LPT1:", "Fenrik [A]");
+      ASSERT_NE(job, nullptr);
+      ASSERT_TRUE(job->Write("abc", 3));
+      EXPECT_FALSE(job->Submit());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_TRUE(FilesIn(temp.path()).empty());
+  }
 }
 
 TEST(CupsPrinterTempTest, AJobCannotStartWhereNoTemporaryFileCanBeMade) {

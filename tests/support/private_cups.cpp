@@ -90,8 +90,9 @@ PrivateCups::~PrivateCups() {
   cupsSetServer(nullptr);
 }
 
-UnreachableCups::UnreachableCups() {
-  // A port the kernel just gave out and that nobody took again: nothing listens there.
+UnreachableCups::UnreachableCups(Kind kind) {
+  // A port the kernel just gave out: closed again at once nobody listens there; kept
+  // listening and never accepted, connections wait in its queue unanswered.
   int port = 9;  // discard: closed on a machine without inetd
   const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -102,13 +103,18 @@ UnreachableCups::UnreachableCups() {
       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
     port = ntohs(address.sin_port);
   }
-  if (probe >= 0) close(probe);
+  if (kind == Kind::Silent && probe >= 0 && listen(probe, 16) == 0) {
+    silent_ = probe;
+  } else if (probe >= 0) {
+    close(probe);
+  }
   server_ = "127.0.0.1:" + std::to_string(port);
   setenv("CUPS_SERVER", server_.c_str(), 1);
   cupsSetServer(server_.c_str());
 }
 
 UnreachableCups::~UnreachableCups() {
+  if (silent_ >= 0) close(silent_);
   unsetenv("CUPS_SERVER");
   cupsSetServer(nullptr);
 }

@@ -69,12 +69,14 @@ class PrivateCups {
   std::vector<std::string> prints_;
 };
 
-// A scheduler that is down: points libcups (CUPS_SERVER) at a local port where nothing
-// listens, so every connection is refused, until destroyed. Construct it, like PrivateCups,
-// before anything starts a thread.
+// A scheduler that cannot be reached: points libcups (CUPS_SERVER) at a local port until
+// destroyed. Refusing: nothing listens there, every connection is refused at once. Silent: a
+// socket listens there but never accepts, so a connection is made and no answer ever comes,
+// like a server that hangs. Construct it, like PrivateCups, before anything starts a thread.
 class UnreachableCups {
  public:
-  UnreachableCups();
+  enum class Kind { Refusing, Silent };
+  explicit UnreachableCups(Kind kind = Kind::Refusing);
   ~UnreachableCups();
   UnreachableCups(const UnreachableCups&) = delete;
   UnreachableCups& operator=(const UnreachableCups&) = delete;
@@ -83,6 +85,7 @@ class UnreachableCups {
 
  private:
   std::string server_;
+  int silent_ = -1;  // the listening socket of a Silent one
 };
 
 }  // namespace fenrik

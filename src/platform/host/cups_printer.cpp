@@ -54,10 +54,55 @@ bool ReadProfile(const std::string& path, std::string& text) {
   return true;
 }
 
+int GiveUp(http_t*, void*) { return 0; }
+
+// A connection of our own to the scheduler libcups finds (CUPS_SERVER, client.conf, the local
+// one), on which no wait lasts longer than patience allows; nullptr when it cannot be made.
+// libcups's shared connection would wait a minute for every answer that does not come.
+std::unique_ptr<http_t, void (*)(http_t*)> ConnectToScheduler(const SchedulerPatience& patience) {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              patience.connectMilliseconds, nullptr);
+  if (http != nullptr) httpSetTimeout(http, patience.answerSeconds, GiveUp, nullptr);
+  return {http, httpClose};
+}
+
+// One raw job (Print-Job, so the scheduler's filters leave the bytes alone) of the file at
+// path for the queue; true when the scheduler took it.
+bool PrintRaw(const SchedulerPatience& patience, const std::string& queue,
+              const std::string& path, const std::string& title) {
+  const auto http = ConnectToScheduler(patience);
+  if (http == nullptr) return false;
+  const std::string resource = "/printers/" + queue;
+  char uri[HTTP_MAX_URI];
+  if (httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                      ippPort(), resource.c_str()) != HTTP_URI_STATUS_OK) {
+    return false;
+  }
+  ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               "application/vnd.cups-raw");
+  // Sends the whole file before it returns, so the temporary file may go right after; frees
+  // the request.
+  ipp_t* response = cupsDoFileRequest(http.get(), request, resource.c_str(), path.c_str());
+  const bool taken = response != nullptr && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
+                     ippGetInteger(ippFindAttribute(response, "job-id", IPP_TAG_INTEGER), 0) > 0;
+  ippDelete(response);
+  return taken;
+}
+
 class CupsPrintJob final : public PrintJob {
  public:
-  CupsPrintJob(int fd, std::string path, std::string_view printerName, std::string_view title)
-      : fd_(fd), path_(std::move(path)), printerName_(printerName), title_(title) {}
+  CupsPrintJob(int fd, std::string path, std::string_view printerName, std::string_view title,
+               SchedulerPatience patience)
+      : fd_(fd),
+        path_(std::move(path)),
+        printerName_(printerName),
+        title_(title),
+        patience_(patience) {}
 
   ~CupsPrintJob() override {
     if (fd_ >= 0) close(fd_);
@@ -87,14 +132,7 @@ class CupsPrintJob final : public PrintJob {
     if (!closed) return false;
     // The scheduler refuses a document without data; an empty file prints nothing anyway.
     if (written_ == 0) return true;
-    cups_option_t* options = nullptr;
-    int count = cupsAddOption("raw", "true", 0, &options);
-    // cupsPrintFile2 sends the whole file to the scheduler before it returns, so the
-    // temporary file may go right after.
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printerName_.c_str(), path_.c_str(),
-                                   title_.c_str(), count, options);
-    cupsFreeOptions(count, options);
-    return job > 0;
+    return PrintRaw(patience_, printerName_, path_, title_);
   }
 
  private:
@@ -103,12 +141,16 @@ class CupsPrintJob final : public PrintJob {
   std::string path_;
   std::string printerName_;
   std::string title_;
+  SchedulerPatience patience_;
 };
 
 }  // namespace
 
-CupsPrinter::CupsPrinter(std::string iniPath, std::string temporaryDirectory)
-    : iniPath_(std::move(iniPath)), temporaryDirectory_(std::move(temporaryDirectory)) {}
+CupsPrinter::CupsPrinter(std::string iniPath, std::string temporaryDirectory,
+                         SchedulerPatience patience)
+    : iniPath_(std::move(iniPath)),
+      temporaryDirectory_(std::move(temporaryDirectory)),
+      patience_(patience) {}
 
 std::string CupsPrinter::DefaultPrinter() {
   std::string text;
@@ -116,7 +158,7 @@ std::string CupsPrinter::DefaultPrinter() {
     std::string device = ProfileDevice(text);
     if (!device.empty()) return device;
   }
-  return CupsDefaultDestination();
+  return CupsDefaultDestination(patience_);
 }
 
 std::unique_ptr<PrintJob> CupsPrinter::StartJob(std::string_view printerName,
@@ -131,7 +173,7 @@ std::unique_ptr<PrintJob> CupsPrinter::StartJob(std::string_view printerName,
   for (char& c : cleanTitle) {
     if (c == '\0') c = '?';
   }
-  return std::make_unique<CupsPrintJob>(fd, std::move(path), printerName, cleanTitle);
+  return std::make_unique<CupsPrintJob>(fd, std::move(path), printerName, cleanTitle, patience_);
 }
 
 std::string ProfileDevice(std::string_view iniText) {
@@ -159,8 +201,10 @@ std::string ProfileDevice(std::string_view iniText) {
   return device;
 }
 
-std::string CupsDefaultDestination() {
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+std::string CupsDefaultDestination(SchedulerPatience patience) {
+  const auto http = ConnectToScheduler(patience);
+  if (http == nullptr) return "";
+  cups_dest_t* dest = cupsGetNamedDest(http.get(), nullptr, nullptr);
   if (dest == nullptr) return "";
   const char* model = cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
   const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options);
