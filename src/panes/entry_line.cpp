@@ -1,6 +1,7 @@
 #include "panes/entry_line.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "panes/shown_names.h"
 #include "platform/drive_table.h"
@@ -25,9 +26,19 @@ std::size_t AppendPadded(std::string& out, std::string_view text, std::size_t wi
   return length;
 }
 
-void AppendTwoDigits(std::string& out, unsigned value) {
-  out += static_cast<char>('0' + value / 10 % 10);
-  out += static_cast<char>('0' + value % 10);
+// Two digits at to[0] and to[1].
+void PutTwoDigits(char* to, unsigned value) {
+  to[0] = static_cast<char>('0' + value / 10 % 10);
+  to[1] = static_cast<char>('0' + value % 10);
+}
+
+// "aa.bb.cc": the columns of dates and times, written whole (a listing appends two per entry).
+void AppendThreePairs(std::string& out, unsigned a, unsigned b, unsigned c, char separator) {
+  char text[8] = {0, 0, separator, 0, 0, separator, 0, 0};
+  PutTwoDigits(text, a);
+  PutTwoDigits(text + 3, b);
+  PutTwoDigits(text + 6, c);
+  out.append(text, sizeof text);
 }
 
 std::size_t AppendSize(std::string& out, const DirEntry& entry) {
@@ -48,20 +59,14 @@ std::size_t AppendSize(std::string& out, const DirEntry& entry) {
 
 void AppendDate(std::string& out, std::uint32_t packed) {
   const DosDateTime when = UnpackDosDateTime(packed);
-  AppendTwoDigits(out, static_cast<unsigned>(when.day));
-  out += '.';
-  AppendTwoDigits(out, static_cast<unsigned>(when.month));
-  out += '.';
-  AppendTwoDigits(out, static_cast<unsigned>(when.year % 100));
+  AppendThreePairs(out, static_cast<unsigned>(when.day), static_cast<unsigned>(when.month),
+                   static_cast<unsigned>(when.year % 100), '.');
 }
 
 void AppendTime(std::string& out, std::uint32_t packed) {
   const DosDateTime when = UnpackDosDateTime(packed);
-  AppendTwoDigits(out, static_cast<unsigned>(when.hour));
-  out += ':';
-  AppendTwoDigits(out, static_cast<unsigned>(when.minute));
-  out += ':';
-  AppendTwoDigits(out, static_cast<unsigned>(when.second));
+  AppendThreePairs(out, static_cast<unsigned>(when.hour), static_cast<unsigned>(when.minute),
+                   static_cast<unsigned>(when.second), ':');
 }
 
 void AppendAttributes(std::string& out, std::uint8_t attr) {
@@ -70,9 +75,11 @@ void AppendAttributes(std::string& out, std::uint8_t attr) {
     char letter;
   } kLetters[] = {{kAttrArchive, 'a'}, {kAttrDirectory, 'd'}, {kAttrVolumeLabel, 'v'},
                   {kAttrSystem, 's'},  {kAttrHidden, 'h'},    {kAttrReadOnly, 'r'}};
-  for (const auto& letter : kLetters) {
-    out += (attr & letter.bit) != 0 ? letter.letter : '-';
+  char text[std::size(kLetters)];
+  for (std::size_t i = 0; i < std::size(kLetters); ++i) {
+    text[i] = (attr & kLetters[i].bit) != 0 ? kLetters[i].letter : '-';
   }
+  out.append(text, sizeof text);
 }
 
 // Appends one column and returns its length in characters.
