@@ -1,5 +1,6 @@
 // Directory search on a real temporary drive: order, wildcards, masks, name mapping, links.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "platform/host/dos_attrib.h"
+#include "platform/host/host_time.h"
 
 #include "host/host_drive_fixture.h"
 
@@ -44,9 +46,16 @@ TEST_F(HostDriveTest, SearchDeliversTheDirectoryOrderWithDotEntriesBelowTheRoot)
 }
 
 TEST_F(HostDriveTest, LargeDirectoriesKeepTheirOrderAndEveryEntrysData) {
-  // More entries than one batch of the search, so its batches and threads take part.
+  // More entries than one batch of the search, so its batches and threads take part. Their
+  // times are so many and so spread that the search's store of converted times is full and
+  // its slots are taken by several times each; a few lie before 1980.
   temp.MakeDirectory("many");
-  std::map<std::string, std::pair<int, std::uint8_t>> expected;  // size, attributes
+  struct Expected {
+    int size;
+    std::uint8_t attr;
+    std::uint32_t time;
+  };
+  std::map<std::string, Expected> expected;
   for (int i = 0; i < 5000; ++i) {
     const std::string name = "f" + std::to_string(i);
     const std::string path = temp.WriteFile("many/" + name, std::string(i % 7, 'x'));
@@ -55,7 +64,10 @@ TEST_F(HostDriveTest, LargeDirectoriesKeepTheirOrderAndEveryEntrysData) {
       ASSERT_EQ(setxattr(path.c_str(), kDosAttribName, "0x4", 3, 0), 0);
       attr = kAttrSystem;
     }
-    expected[name] = {i % 7, attr};
+    const std::time_t modified = i % 500 == 0 ? 100000000 : 1700000000 + i % 1300 * 3601 + i;
+    const struct timespec times[2] = {{modified, 0}, {modified, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    expected[name] = {i % 7, attr, PackedFromHostTime(modified)};
   }
   std::vector<std::string> readdirOrder;
   for (const auto& entry : std::filesystem::directory_iterator(temp.Path("many"))) {
@@ -65,9 +77,10 @@ TEST_F(HostDriveTest, LargeDirectoriesKeepTheirOrderAndEveryEntrysData) {
   for (const SearchResult& entry : Search("T:\\many\\*.*")) {
     if (entry.name == "." || entry.name == "..") continue;
     listed.push_back(entry.name);
-    const auto& [size, attr] = expected.at(entry.name);
-    EXPECT_EQ(entry.size, size) << entry.name;
-    EXPECT_EQ(entry.attr, attr) << entry.name;
+    const Expected& data = expected.at(entry.name);
+    EXPECT_EQ(entry.size, data.size) << entry.name;
+    EXPECT_EQ(entry.attr, data.attr) << entry.name;
+    EXPECT_EQ(entry.time, data.time) << entry.name;
   }
   EXPECT_EQ(listed, readdirOrder);
 }

@@ -104,12 +104,14 @@ struct AttributeSource {
   std::int64_t trustedBefore = 0;     // a ctime (seconds) before this may vouch for a value
   std::size_t position = 0;           // of the entry described next, in the listing
   // Modification times already converted, by their seconds: entries made together share
-  // them, and the conversion (localtime_r, under a lock the threads share) is dear.
+  // them, and the conversion (localtime_r, under a lock the threads share) is dear. Room for
+  // a few hundred: the files of a system directory such as /usr/bin carry fewer than 200
+  // different times, those of one package the same.
   struct PackedTime {
     std::int64_t seconds = -1;
     std::uint32_t packed = 0;
   };
-  PackedTime packedTimes[16];
+  PackedTime packedTimes[256];
 };
 
 // Fills attr, time, size, isLink, isMountPoint and isSpecial of result for the entry hostName of the
