@@ -50,6 +50,69 @@ TEST_F(HostDriveTest, DosPathsToHostPaths) {
   EXPECT_DOS(dos::kPathNotFound, LookupEntry(files, deep, entry));
 }
 
+// Every field of a resolved path, on roots with and without a trailing '/', below the root
+// and above it, with the current directory of the drive and with the stand-in of a reserved
+// character.
+TEST(HostDrives, ResolvedPathsHoldHostPathBelowRootAndLastName) {
+  DriveState state;
+  state.table.roots[2] = "/";
+  state.table.roots[3] = "/mnt/daten";
+  state.table.roots[4] = "/srv/";
+  state.currentDrive = 3;
+  state.currentDirectories[3] = "Briefe\\2024";
+  const std::string longName(255, 'n');
+  struct Row {
+    std::string dos;
+    int drive;
+    std::string host;
+    std::string belowRoot;
+    std::string lastName;
+  };
+  const Row rows[] = {
+      {"C:\\", 2, "/", "", ""},
+      {"C:\\usr\\lib", 2, "/usr/lib", "usr\\lib", "lib"},
+      {"C:\\usr\\..", 2, "/", "", ""},
+      {"C:\\..\\usr", 2, "/usr", "usr", "usr"},  // never above the root
+      {"C:/a//b/./c/", 2, "/a/b/c", "a\\b\\c", "c"},
+      {"D:\\", 3, "/mnt/daten", "", ""},
+      {"D:\\x\\..\\..\\y", 3, "/mnt/daten/y", "y", "y"},
+      {"brief.txt", 3, "/mnt/daten/Briefe/2024/brief.txt", "Briefe\\2024\\brief.txt",
+       "brief.txt"},
+      {"..\\..\\..", 3, "/mnt/daten", "", ""},
+      {"D:..\\2025", 3, "/mnt/daten/Briefe/2025", "Briefe\\2025", "2025"},
+      {"\\top", 3, "/mnt/daten/top", "top", "top"},
+      {"E:\\", 4, "/srv/", "", ""},
+      {"E:\\www\\..\\ftp", 4, "/srv/ftp", "ftp", "ftp"},
+      {"C:\\a\xef\x80\xba" "b", 2, "/a:b", "a\xef\x80\xba" "b", "a:b"},  // U+F03A is ':'
+      {"C:\\" + longName, 2, "/" + longName, longName, longName},
+      {"C:\\" + longName + "x\\..\\ok", 2, "/ok", "ok", "ok"},  // a name taken back
+  };
+  for (const Row& row : rows) {
+    ResolvedPath resolved;
+    ASSERT_DOS(dos::kOk, ResolveDosPath(state, row.dos, resolved)) << row.dos;
+    EXPECT_EQ(resolved.drive, row.drive) << row.dos;
+    EXPECT_EQ(resolved.host, row.host) << row.dos;
+    EXPECT_EQ(resolved.belowRoot, row.belowRoot) << row.dos;
+    EXPECT_EQ(resolved.lastName, row.lastName) << row.dos;
+  }
+  const std::string bad[] = {
+      "Q:\\x",                                // no such drive
+      "C:\\" + longName + "x",                // a name over 255 bytes
+      "C:\\" + longName + "x\\y",             // also when it is not the last one
+      std::string("C:\\a\0b", 6),            // a NUL
+  };
+  for (const std::string& dos : bad) {
+    ResolvedPath resolved;
+    EXPECT_DOS(dos::kPathNotFound, ResolveDosPath(state, dos, resolved)) << dos.substr(0, 40);
+  }
+  std::string deep = "C:";
+  for (int i = 0; i < 456; ++i) deep += "\\abcdefgh";  // 4104 bytes on the host
+  ResolvedPath resolved;
+  EXPECT_DOS(dos::kPathNotFound, ResolveDosPath(state, deep, resolved)) << "over 4095 bytes";
+  EXPECT_DOS(dos::kOk, ResolveDosPath(state, deep + "\\..\\..", resolved))
+      << "back within the limit";
+}
+
 TEST(HostDrives, HostPathsTakeTheLongestRoot) {
   TempDir temp;
   DriveTable table;

@@ -1,5 +1,6 @@
 #include "platform/host/host_paths.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -24,6 +25,39 @@ void SplitComponents(std::string_view text, std::vector<std::string>& components
   }
 }
 
+// Builds out.belowRoot and out.host from the components of text, '\\' or '/' between them:
+// "." and empty components are dropped, ".." takes the last one back (none at the root).
+// Every component is appended in place, since a move of many files resolves two paths per
+// file.
+void AppendComponents(std::string_view text, const std::string& root, ResolvedPath& out) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    // By hand: find_first_of looks each character up in the set with a call of its own.
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\\' && text[end] != '/') ++end;
+    const std::string_view part = text.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (out.belowRoot.empty()) continue;
+      const std::size_t dos = out.belowRoot.rfind('\\');
+      out.belowRoot.resize(dos == std::string::npos ? 0 : dos);
+      // A host name never holds '/': the last one begins after the last '/'.
+      out.host.resize(std::max(out.host.rfind('/'), root.size()));
+      continue;
+    }
+    if (!out.belowRoot.empty()) out.belowRoot += '\\';
+    out.belowRoot += part;
+    if (out.host.back() != '/') out.host += '/';
+    // Every stand-in of a reserved character begins with the byte 0xEF.
+    if (part.find('\xEF') == std::string_view::npos) {
+      out.host += part;
+    } else {
+      out.host += DosNameToHost(part);
+    }
+  }
+}
+
 }  // namespace
 
 std::uint16_t ResolveDosPath(const DriveState& state, std::string_view dosPath,
@@ -35,25 +69,25 @@ std::uint16_t ResolveDosPath(const DriveState& state, std::string_view dosPath,
     drive = DriveIndex(dosPath[0]);
     dosPath.remove_prefix(2);
   }
-  if (state.table.roots[drive].empty()) return dos::kPathNotFound;
-  std::vector<std::string> components;
-  const bool absolute = !dosPath.empty() && (dosPath[0] == '\\' || dosPath[0] == '/');
-  if (!absolute) SplitComponents(state.currentDirectories[drive], components);
-  SplitComponents(dosPath, components);
-
+  const std::string& root = state.table.roots[drive];
+  if (root.empty()) return dos::kPathNotFound;
   out.drive = drive;
   out.belowRoot.clear();
   out.lastName.clear();
-  out.host = state.table.roots[drive];
-  for (const std::string& component : components) {
-    if (!out.belowRoot.empty()) out.belowRoot += '\\';
-    out.belowRoot += component;
-    out.lastName = DosNameToHost(component);
-    if (out.lastName.size() > kHostNameMax) return dos::kPathNotFound;
-    if (out.host.back() != '/') out.host += '/';
-    out.host += out.lastName;
-  }
+  out.host = root;
+  const bool absolute = !dosPath.empty() && (dosPath[0] == '\\' || dosPath[0] == '/');
+  if (!absolute) AppendComponents(state.currentDirectories[drive], root, out);
+  AppendComponents(dosPath, root, out);
   if (out.host.size() > kHostPathMax) return dos::kPathNotFound;
+  // Every name of the path below the root, the last one kept for the caller.
+  for (std::size_t start = root.size(); !out.belowRoot.empty() && start < out.host.size();) {
+    if (out.host[start] == '/') ++start;
+    std::size_t end = out.host.find('/', start);
+    if (end == std::string::npos) end = out.host.size();
+    if (end - start > kHostNameMax) return dos::kPathNotFound;
+    if (end == out.host.size()) out.lastName.assign(out.host, start, end - start);
+    start = end;
+  }
   return dos::kOk;
 }
 
