@@ -54,7 +54,10 @@ bool ListedAsNoDirectory(CopyRun& run, const std::string& source) {
   const PaneState& pane = run.context.panes.panes[static_cast<std::size_t>(active)];
   if (pane.current >= pane.entries.size()) return false;
   const DirEntry& entry = pane.entries[pane.current];
-  return entry.name == PathSplit(source).name && (!entry.IsDir() || entry.isLink);
+  const std::size_t slash = source.find_last_of("\\:");
+  const std::string_view name =
+      std::string_view(source).substr(slash == std::string::npos ? 0 : slash + 1);
+  return entry.name == name && (!entry.IsDir() || entry.isLink);
 }
 
 // A marked directory whose target is itself or lies inside it, by whatever names (another
@@ -328,6 +331,9 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
     workers = std::make_unique<CopyWorkers>(files, threads, 4 * threads);
   }
   run.workers = workers.get();
+  // The entries go into the target directory through it held open, as they come from the
+  // walked one: a move within one file system renames between the two descriptors.
+  const std::unique_ptr<DirectoryHold> heldTarget = files.HoldDirectory(run.targetDirectory);
   BatchWalk(
       run.context.panes, ActivePane(run.context),
       [&run](const std::string& path) { return CopyOneEntry(run, path); },

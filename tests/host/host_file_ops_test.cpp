@@ -305,7 +305,19 @@ TEST_F(HostDriveTest, RenameNeverReplaces) {
       {"T:\\one", "T:\\nodir\\x", dos::kPathNotFound},
       {"Q:\\one", "T:\\x", dos::kPathNotFound},
   };
-  for (const Row& row : rows) EXPECT_DOS(row.code, files.Rename(row.from, row.to)) << row.from;
+  // By path, and relative to the directories held open as a move's walk holds them.
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "by path");
+    std::unique_ptr<DirectoryHold> root, sub;
+    if (held) {
+      root = files.HoldDirectory("T:\\");
+      sub = files.HoldDirectory("T:\\dir\\sub");
+      ASSERT_NE(sub, nullptr);
+    }
+    for (const Row& row : rows) {
+      EXPECT_DOS(row.code, files.Rename(row.from, row.to)) << row.from << " -> " << row.to;
+    }
+  }
   EXPECT_EQ(temp.ReadFile("one"), "1");
   EXPECT_EQ(temp.ReadFile("two"), "2");
 
@@ -315,6 +327,38 @@ TEST_F(HostDriveTest, RenameNeverReplaces) {
   EXPECT_EQ(temp.ReadFile("dir/sub/eins"), "1");
   EXPECT_DOS(dos::kOk, files.Rename("T:\\dir\\sub", "T:\\moved"));
   EXPECT_EQ(temp.ReadFile("moved/eins"), "1");
+}
+
+// A move of many files renames between the walk's directory and its target, both held open:
+// relative to the two descriptors, with the rules of a rename by path, into the directories as
+// they were when held even when one of them is renamed meanwhile.
+TEST_F(HostDriveTest, RenameBetweenHeldDirectoriesKeepsEveryRule) {
+  temp.WriteFile("s/a", "a");
+  temp.WriteFile("s/b", "neu");
+  temp.WriteFile("s/c", "c");
+  temp.MakeDirectory("s/d/inner");
+  temp.WriteFile("t/b", "alt");
+  const std::unique_ptr<DirectoryHold> source = files.HoldDirectory("T:\\s");
+  const std::unique_ptr<DirectoryHold> target = files.HoldDirectory("T:\\t");
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(target, nullptr);
+  EXPECT_DOS(dos::kOk, files.Rename("T:\\s\\a", "T:\\t\\a"));
+  EXPECT_DOS(dos::kAccessDenied, files.Rename("T:\\s\\b", "T:\\t\\b")) << "never replaces";
+  EXPECT_DOS(dos::kFileNotFound, files.Rename("T:\\s\\none", "T:\\t\\none"));
+  EXPECT_DOS(dos::kAccessDenied, files.Rename("T:\\s\\d", "T:\\s\\d\\inner\\d"));
+  EXPECT_DOS(dos::kOk, files.Rename("T:\\s\\d", "T:\\t\\d"));
+  EXPECT_EQ(temp.ReadFile("t/a"), "a");
+  EXPECT_EQ(temp.ReadFile("s/b"), "neu");
+  EXPECT_EQ(temp.ReadFile("t/b"), "alt");
+  EXPECT_TRUE(temp.Exists("t/d/inner"));
+  EXPECT_FALSE(temp.Exists("s/a") || temp.Exists("s/d"));
+  // The target is renamed and another directory takes its path: the move goes on into the
+  // one it began with, as the user saw it when the walk began.
+  ASSERT_EQ(rename(temp.Path("t").c_str(), temp.Path("t2").c_str()), 0);
+  temp.MakeDirectory("t");
+  EXPECT_DOS(dos::kOk, files.Rename("T:\\s\\c", "T:\\t\\c"));
+  EXPECT_EQ(temp.ReadFile("t2/c"), "c");
+  EXPECT_FALSE(temp.Exists("t/c"));
 }
 
 TEST_F(HostDriveTest, RenameReplacingPutsTheSourceOverAFileInOneStep) {

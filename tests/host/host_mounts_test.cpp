@@ -116,6 +116,13 @@ TEST_F(HostDriveTest, AnotherFileSystemIsAMountPoint) {
   EXPECT_DOS(dos::kAccessDenied, files.RemoveDirectory("T:\\mnt"));
 
   EXPECT_DOS(dos::kNotSameDevice, files.Rename("T:\\file", "T:\\mnt\\file"));
+  {
+    // Between the two directories held open, as a move's walk holds them: the same answer.
+    const std::unique_ptr<DirectoryHold> source = files.HoldDirectory("T:\\");
+    const std::unique_ptr<DirectoryHold> target = files.HoldDirectory("T:\\mnt");
+    ASSERT_NE(target, nullptr);
+    EXPECT_DOS(dos::kNotSameDevice, files.Rename("T:\\file", "T:\\mnt\\file"));
+  }
   EXPECT_TRUE(temp.Exists("file"));
   // The copy across file systems takes the read/write path.
   ASSERT_DOS(dos::kOk, CopyWhole("T:\\file", "T:\\mnt\\file", Replace::kNever));

@@ -2,7 +2,9 @@
 // all have it.
 #include "platform/host/no_replace_rename.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -32,7 +34,15 @@ TEST(RenameWithoutReplacing, MovesButNeverReplaces) {
       {"one", "moved", 0},
       {"dir", "dir2", 0},
   };
+  // By path, and by names relative to the directory's descriptor (back again each time).
+  const int directory = open(temp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(directory, 0);
   for (const Row& row : rows) {
+    EXPECT_EQ(RenameWithoutReplacingAt(directory, row.from, directory, row.to), row.error)
+        << "at: " << row.from << " -> " << row.to;
+    if (row.error == 0) {
+      ASSERT_EQ(RenameWithoutReplacingAt(directory, row.to, directory, row.from), 0);
+    }
     EXPECT_EQ(RenameWithoutReplacing(temp.Path(row.from), temp.Path(row.to)), row.error)
         << row.from << " -> " << row.to;
   }
@@ -41,7 +51,11 @@ TEST(RenameWithoutReplacing, MovesButNeverReplaces) {
   EXPECT_FALSE(temp.Exists("one")) << "a file is moved, not copied";
   EXPECT_TRUE(temp.Exists("dir2"));
   EXPECT_EQ(RenameNoReplace(temp.Path("moved"), temp.Path("two")), EEXIST);
+  EXPECT_EQ(RenameNoReplaceAt(directory, "moved", directory, "two"), EEXIST);
+  EXPECT_EQ(RenameNoReplaceAt(directory, "moved", AT_FDCWD, temp.Path("three").c_str()), 0);
   EXPECT_EQ(temp.ReadFile("two"), "2");
+  EXPECT_EQ(temp.ReadFile("three"), "1");
+  close(directory);
 }
 
 }  // namespace

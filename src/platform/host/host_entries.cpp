@@ -95,7 +95,11 @@ DosCode WriteAttributes(const ResolvedPath& resolved, const EntryAt& entry,
 }
 
 bool HasDirectoryPart(std::string_view path) {
-  return path.find_first_of("\\/:") != std::string_view::npos;
+  // By hand: find_first_of looks each character up in the set with a call of its own.
+  for (const char c : path) {
+    if (c == '\\' || c == '/' || c == ':') return true;
+  }
+  return false;
 }
 
 // True when directory is the current directory of some drive, by whatever path it is reached:
@@ -269,7 +273,8 @@ DosCode HostFileSystem::ResolveRename(std::string_view oldPath, std::string_view
     if (const DosCode code = ResolveDosPath(state_, joined, to)) return code;
   }
   const bool root = from.lastName.empty() || to.lastName.empty();  // a root is no entry to move
-  const bool intoItself = to.host.compare(0, from.host.size() + 1, from.host + "/") == 0;
+  const bool intoItself = to.host.size() > from.host.size() && to.host[from.host.size()] == '/' &&
+                          to.host.compare(0, from.host.size(), from.host) == 0;
   if (root || intoItself) {
     const DosCode code = RenameSourceCode(from);
     return code != dos::kOk ? code : dos::kAccessDenied;
@@ -278,9 +283,16 @@ DosCode HostFileSystem::ResolveRename(std::string_view oldPath, std::string_view
 }
 
 DosCode HostFileSystem::Rename(std::string_view oldPath, std::string_view newPath) {
-  ResolvedPath from, to;
+  // Kept for the next call on the thread: a move renames one file after another, and the
+  // paths reuse the room of the last ones instead of asking the heap for it again.
+  thread_local ResolvedPath from, to;
   if (const DosCode code = ResolveRename(oldPath, newPath, from, to)) return code;
-  return RenameCode(RenameNoReplace(from.host, to.host), from);
+  // A move walks a held directory into another held one (the walk's own and its target):
+  // relative to both, the kernel finds the two entries without walking their paths again.
+  const EntryAt source = Locate(searchDirectories_, from);
+  const EntryAt target = Locate(searchDirectories_, to);
+  return RenameCode(
+      RenameNoReplaceAt(source.directoryFd, source.name, target.directoryFd, target.name), from);
 }
 
 DosCode HostFileSystem::RenameReplacing(std::string_view oldPath, std::string_view newPath) {
