@@ -238,16 +238,33 @@ TEST_F(RealStartTest, WaitForEndReturnsOnlyAfterTheProgramEnded) {
   EXPECT_FALSE(panes_->walkRunning);
 }
 
+// Named by its DOS path, by its host path on the drive or by a host path on no drive, the
+// program starts in its own directory; on a drive it is found there by its bare name.
 TEST_F(RealStartTest, AProgramInItsOwnDirectoryIsFoundThere) {
   const ScopedEnvironment record("FENRIK_RECORD_FILE", Record());
   temp_.MakeDirectory("TOOLS");
   std::filesystem::copy_file(kHelper, temp_.Path("TOOLS/helper"));
-  Run(MakeButton("C:\\TOOLS\\helper #D", "PassOneFile WorkDirIsProgramDir WaitForEnd"),
-      {MakeEntry("a b")});
-  const std::vector<RecordedStart> recorded = ReadRecordedStarts(Record());
-  ASSERT_EQ(recorded.size(), 1u);
-  EXPECT_EQ(recorded[0].arguments, (std::vector<std::string>{"helper", Host("DOC/a b")}));
-  EXPECT_EQ(recorded[0].directory, Host("TOOLS"));
+  const std::string entry = MakeEntry("a b");
+  const std::string offDrive = std::filesystem::path(kHelper).parent_path().string();
+  struct Row {
+    std::string program;
+    std::string started;
+    std::string directory;
+  };
+  const Row rows[] = {
+      {"C:\\TOOLS\\helper", "helper", Host("TOOLS")},
+      {Host("TOOLS/helper"), "helper", Host("TOOLS")},
+      {kHelper, kHelper, offDrive},
+  };
+  for (const Row& row : rows) {
+    std::remove(Record().c_str());
+    Run(MakeButton(row.program + " #D", "PassOneFile WorkDirIsProgramDir WaitForEnd"), {entry});
+    const std::vector<RecordedStart> recorded = ReadRecordedStarts(Record());
+    ASSERT_EQ(recorded.size(), 1u) << row.program;
+    EXPECT_EQ(recorded[0].arguments, (std::vector<std::string>{row.started, Host("DOC/a b")}))
+        << row.program;
+    EXPECT_EQ(recorded[0].directory, row.directory) << row.program;
+  }
 }
 
 TEST_F(RealStartTest, AMissingProgramIsReported) {
