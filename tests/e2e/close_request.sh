@@ -49,13 +49,13 @@ run_once() {
   else
     press_enter_on "$info" || fail "$label: Enter did not close the information dialog"
     main=$(wait_for "Fenrik Version 1.3" 30) || fail "$label: no main window"
+    if [ "$how" = key ]; then
+      xdotool windowfocus --sync "$main" 2>/dev/null || true
+      xdotool key --clearmodifiers space
+      sleep 0.3
+    fi
+    if [ "$sender" = wmctrl ]; then wmctrl -i -c "$main"; else send_close "$label"; fi
   fi
-  if [ "$how" = key ]; then
-    xdotool windowfocus --sync "$main" 2>/dev/null || true
-    xdotool key --clearmodifiers space
-    sleep 0.3
-  fi
-  if [ "$sender" = wmctrl ]; then wmctrl -i -c "$main"; else send_close "$label"; fi
   closed_at_once "$label"
   expect_saved_since "$inode" Fenrik.CFG "$label"
   dump_config "$label.json"
