@@ -4,17 +4,13 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-extern char** environ;
+#include "bench_support.h"
 
 namespace fenrik::bench {
 
@@ -39,27 +35,12 @@ inline std::string MakeHundredThousandEntries() {
 
 // The directory named by the environment variable, or the one made above.
 inline std::string BenchDirectory(const char* variable) {
-  const char* given = std::getenv(variable);
-  return given != nullptr ? std::string(given) : MakeHundredThousandEntries();
+  return GivenOr(variable, MakeHundredThousandEntries);
 }
 
-// `ls -l DIR` with its output thrown away, started without a shell.
+// `ls -l DIR` with its output thrown away.
 inline void LsLong(benchmark::State& state, const std::string& dir) {
-  for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>("ls"), const_cast<char*>("-l"),
-                    const_cast<char*>(dir.c_str()), nullptr};
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (started != 0 || waitpid(pid, &status, 0) < 0 || status != 0) {
-      state.SkipWithError("ls -l failed");
-      break;
-    }
-  }
+  TimeTool(state, Tool({"ls", "-l", dir}, {.quiet = true}), "ls -l failed");
 }
 
 }  // namespace fenrik::bench

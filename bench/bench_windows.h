@@ -112,3 +112,12 @@ class BenchWindows : public fenrik::WindowSystem {
   std::map<Handle, std::string> texts_;
   std::map<Handle, std::vector<char>> selected_;
 };
+
+// A main window's events with nowhere to go: no benchmark needs them.
+class NoEvents final : public fenrik::WindowEvents {
+ public:
+  void onCommand(fenrik::Handle, fenrik::Notification, const fenrik::InputState&) override {}
+  void onSize(int, int) override {}
+  void onClose() override {}
+  void onDestroy() override {}
+};

@@ -5,34 +5,16 @@
 //     FENRIK_COPY_OTHER=/dir/on/another/fs copy_bench   (one command line)
 // Without FENRIK_COPY_OTHER the cross-file-system pair is skipped.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/host/host_file_system.h"
-
-extern char** environ;
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-bool RunCp(const std::string& source, const std::string& target) {
-  char* argv[] = {const_cast<char*>("cp"), const_cast<char*>(source.c_str()),
-                  const_cast<char*>(target.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using fenrik::bench::Env;
 
 void Copy(benchmark::State& state, const char* targetVariable, bool withCp) {
   const std::string source = Env("FENRIK_COPY_SOURCE");
@@ -42,18 +24,17 @@ void Copy(benchmark::State& state, const char* targetVariable, bool withCp) {
     return;
   }
   const std::string target = directory + "/copy-bench-target";
-  fenrik::DriveTable table;
-  table.roots[1] = "/";
-  fenrik::HostFileSystem files(table, "", directory);
+  fenrik::HostFileSystem files(fenrik::bench::Drive('B', "/"), "", directory);
   std::string dosSource, dosTarget;
   files.HostToDos(source, dosSource);
   files.HostToDos(target, dosTarget);
+  const fenrik::bench::Tool cp({"cp", source, target});
   for (auto _ : state) {
     fenrik::FileCopyJob job;
     job.source = dosSource;
     job.target = dosTarget;
     job.attr = fenrik::kAttrArchive;
-    const bool copied = withCp ? RunCp(source, target) : files.CopyWholeFile(job) == 0;
+    const bool copied = withCp ? cp.Run() : files.CopyWholeFile(job) == 0;
     if (!copied) {
       state.SkipWithError("the copy failed");
       break;

@@ -3,27 +3,17 @@
 // top directories beside `du -sx` of those directories.
 //   FENRIK_DISK_TREE=/some/tree disk_bench   (without it a tree is made in /tmp)
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "bench_windows.h"
+#include "bench_commands.h"
+#include "bench_support.h"
 #include "commands/byte_count.h"
-#include "commands/command_context.h"
 #include "commands/disk_info.h"
 #include "panes/marking.h"
-#include "platform/host/host_file_system.h"
-#include "platform/host/host_system_info.h"
-
-extern char** environ;
 
 namespace {
 
@@ -35,26 +25,19 @@ std::string MakeTree() {
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / "fenrik-bench-200000-tree";
   if (!std::filesystem::exists(root / "t19" / "s99" / "f98")) {
-    for (int top = 0; top < 20; ++top) {
-      for (int sub = 0; sub < 100; ++sub) {
-        const std::filesystem::path dir =
-            root / ("t" + std::to_string(top)) / ("s" + std::to_string(sub));
-        std::filesystem::create_directories(dir);
-        for (int file = 0; file < 99; ++file) {
-          const std::string name = (file % 10 == 0 ? ".f" : "f") + std::to_string(file);
-          std::ofstream(dir / name) << std::string(static_cast<std::size_t>(file % 7), 'x');
-        }
+    constexpr fenrik::bench::TreeLevel kLevels[] = {{"t%d", 20}, {"s%d", 100}};
+    fenrik::bench::MakeLevels(root, kLevels, [](const std::filesystem::path& dir) {
+      for (int file = 0; file < 99; ++file) {
+        const std::string name = (file % 10 == 0 ? ".f" : "f") + std::to_string(file);
+        std::ofstream(dir / name) << std::string(static_cast<std::size_t>(file % 7), 'x');
       }
-    }
+    });
   }
   return root.string();
 }
 
 const std::string& Tree() {
-  static const std::string tree = [] {
-    const char* given = std::getenv("FENRIK_DISK_TREE");
-    return given != nullptr ? std::string(given) : MakeTree();
-  }();
+  static const std::string tree = fenrik::bench::GivenOr("FENRIK_DISK_TREE", MakeTree);
   return tree;
 }
 
@@ -74,44 +57,13 @@ class ReportOnly final : public BenchWindows {
   std::string report;
 };
 
-class NoShell final : public fenrik::ShellHooks {
- public:
-  void SetActivePane(int) override {}
-  void ShowButtonCaptions() override {}
-  void ShowActionCaption(int, int) override {}
-  void SaveConfiguration() override {}
-  void Relayout() override {}
-  fenrik::FontSlots& Fonts() override { return fonts; }
-  fenrik::LayoutMetrics& Metrics() override { return metrics; }
-  fenrik::FontSlots fonts{};
-  fenrik::LayoutMetrics metrics;
-};
-
 // The program's command records around drive T: = the tree, pane 0 showing its root.
-struct Commands {
-  Commands()
-      : files([] {
-          fenrik::DriveTable table;
-          table.roots[fenrik::DriveIndex('T')] = Tree();
-          return table;
-        }(), "", Tree()),
-        panes(windows, files),
-        dialogs(windows, 1),
-        context{panes, dialogs, buttons, state, {.windows = windows, .files = files,
-                                                 .system = system}, shell} {
+struct Commands : fenrik::bench::CommandRecords<ReportOnly> {
+  Commands() : CommandRecords(fenrik::bench::Drive('T', Tree()), Tree()) {
+    dialogs.owner = 1;
     fenrik::AttachWindows(panes.panes[0], ReportOnly::kPath, 11, 12);
     fenrik::AttachWindows(panes.panes[1], ReportOnly::kPath, 11, 12);
   }
-
-  ReportOnly windows;
-  fenrik::HostFileSystem files;
-  fenrik::HostSystemInfo system;
-  fenrik::PanesContext panes;
-  fenrik::DialogContext dialogs;
-  fenrik::ButtonState buttons;
-  fenrik::CommandState state;
-  NoShell shell;
-  fenrik::CommandContext context;
 };
 
 void CheckReport(benchmark::State& state, const std::string& report) {
@@ -140,31 +92,17 @@ void CountBytesOfTheMarkedDirectories(benchmark::State& state) {
   CheckReport(state, commands.windows.report);
 }
 
-void Run(benchmark::State& state, std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (started != 0 || waitpid(pid, &status, 0) < 0 || status != 0) {
-      state.SkipWithError("du failed");
-      break;
-    }
-  }
+void Du(benchmark::State& state, std::vector<std::string> arguments) {
+  fenrik::bench::TimeTool(state, fenrik::bench::Tool(std::move(arguments), {.quiet = true}),
+                          "du failed");
 }
 
-void DuSxTree(benchmark::State& state) { Run(state, {"du", "-sx", Tree()}); }
+void DuSxTree(benchmark::State& state) { Du(state, {"du", "-sx", Tree()}); }
 
 void DuSxTopDirectories(benchmark::State& state) {
   std::vector<std::string> arguments{"du", "-sx"};
   for (int top = 0; top < 20; ++top) arguments.push_back(Tree() + "/t" + std::to_string(top));
-  Run(state, arguments);
+  Du(state, arguments);
 }
 
 }  // namespace

@@ -8,27 +8,20 @@
 //   FENRIK_ENTRY_BENCH_DIR=/dir/on/the/disk entry_commands_bench
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "commands/command_context.h"
+#include "bench_commands.h"
+#include "bench_panes.h"
+#include "bench_support.h"
 #include "commands/entry_commands.h"
-#include "bench_windows.h"
 #include "panes/pane_state.h"
-#include "panes/panes_context.h"
-#include "platform/host/host_file_system.h"
-#include "platform/host/host_system_info.h"
 #include "templates/dialog_templates.h"
-
-extern char** environ;
 
 namespace {
 
@@ -37,10 +30,8 @@ namespace fs = std::filesystem;
 constexpr int kFlatFiles = 100000;
 
 const std::string& Root() {
-  static const std::string root = [] {
-    const char* given = std::getenv("FENRIK_ENTRY_BENCH_DIR");
-    return std::string(given != nullptr ? given : "/tmp/fenrik-entry-bench");
-  }();
+  static const std::string root =
+      fenrik::bench::GivenOr("FENRIK_ENTRY_BENCH_DIR", [] { return "/tmp/fenrik-entry-bench"; });
   return root;
 }
 
@@ -54,16 +45,10 @@ void WriteSmallFile(const std::string& path) {
 
 // 40 directories of 50 directories of 10 files: 20,000 files in 2,040 directories.
 void MakeTree(const std::string& top) {
-  fs::create_directories(top);
-  for (int a = 0; a < 40; ++a) {
-    const std::string outer = top + "/a" + std::to_string(a);
-    fs::create_directory(outer);
-    for (int b = 0; b < 50; ++b) {
-      const std::string inner = outer + "/b" + std::to_string(b);
-      fs::create_directory(inner);
-      for (int f = 0; f < 10; ++f) WriteSmallFile(inner + "/f" + std::to_string(f) + ".dat");
-    }
-  }
+  constexpr fenrik::bench::TreeLevel kLevels[] = {{"a%d", 40}, {"b%d", 50}};
+  fenrik::bench::MakeLevels(top, kLevels, [](const fs::path& inner) {
+    for (int f = 0; f < 10; ++f) WriteSmallFile(inner.string() + "/f" + std::to_string(f) + ".dat");
+  });
 }
 
 std::string FlatName(int i) {
@@ -77,29 +62,12 @@ void MakeFlat(const std::string& top) {
   for (int i = 0; i < kFlatFiles; ++i) WriteSmallFile(top + "/" + FlatName(i));
 }
 
-// Runs argv in directory without a shell; false when it cannot start or fails.
-bool Run(const std::vector<std::string>& argv, const std::string& directory) {
-  std::vector<char*> pointers;
-  for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
-  pointers.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  pid_t pid = 0;
-  const int started =
-      posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return started == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
-
 // A tool over every file of the flat directory, 20,000 names a call, as xargs would.
 bool RunOverFlat(const std::vector<std::string>& tool, const std::string& directory) {
   for (int start = 0; start < kFlatFiles; start += 20000) {
     std::vector<std::string> argv = tool;
     for (int i = start; i < start + 20000 && i < kFlatFiles; ++i) argv.push_back(FlatName(i));
-    if (!Run(argv, directory)) return false;
+    if (!fenrik::bench::Tool(std::move(argv), {.directory = directory.c_str()}).Run()) return false;
   }
   return true;
 }
@@ -122,52 +90,18 @@ class ConfirmingWindows final : public BenchWindows {
   int boxes = 0;
 };
 
-class NoEvents final : public fenrik::WindowEvents {
- public:
-  void onCommand(fenrik::Handle, fenrik::Notification, const fenrik::InputState&) override {}
-  void onSize(int, int) override {}
-  void onClose() override {}
-  void onDestroy() override {}
-};
-
-class NoShell final : public fenrik::ShellHooks {
- public:
-  void SetActivePane(int) override {}
-  void ShowButtonCaptions() override {}
-  void ShowActionCaption(int, int) override {}
-  void SaveConfiguration() override {}
-  void Relayout() override {}
-  fenrik::FontSlots& Fonts() override { return fonts; }
-  fenrik::LayoutMetrics& Metrics() override { return metrics; }
-  fenrik::FontSlots fonts{};
-  fenrik::LayoutMetrics metrics;
-};
-
 // The program's records around one pane on drive C:, the benchmark's directory.
-struct Program {
-  Program()
-      : files(Table(), "", Root()),
-        panes(windows, files),
-        main(windows.createMainWindow("", {}, events)),
-        dialogs(windows, main) {
+struct Program : fenrik::bench::CommandRecords<ConfirmingWindows> {
+  Program() : CommandRecords(fenrik::bench::Drive('C', Root()), Root()) {
+    const fenrik::Handle main = windows.createMainWindow("", {}, events);
     panes.mainWindow = main;
-    for (int p = 0; p < 2; ++p) {
-      fenrik::PaneState& pane = panes.panes[static_cast<std::size_t>(p)];
+    dialogs.owner = main;
+    for (fenrik::PaneState& pane : panes.panes) {
       fenrik::InitPane(pane, fenrik::kDosTimeMax);
-      const auto control = [&](fenrik::ControlClass kind) {
-        return windows.createControl(main, kind, "", 0, {});
-      };
-      fenrik::AttachWindows(pane, control(fenrik::ControlClass::Edit),
-                            control(fenrik::ControlClass::ListBox),
-                            control(fenrik::ControlClass::Static));
+      fenrik::bench::AttachNewControls(windows, main, pane);
       pane.filterButton = windows.createControl(main, fenrik::ControlClass::Button, "F-", 0, {});
     }
     dialogs.findTemplate = fenrik::FindDialogTemplate;
-  }
-  static fenrik::DriveTable Table() {
-    fenrik::DriveTable table;
-    table.roots['C' - 'A'] = Root();
-    return table;
   }
   void Show(const std::string& path) {
     fenrik::SetPathText(panes, 0, path);
@@ -183,20 +117,6 @@ struct Program {
     }
     fenrik::UpdateStatus(panes, 0, 0, 0, fenrik::Recount::Yes);
   }
-
-  ConfirmingWindows windows;
-  NoEvents events;
-  fenrik::HostFileSystem files;
-  fenrik::HostSystemInfo system;
-  fenrik::PanesContext panes;
-  fenrik::Handle main;
-  fenrik::DialogContext dialogs;
-  fenrik::ButtonState buttons;
-  fenrik::CommandState state;
-  NoShell shell;
-  fenrik::CommandContext context{
-      panes, dialogs, buttons, state, {.windows = windows, .files = files, .system = system},
-      shell};
 };
 
 void Delete(benchmark::State& state, void (*make)(const std::string&), bool withRm) {
@@ -211,7 +131,9 @@ void Delete(benchmark::State& state, void (*make)(const std::string&), bool with
     program.Mark(name);
     state.ResumeTiming();
     if (withRm) {
-      if (!Run({"rm", "-rf", name}, Root())) state.SkipWithError("rm -rf failed");
+      if (!fenrik::bench::Tool({"rm", "-rf", name}, {.directory = Root().c_str()}).Run()) {
+        state.SkipWithError("rm -rf failed");
+      }
     } else {
       fenrik::DeleteCommand(program.context);
     }

@@ -4,9 +4,6 @@
 // which builds the same lines from the same names and starts /bin/true for each, and our own
 // build with those starts of /bin/true (waited for, as xargs does).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 
 #include <cstdio>
@@ -16,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "bench_windows.h"
 #include "dialogs/dialog_context.h"
 #include "launch/command_builder.h"
@@ -24,8 +22,6 @@
 #include "panes/panes_context.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_process.h"
-
-extern char** environ;
 
 namespace {
 
@@ -70,9 +66,8 @@ std::string EntryName(std::size_t i) {
 
 struct Call {
   Call() {
-    fenrik::DriveTable table;
-    table.roots[2] = std::filesystem::temp_directory_path().string();
-    files.emplace(table, "", table.roots[2]);
+    const std::string temporary = std::filesystem::temp_directory_path().string();
+    files.emplace(fenrik::bench::Drive('C', temporary), "", temporary);
     panes.emplace(windows, *files);
     panes->panes[0].pathField = PathFieldsOnly::kLeftPath;
     panes->panes[1].pathField = PathFieldsOnly::kRightPath;
@@ -134,22 +129,9 @@ void XargsTrue(benchmark::State& state) {
     const std::string root = std::filesystem::temp_directory_path().string() + "/BENCH/";
     for (std::size_t i = 0; i < count; ++i) out << root << EntryName(i) << '\0';
   }
-  for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, list.c_str(), O_RDONLY, 0);
-    char* argv[] = {const_cast<char*>("xargs"), const_cast<char*>("-0"),
-                    const_cast<char*>("-s"),    const_cast<char*>("32767"),
-                    const_cast<char*>("true"),  nullptr};
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, "xargs", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (started != 0 || waitpid(pid, &status, 0) < 0 || status != 0) {
-      state.SkipWithError("xargs failed");
-      break;
-    }
-  }
+  fenrik::bench::TimeTool(
+      state, fenrik::bench::Tool({"xargs", "-0", "-s", "32767", "true"}, {.input = list.c_str()}),
+      "xargs failed");
   std::filesystem::remove(list);
 }
 

@@ -5,15 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "bench_directory.h"
@@ -27,9 +22,7 @@ const std::string& Directory() {
 }
 
 void SearchListing(benchmark::State& state) {
-  fenrik::DriveTable table;
-  table.roots[1] = Directory();
-  fenrik::HostFileSystem files(table, "", Directory());
+  fenrik::HostFileSystem files(fenrik::bench::Drive('B', Directory()), "", Directory());
   std::int64_t entries = 0;
   for (auto _ : state) {
     std::unique_ptr<fenrik::DirectorySearch> search;

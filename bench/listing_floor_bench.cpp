@@ -13,12 +13,12 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "bench_directory.h"
+#include "bench_panes.h"
 #include "listing_floor.h"
 #include "panes/entry_line.h"
 #include "panes/panes_context.h"
@@ -32,10 +32,8 @@ const std::string& Large() {
 }
 
 const std::string& Small() {
-  static const std::string dir = [] {
-    const char* given = std::getenv("FENRIK_FLOOR_SMALL");
-    return std::string(given != nullptr ? given : "/usr/bin");
-  }();
+  static const std::string dir =
+      fenrik::bench::GivenOr("FENRIK_FLOOR_SMALL", [] { return "/usr/bin"; });
   return dir;
 }
 
@@ -52,40 +50,32 @@ std::vector<std::string> Lines(const fenrik::PaneState& pane) {
   return lines;
 }
 
+// C: is the root, so that any directory is on it.
+const fenrik::DriveTable& RootDrive() {
+  static const fenrik::DriveTable table = fenrik::bench::Drive('C', "/");
+  return table;
+}
+
 void PaneListing(benchmark::State& state, const std::string& (*directory)()) {
-  fenrik::DriveTable table;
-  table.roots[2] = "/";
-  fenrik::HostFileSystem files(table, "", directory());
-  std::string dosPath;
-  files.HostToDos(directory(), dosPath);
-  fenrik::PaneState pane;
-  fenrik::InitPane(pane, fenrik::kDosTimeMax);
+  fenrik::bench::PaneOnDirectory listing(RootDrive(), directory());
   for (auto _ : state) {
-    fenrik::ReadEntries(files, pane, dosPath);
-    fenrik::SortEntries(pane);
-    std::vector<std::string> lines = Lines(pane);
+    listing.ReadAndSort();
+    std::vector<std::string> lines = Lines(listing.pane);
     benchmark::DoNotOptimize(lines.data());
   }
-  state.counters["entries"] = static_cast<double>(pane.entries.size());
+  state.counters["entries"] = static_cast<double>(listing.pane.entries.size());
 }
 
 // The first listing of a directory by a file system: nothing is known of it yet, so every
 // entry's stored attributes are read (the reloads above take them from the listing before).
 void PaneFirstListing(benchmark::State& state, const std::string& (*directory)()) {
-  fenrik::DriveTable table;
-  table.roots[2] = "/";
   std::size_t entries = 0;
   for (auto _ : state) {
-    fenrik::HostFileSystem files(table, "", directory());
-    std::string dosPath;
-    files.HostToDos(directory(), dosPath);
-    fenrik::PaneState pane;
-    fenrik::InitPane(pane, fenrik::kDosTimeMax);
-    fenrik::ReadEntries(files, pane, dosPath);
-    fenrik::SortEntries(pane);
-    std::vector<std::string> lines = Lines(pane);
+    fenrik::bench::PaneOnDirectory listing(RootDrive(), directory());
+    listing.ReadAndSort();
+    std::vector<std::string> lines = Lines(listing.pane);
     benchmark::DoNotOptimize(lines.data());
-    entries = pane.entries.size();
+    entries = listing.pane.entries.size();
   }
   state.counters["entries"] = static_cast<double>(entries);
 }
@@ -113,21 +103,15 @@ void FloorAttributesListing(benchmark::State& state, const std::string& (*direct
 // The heap a first load of a pane holds per entry: its DirEntry (with the list's spare
 // capacity), its line, and what the file system keeps of the listing for the next one.
 void PaneMemory(benchmark::State& state) {
-  fenrik::DriveTable table;
-  table.roots[2] = "/";
   double perEntry = 0;
   for (auto _ : state) {
     const std::size_t before = mallinfo2().uordblks;
-    fenrik::HostFileSystem files(table, "", Large());
-    std::string dosPath;
-    files.HostToDos(Large(), dosPath);
-    fenrik::PaneState pane;
-    fenrik::InitPane(pane, fenrik::kDosTimeMax);
-    fenrik::ReadEntries(files, pane, dosPath);
-    fenrik::SortEntries(pane);
-    std::vector<std::string> lines = Lines(pane);
+    fenrik::bench::PaneOnDirectory listing(RootDrive(), Large());
+    listing.ReadAndSort();
+    std::vector<std::string> lines = Lines(listing.pane);
     const std::size_t after = mallinfo2().uordblks;
-    perEntry = static_cast<double>(after - before) / static_cast<double>(pane.entries.size());
+    perEntry = static_cast<double>(after - before) /
+               static_cast<double>(listing.pane.entries.size());
   }
   state.counters["bytes_per_entry"] = perEntry;
 }

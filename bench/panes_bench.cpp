@@ -11,16 +11,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "bench_windows.h"
 #include "bench_directory.h"
+#include "bench_panes.h"
+#include "bench_support.h"
+#include "bench_windows.h"
 #include "panes/batch_walk.h"
 #include "panes/entry_line.h"
 #include "panes/marking.h"
@@ -35,16 +33,10 @@ const std::string& Directory() {
 }
 
 void ReloadWithoutScreen(benchmark::State& state) {
-  fenrik::DriveTable table;
-  table.roots[2] = "/";
-  fenrik::HostFileSystem files(table, "", Directory());
-  std::string dosPath;
-  files.HostToDos(Directory(), dosPath);
-  fenrik::PaneState pane;
-  fenrik::InitPane(pane, fenrik::kDosTimeMax);
+  fenrik::bench::PaneOnDirectory listing(fenrik::bench::Drive('C', "/"), Directory());
+  const fenrik::PaneState& pane = listing.pane;
   for (auto _ : state) {
-    fenrik::ReadEntries(files, pane, dosPath);
-    fenrik::SortEntries(pane);
+    listing.ReadAndSort();
     std::vector<std::string> lines;
     lines.reserve(pane.entries.size());
     std::string line;
@@ -113,19 +105,16 @@ class ListOnly final : public BenchWindows {
 void WalkRemovingEveryEntry(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
   ListOnly windows;
-  fenrik::DriveTable table;
-  table.roots[2] = "/";
-  fenrik::HostFileSystem files(table, "", "/");
+  fenrik::HostFileSystem files(fenrik::bench::Drive('C', "/"), "", "/");
   fenrik::PanesContext context(windows, files);
   fenrik::PaneState& pane = context.panes[0];
   fenrik::AttachWindows(pane, ListOnly::kPath, 11, 12);
   const fenrik::WalkOptions options{true, true, false, true, false, false};
   for (auto _ : state) {
     state.PauseTiming();
-    pane.entries.assign(count, fenrik::DirEntry());
-    for (std::size_t i = 0; i < count; ++i) {
-      fenrik::SetEntryName(pane.entries[i], "F" + std::to_string(i) + ".DAT");
-    }
+    fenrik::bench::SetEntries(pane, count, [](std::size_t i) {
+      return "F" + std::to_string(i) + ".DAT";
+    });
     pane.removedEntries = 0;
     fenrik::FillList(context, 0);
     fenrik::SetAllMarks(context, 0, true);

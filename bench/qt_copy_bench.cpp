@@ -14,43 +14,27 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_commands.h"
+#include "bench_qt.h"
+#include "bench_support.h"
 #include "commands/copy_entry.h"
 #include "commands/copy_move.h"
 #include "panes/marking.h"
 #include "panes/pane_state.h"
-#include "platform/host/host_file_system.h"
-#include "platform/host/host_system_info.h"
 #include "platform/qt/qt_window_system.h"
 #include "templates/dialog_templates.h"
 #include "util/dos_date.h"
 
-extern char** environ;
-
 namespace {
 
-using fenrik::ControlClass;
-using fenrik::Handle;
-
-constexpr std::uint32_t kListStyle = fenrik::kControlBorder | fenrik::kControlVScroll |
-                                     fenrik::kControlHScroll | fenrik::kControlNotify |
-                                     fenrik::kControlExtendedSelection;
-
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
+using fenrik::bench::Env;
 
 std::string Parent(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
@@ -61,14 +45,7 @@ std::string Name(const std::string& path) {
 }
 
 bool Spawn(std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return fenrik::bench::Tool(std::move(arguments)).Run();
 }
 
 void RemoveAll(const std::string& path) {
@@ -76,85 +53,51 @@ void RemoveAll(const std::string& path) {
   std::filesystem::remove_all(path, ignored);
 }
 
-class NoEvents final : public fenrik::WindowEvents {
- public:
-  void onCommand(Handle, fenrik::Notification, const fenrik::InputState&) override {}
-  void onSize(int, int) override {}
-  void onClose() override {}
-  void onDestroy() override {}
-};
-
-class NoShell final : public fenrik::ShellHooks {
- public:
-  void SetActivePane(int) override {}
-  void ShowButtonCaptions() override {}
-  void ShowActionCaption(int, int) override {}
-  void SaveConfiguration() override {}
-  void Relayout() override {}
-  fenrik::FontSlots& Fonts() override { return fonts_; }
-  fenrik::LayoutMetrics& Metrics() override { return metrics_; }
-
- private:
-  fenrik::FontSlots fonts_{};
-  fenrik::LayoutMetrics metrics_{};
-};
-
 // The program's command context on the Qt widgets: two panes with their windows, C: = "/".
-class Program {
+class Program : fenrik::bench::CommandRecords<fenrik::QtWindowSystem> {
  public:
-  Program()
-      : files_(Table(), "", "/"),
-        panes_(windows_, files_),
-        dialogs_(windows_),
-        context_{panes_, dialogs_, buttons_, state_, {windows_, files_, system_}, shell_} {
-    main_ = windows_.createMainWindow("Fenrik", {40, 40, 820, 620}, events_);
-    panes_.mainWindow = main_;
-    dialogs_.owner = main_;
-    dialogs_.findTemplate = fenrik::FindDialogTemplate;
+  Program() : CommandRecords(fenrik::bench::Drive('C', "/"), "/") {
+    main_ = windows.createMainWindow("Fenrik", {40, 40, 820, 620}, events);
+    panes.mainWindow = main_;
+    dialogs.owner = main_;
+    dialogs.findTemplate = fenrik::FindDialogTemplate;
     for (int pane = 0; pane < 2; ++pane) {
-      const int x = 4 + pane * 410;
-      fenrik::PaneState& state = panes_.panes[static_cast<std::size_t>(pane)];
-      fenrik::InitPane(state, fenrik::PackDosDateTime(system_.Now()));
-      fenrik::AttachWindows(
-          state,
-          windows_.createControl(main_, ControlClass::Edit, "", fenrik::kControlBorder,
-                                 {x, 4, 400, 22}),
-          windows_.createControl(main_, ControlClass::ListBox, "", kListStyle, {x, 30, 400, 500}),
-          windows_.createControl(main_, ControlClass::Static, "", fenrik::kControlBorder,
-                                 {x, 534, 400, 20}));
+      fenrik::PaneState& shown = panes.panes[static_cast<std::size_t>(pane)];
+      fenrik::InitPane(shown, fenrik::PackDosDateTime(system.Now()));
+      fenrik::bench::AttachScreenControls(windows, main_, shown, 4 + pane * 410);
     }
-    windows_.pump();
+    windows.pump();
   }
   ~Program() {
-    windows_.destroyWindow(main_);
-    windows_.pump();
+    windows.destroyWindow(main_);
+    windows.pump();
   }
 
   // Shows the host directory in pane (DOS form on C:) and marks the entries named, or all.
   void Show(int pane, const std::string& directory, const std::string& marked = {}) {
     std::string dos;
-    files_.HostToDos(directory, dos);
-    fenrik::SetPathText(panes_, pane, dos);
-    fenrik::ReloadPane(panes_, pane);
+    files.HostToDos(directory, dos);
+    fenrik::SetPathText(panes, pane, dos);
+    fenrik::ReloadPane(panes, pane);
     if (pane != 0) return;
-    fenrik::PaneState& state = panes_.panes[0];
+    const fenrik::PaneState& left = panes.panes[0];
     if (marked.empty()) {
-      fenrik::SetAllMarks(panes_, 0, true);
+      fenrik::SetAllMarks(panes, 0, true);
     } else {
-      for (std::size_t line = 0; line < state.entries.size(); ++line) {
-        if (state.entries[line].name == marked) {
-          windows_.setLineSelected(state.list, static_cast<int>(line), true);
+      for (std::size_t line = 0; line < left.entries.size(); ++line) {
+        if (left.entries[line].name == marked) {
+          windows.setLineSelected(left.list, static_cast<int>(line), true);
         }
       }
     }
-    fenrik::UpdateStatus(panes_, 0, 0, 0, fenrik::Recount::Yes);
-    windows_.pump();
+    fenrik::UpdateStatus(panes, 0, 0, 0, fenrik::Recount::Yes);
+    windows.pump();
   }
 
   // The walk of the copy or move command without its window: what the engine itself costs.
   void RunEngine(bool move) {
-    const fenrik::CopyParamSet& params = state_.copyParams.sets[move ? 1 : 0];
-    fenrik::CopyRun run{.context = context_,
+    const fenrik::CopyParamSet& params = state.copyParams.sets[move ? 1 : 0];
+    fenrik::CopyRun run{.context = context,
                         .kind = {.move = move},
                         .params = params,
                         .switches = {.keepDate = true,
@@ -162,31 +105,15 @@ class Program {
                                      .move = move,
                                      .clearAttributes = true,
                                      .allowRename = true},
-                        .targetDirectory = fenrik::GetPathText(panes_, 1)};
+                        .targetDirectory = fenrik::GetPathText(panes, 1)};
     fenrik::RunCopyWalk(run, "");
   }
 
-  fenrik::CommandContext& context() { return context_; }
-  void Pump() { windows_.pump(); }
+  fenrik::CommandContext& Context() { return context; }
+  void Pump() { windows.pump(); }
 
  private:
-  static fenrik::DriveTable Table() {
-    fenrik::DriveTable table;
-    table.roots[2] = "/";
-    return table;
-  }
-
-  fenrik::QtWindowSystem windows_;
-  NoEvents events_;
-  Handle main_ = fenrik::kNoHandle;
-  fenrik::HostFileSystem files_;
-  fenrik::HostSystemInfo system_;
-  fenrik::PanesContext panes_;
-  fenrik::DialogContext dialogs_;
-  fenrik::ButtonState buttons_;
-  fenrik::CommandState state_;
-  NoShell shell_;
-  fenrik::CommandContext context_;
+  fenrik::Handle main_ = fenrik::kNoHandle;
 };
 
 // ---- The floor: a tree copy that does only what cannot be left out -------------------------
@@ -247,7 +174,7 @@ void TreeCopy(benchmark::State& state, TreeTool tool) {
     bool ok = true;
     switch (tool) {
       case TreeTool::Engine: program.RunEngine(false); break;
-      case TreeTool::Command: fenrik::CopyCommand(program.context()); break;
+      case TreeTool::Command: fenrik::CopyCommand(program.Context()); break;
       case TreeTool::CpR: ok = Spawn({"cp", "-r", tree, copy}); break;
       case TreeTool::Kernel: {
         ok = mkdir(copy.c_str(), 0777) == 0;
@@ -294,7 +221,7 @@ void BigCopy(benchmark::State& state, bool withCp) {
     if (withCp) {
       ok = Spawn({"cp", big, copy});
     } else {
-      fenrik::CopyCommand(program.context());
+      fenrik::CopyCommand(program.Context());
     }
     state.PauseTiming();
     ok = ok && std::filesystem::file_size(copy) == std::filesystem::file_size(big);
@@ -352,7 +279,7 @@ void MoveFiles(benchmark::State& state, MoveTool tool) {
     bool ok = true;
     switch (tool) {
       case MoveTool::Engine: program.RunEngine(true); break;
-      case MoveTool::Command: fenrik::MoveCommand(program.context()); break;
+      case MoveTool::Command: fenrik::MoveCommand(program.Context()); break;
       case MoveTool::Renameat2: ok = RenameAll(source, target, names); break;
       case MoveTool::Mv:
         ok = Spawn({"find", source, "-mindepth", "1", "-maxdepth", "1", "-exec", "mv", "-t",
@@ -398,13 +325,4 @@ BENCHMARK(MoveMv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  QApplication application(qtArgc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return fenrik::bench::RunQtBenchmarks(argc, argv); }

@@ -6,7 +6,7 @@
 //   run it with QT_QPA_PLATFORM=xcb)
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <cstdint>
@@ -14,6 +14,8 @@
 #include <string>
 
 #include "app/program.h"
+#include "bench_panes.h"
+#include "bench_qt.h"
 #include "panes/pane_state.h"
 #include "panes/panes_context.h"
 #include "platform/host/host_file_system.h"
@@ -42,10 +44,11 @@ void CursorKey(benchmark::State& state) {
   fenrik::Program program(std::move(services));
   fenrik::StartProgram(program);
   fenrik::PaneState& pane = program.panes.panes[0];
-  pane.entries.assign(count, fenrik::DirEntry());
+  fenrik::bench::SetEntries(pane, count, [](std::size_t i) {
+    return "datei" + std::to_string(i) + ".dat";
+  });
   for (std::size_t i = 0; i < count; ++i) {
     fenrik::DirEntry& entry = pane.entries[i];
-    fenrik::SetEntryName(entry, "datei" + std::to_string(i) + ".dat");
     entry.attr = i % 100 == 0 ? fenrik::kAttrDirectory : fenrik::kAttrArchive;
     entry.size = static_cast<std::int64_t>(i % 7919);
   }
@@ -74,13 +77,4 @@ BENCHMARK(CursorKey)
     ->UseRealTime()
     ->Iterations(2000);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  QApplication application(qtArgc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return fenrik::bench::RunQtBenchmarks(argc, argv); }

@@ -7,10 +7,13 @@
 //   Xvfb run it with QT_QPA_PLATFORM=xcb)
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdint>
 #include <string>
 
+#include "bench_panes.h"
+#include "bench_qt.h"
+#include "bench_support.h"
+#include "bench_windows.h"
 #include "panes/batch_walk.h"
 #include "panes/marking.h"
 #include "panes/pane_state.h"
@@ -20,47 +23,22 @@
 
 namespace {
 
-using fenrik::ControlClass;
 using fenrik::Handle;
-
-// The styles of the main window's list and status field.
-constexpr std::uint32_t kListStyle = fenrik::kControlBorder | fenrik::kControlVScroll |
-                                     fenrik::kControlHScroll | fenrik::kControlNotify |
-                                     fenrik::kControlExtendedSelection;
-
-class RecordNothing final : public fenrik::WindowEvents {
- public:
-  void onCommand(Handle, fenrik::Notification, const fenrik::InputState&) override {}
-  void onSize(int, int) override {}
-  void onClose() override {}
-  void onDestroy() override {}
-};
 
 void Walk(benchmark::State& state, const char* title) {
   const auto count = static_cast<std::size_t>(state.range(0));
   fenrik::QtWindowSystem windows;
-  RecordNothing events;
+  NoEvents events;
   const Handle main = windows.createMainWindow("Fenrik", {40, 40, 820, 620}, events);
-  const Handle path =
-      windows.createControl(main, ControlClass::Edit, "C:\\", fenrik::kControlBorder,
-                            {4, 4, 400, 22});
-  const Handle list = windows.createControl(main, ControlClass::ListBox, "", kListStyle,
-                                            {4, 30, 400, 500});
-  const Handle info =
-      windows.createControl(main, ControlClass::Static, "", fenrik::kControlBorder,
-                            {4, 534, 400, 20});
-  fenrik::DriveTable table;
-  table.roots[2] = "/";
-  fenrik::HostFileSystem files(table, "", "/");
+  fenrik::HostFileSystem files(fenrik::bench::Drive('C', "/"), "", "/");
   fenrik::PanesContext context(windows, files);
   context.mainWindow = main;
   fenrik::PaneState& pane = context.panes[0];
-  fenrik::AttachWindows(pane, path, list, info);
+  fenrik::bench::AttachScreenControls(windows, main, pane, 4, "C:\\");
   const fenrik::WalkOptions options{true, true, false, true, false, false};
-  pane.entries.assign(count, fenrik::DirEntry());
-  for (std::size_t i = 0; i < count; ++i) {
-    fenrik::SetEntryName(pane.entries[i], "F" + std::to_string(i) + ".DAT");
-  }
+  fenrik::bench::SetEntries(pane, count, [](std::size_t i) {
+    return "F" + std::to_string(i) + ".DAT";
+  });
   fenrik::FillList(context, 0);
   for (auto _ : state) {
     state.PauseTiming();
@@ -93,13 +71,4 @@ BENCHMARK(WalkWithoutProgress)
     ->UseRealTime()
     ->Iterations(3);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  QApplication application(qtArgc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return fenrik::bench::RunQtBenchmarks(argc, argv); }

@@ -4,26 +4,18 @@
 // to show it stays linear.
 //   FENRIK_SEARCH_TREE=/some/dir search_bench   (without it a tree is made in /tmp)
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <optional>
 #include <string>
-#include <vector>
 
+#include "bench_panes.h"
+#include "bench_support.h"
 #include "bench_windows.h"
 #include "commands/search_commands.h"
 #include "panes/marking.h"
 #include "panes/panes_context.h"
 #include "platform/host/host_file_system.h"
-
-extern char** environ;
 
 namespace {
 
@@ -37,61 +29,36 @@ constexpr const char* kMissingName = "nirgends.txt";
 std::string MakeTree() {
   const fs::path root = fs::temp_directory_path() / "fenrik-bench-search-tree";
   if (!fs::exists(root / "t19" / "m24" / "l19" / "f18.txt")) {
-    char name[16];
-    for (int t = 0; t < 20; ++t) {
-      for (int m = 0; m < 25; ++m) {
-        for (int l = 0; l < 20; ++l) {
-          std::snprintf(name, sizeof name, "t%02d/m%02d/l%02d", t, m, l);
-          const fs::path leaf = root / name;
-          fs::create_directories(leaf);
-          for (int f = 0; f < 19; ++f) {
-            std::snprintf(name, sizeof name, "f%02d.txt", f);
-            std::ofstream(leaf / name) << "x";
-          }
-        }
+    constexpr fenrik::bench::TreeLevel kLevels[] = {{"t%02d", 20}, {"m%02d", 25}, {"l%02d", 20}};
+    fenrik::bench::MakeLevels(root, kLevels, [](const fs::path& leaf) {
+      char name[16];
+      for (int f = 0; f < 19; ++f) {
+        std::snprintf(name, sizeof name, "f%02d.txt", f);
+        std::ofstream(leaf / name) << "x";
       }
-    }
+    });
   }
   return root.string();
 }
 
 const std::string& Tree() {
-  static const std::string tree = [] {
-    const char* given = std::getenv("FENRIK_SEARCH_TREE");
-    return given != nullptr ? std::string(given) : MakeTree();
-  }();
+  static const std::string tree = fenrik::bench::GivenOr("FENRIK_SEARCH_TREE", MakeTree);
   return tree;
 }
 
-// Texts and list selections in memory: what a walk without a window and the marking need.
-class MemoryWindows final : public BenchWindows {};
-
-class NoEvents final : public fenrik::WindowEvents {
- public:
-  void onCommand(fenrik::Handle, fenrik::Notification, const fenrik::InputState&) override {}
-  void onSize(int, int) override {}
-  void onClose() override {}
-  void onDestroy() override {}
-};
-
-// A pane on drive C: of files, with its windows.
+// A pane on drive C: of files, with its windows: texts and list selections in memory, what a
+// walk without a window and the marking need.
 struct Bench {
-  explicit Bench(const std::string& driveRoot) : files(Table(driveRoot), "", driveRoot) {
+  explicit Bench(const std::string& driveRoot)
+      : files(fenrik::bench::Drive('C', driveRoot), "", driveRoot) {
     context.mainWindow = windows.createMainWindow("", {}, events);
     fenrik::PaneState& pane = context.panes[0];
     fenrik::InitPane(pane, fenrik::kDosTimeMax);
-    fenrik::AttachWindows(pane, windows.createControl(0, fenrik::ControlClass::Edit, "", 0, {}),
-                          windows.createControl(0, fenrik::ControlClass::ListBox, "", 0, {}),
-                          windows.createControl(0, fenrik::ControlClass::Static, "", 0, {}));
-  }
-  static fenrik::DriveTable Table(const std::string& root) {
-    fenrik::DriveTable table;
-    table.roots[2] = root;
-    return table;
+    fenrik::bench::AttachNewControls(windows, 0, pane);
   }
 
   NoEvents events;
-  MemoryWindows windows;
+  BenchWindows windows;
   fenrik::HostFileSystem files;
   fenrik::PanesContext context{windows, files};
 };
@@ -111,23 +78,11 @@ void WholeDriveSearch(benchmark::State& state) {
   }
 }
 
-// `find DIR -name NAME` with its output thrown away, started without a shell.
+// `find DIR -name NAME` with its output thrown away.
 void FindName(benchmark::State& state) {
-  for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>("find"), const_cast<char*>(Tree().c_str()),
-                    const_cast<char*>("-name"), const_cast<char*>(kMissingName), nullptr};
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, "find", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (started != 0 || waitpid(pid, &status, 0) < 0 || status != 0) {
-      state.SkipWithError("find failed");
-      break;
-    }
-  }
+  fenrik::bench::TimeTool(
+      state, fenrik::bench::Tool({"find", Tree(), "-name", kMissingName}, {.quiet = true}),
+      "find failed");
 }
 
 // "Nach Name sel." after its dialog: every matching entry of n marked, then the status line
@@ -137,10 +92,9 @@ void NameSelection(benchmark::State& state) {
   Bench bench(fs::temp_directory_path().string());
   fenrik::PaneState& pane = bench.context.panes[0];
   fenrik::SetPathText(bench.context, 0, "C:\\");
-  pane.entries.assign(count, fenrik::DirEntry());
-  for (std::size_t i = 0; i < count; ++i) {
-    fenrik::SetEntryName(pane.entries[i], "bericht" + std::to_string(i) + (i % 3 ? ".txt" : ".doc"));
-  }
+  fenrik::bench::SetEntries(pane, count, [](std::size_t i) {
+    return "bericht" + std::to_string(i) + (i % 3 ? ".txt" : ".doc");
+  });
   fenrik::FillList(bench.context, 0);
   for (auto _ : state) {
     fenrik::MarkByName(bench.context, 0, "*1*.txt", true, false);

@@ -1,0 +1,52 @@
+// The program's command records for the benchmarks that run whole commands: a file system on
+// the drives given, the panes, dialogs and command state, and a shell that does nothing, around
+// the window system the benchmark brings (one in memory or the real widgets).
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "bench_windows.h"
+#include "commands/command_context.h"
+#include "panes/panes_context.h"
+#include "platform/host/host_file_system.h"
+#include "platform/host/host_system_info.h"
+
+namespace fenrik::bench {
+
+class NoShell final : public ShellHooks {
+ public:
+  void SetActivePane(int) override {}
+  void ShowButtonCaptions() override {}
+  void ShowActionCaption(int, int) override {}
+  void SaveConfiguration() override {}
+  void Relayout() override {}
+  FontSlots& Fonts() override { return fonts_; }
+  LayoutMetrics& Metrics() override { return metrics_; }
+
+ private:
+  FontSlots fonts_{};
+  LayoutMetrics metrics_{};
+};
+
+// No Fenrik.INI: the drives are the table's and nothing is read or written besides.
+template <class Windows>
+struct CommandRecords {
+  CommandRecords(DriveTable table, const std::string& hostCurrentDirectory)
+      : files(std::move(table), "", hostCurrentDirectory), panes(windows, files), dialogs(windows) {}
+
+  Windows windows;
+  NoEvents events;
+  HostFileSystem files;
+  HostSystemInfo system;
+  PanesContext panes;
+  DialogContext dialogs;
+  ButtonState buttons;
+  CommandState state;
+  NoShell shell;
+  CommandContext context{
+      panes, dialogs, buttons, state, {.windows = windows, .files = files, .system = system},
+      shell};
+};
+
+}  // namespace fenrik::bench

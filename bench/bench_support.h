@@ -1,0 +1,124 @@
+// What every benchmark program needs around what it measures: the directories it is given in
+// the environment or makes itself, a drive mapped to a host directory, and the tools a user
+// would use instead, started without a shell.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/drive_table.h"
+
+extern char** environ;
+
+namespace fenrik::bench {
+
+// The value of the environment variable; empty when it is not set.
+inline std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The directory named by the environment variable, or else what make() gives: make is called
+// only then, so that a tree that is given is not made as well.
+template <class Make>
+std::string GivenOr(const char* variable, Make make) {
+  const char* given = std::getenv(variable);
+  return given != nullptr ? std::string(given) : std::string(make());
+}
+
+// A drive table with only the drive letter mapped, to root.
+inline DriveTable Drive(char letter, std::string root) {
+  DriveTable table;
+  table.roots[static_cast<std::size_t>(letter - 'A')] = std::move(root);
+  return table;
+}
+
+// One level of a made tree: count directories in every directory of the level above, named by
+// the printf format with their index.
+struct TreeLevel {
+  const char* format;
+  int count;
+};
+
+// Makes the directories of the levels below root, depth first, and calls fill with every
+// directory of the lowest level as soon as it is made.
+inline void MakeLevels(const std::filesystem::path& root, std::span<const TreeLevel> levels,
+                       const std::function<void(const std::filesystem::path&)>& fill) {
+  std::filesystem::create_directories(root);
+  if (levels.empty()) {
+    fill(root);
+    return;
+  }
+  for (int i = 0; i < levels.front().count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, levels.front().format, i);
+    MakeLevels(root / name, levels.subspan(1), fill);
+  }
+}
+
+// How a tool is started: its standard input from a file, its output thrown away, its working
+// directory.
+struct ToolIo {
+  const char* input = nullptr;
+  bool quiet = false;
+  const char* directory = nullptr;
+};
+
+// A tool a user would use instead, with its arguments, started without a shell.
+class Tool {
+ public:
+  explicit Tool(std::vector<std::string> arguments, ToolIo io = {})
+      : arguments_(std::move(arguments)), io_(io) {
+    for (std::string& argument : arguments_) argv_.push_back(argument.data());
+    argv_.push_back(nullptr);
+  }
+  Tool(const Tool&) = delete;
+  Tool& operator=(const Tool&) = delete;
+
+  // Starts the tool and waits for it; true when it started and ended with 0.
+  bool Run() const {
+    const bool redirected = io_.input != nullptr || io_.quiet || io_.directory != nullptr;
+    posix_spawn_file_actions_t actions;
+    if (redirected) {
+      posix_spawn_file_actions_init(&actions);
+      if (io_.input != nullptr) posix_spawn_file_actions_addopen(&actions, 0, io_.input, O_RDONLY, 0);
+      if (io_.quiet) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+      if (io_.directory != nullptr) posix_spawn_file_actions_addchdir_np(&actions, io_.directory);
+    }
+    pid_t pid = 0;
+    const int started =
+        posix_spawnp(&pid, argv_[0], redirected ? &actions : nullptr, nullptr, argv_.data(), environ);
+    if (redirected) posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return started == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  std::vector<std::string> arguments_;
+  std::vector<char*> argv_;
+  ToolIo io_;
+};
+
+// The tool run once each iteration; the benchmark stops with failure when a run fails.
+inline void TimeTool(benchmark::State& state, const Tool& tool, const char* failure) {
+  for (auto _ : state) {
+    if (!tool.Run()) {
+      state.SkipWithError(failure);
+      break;
+    }
+  }
+}
+
+}  // namespace fenrik::bench
