@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,41 @@ struct TemplateRow {
 
 const ItemRow kCancel{kIdCancel, K::PushButton, "Abbruch"};
 const ItemRow kOk{kIdOk, K::PushButton, "OK", D};
+
+// The items of a dialog pieced together from runs, in tab order.
+std::vector<ItemRow> Join(std::initializer_list<std::vector<ItemRow>> runs) {
+  std::vector<ItemRow> items;
+  for (const std::vector<ItemRow>& run : runs) items.insert(items.end(), run.begin(), run.end());
+  return items;
+}
+
+// A grid of attributes with a radio button for each choice: the headings, the attribute's and
+// those of the columns for set, cleared and ignored...
+std::vector<ItemRow> GridHeadings(const char* set, const char* cleared) {
+  return {{N, K::StaticLeft, "Attribut"},
+          {N, K::StaticCenter, set},
+          {N, K::StaticCenter, cleared},
+          {N, K::StaticCenter, "Ignorieren"}};
+}
+
+struct GridRow {
+  const char* label;
+  int set;
+  int cleared;
+  int ignored;
+};
+
+// ...then each attribute's label and its three buttons, left to right.
+std::vector<ItemRow> GridRows(std::initializer_list<GridRow> rows) {
+  std::vector<ItemRow> items;
+  for (const GridRow& row : rows) {
+    items.push_back({N, K::StaticLeft, row.label});
+    for (const int id : {row.set, row.cleared, row.ignored}) {
+      items.push_back({id, K::RadioButton, ""});
+    }
+  }
+  return items;
+}
 
 std::vector<TemplateRow> ExpectedTemplates() {
   return {
@@ -166,51 +202,30 @@ std::vector<TemplateRow> ExpectedTemplates() {
        "Filter setzen",
        194,
        155,
-       {{124, K::CheckBox, "Filtern"},
-        {N, K::StaticLeft, "Filter für"},
-        {100, K::CheckBox, "Dateien"},
-        {101, K::CheckBox, "Verzeichnisse"},
-        {N, K::GroupBox, ""},
-        {N, K::StaticCenter, "Tag"},
-        {N, K::StaticCenter, "Monat"},
-        {N, K::StaticCenter, "Jahr"},
-        {N, K::StaticLeft, "Datum von"},
-        {103, K::Edit, "", Num},
-        {104, K::Edit, "", Num},
-        {105, K::Edit, "", Num},
-        {N, K::StaticLeft, "Datum bis"},
-        {106, K::Edit, "", Num},
-        {107, K::Edit, "", Num},
-        {108, K::Edit, "", Num},
-        {N, K::GroupBox, ""},
-        {N, K::StaticLeft, "Attribut"},
-        {N, K::StaticCenter, "Gesetzt"},
-        {N, K::StaticCenter, "Gelöscht"},
-        {N, K::StaticCenter, "Ignorieren"},
-        {N, K::StaticLeft, "Archiv"},
-        {109, K::RadioButton, ""},
-        {110, K::RadioButton, ""},
-        {111, K::RadioButton, ""},
-        {N, K::StaticLeft, "System"},
-        {112, K::RadioButton, ""},
-        {113, K::RadioButton, ""},
-        {114, K::RadioButton, ""},
-        {N, K::StaticLeft, "Versteckt"},
-        {115, K::RadioButton, ""},
-        {116, K::RadioButton, ""},
-        {117, K::RadioButton, ""},
-        {N, K::StaticLeft, "Nur Lesen"},
-        {118, K::RadioButton, ""},
-        {119, K::RadioButton, ""},
-        {120, K::RadioButton, ""},
-        {N, K::StaticLeft, "Verzeichnis"},
-        {121, K::RadioButton, ""},
-        {122, K::RadioButton, ""},
-        {123, K::RadioButton, ""},
-        {N, K::StaticLeft, "Muster"},
-        {102, K::Edit, "", H},
-        kCancel,
-        kOk},
+       Join({{{124, K::CheckBox, "Filtern"},
+              {N, K::StaticLeft, "Filter für"},
+              {100, K::CheckBox, "Dateien"},
+              {101, K::CheckBox, "Verzeichnisse"},
+              {N, K::GroupBox, ""},
+              {N, K::StaticCenter, "Tag"},
+              {N, K::StaticCenter, "Monat"},
+              {N, K::StaticCenter, "Jahr"},
+              {N, K::StaticLeft, "Datum von"},
+              {103, K::Edit, "", Num},
+              {104, K::Edit, "", Num},
+              {105, K::Edit, "", Num},
+              {N, K::StaticLeft, "Datum bis"},
+              {106, K::Edit, "", Num},
+              {107, K::Edit, "", Num},
+              {108, K::Edit, "", Num},
+              {N, K::GroupBox, ""}},
+             GridHeadings("Gesetzt", "Gelöscht"),
+             GridRows({{"Archiv", 109, 110, 111},
+                       {"System", 112, 113, 114},
+                       {"Versteckt", 115, 116, 117},
+                       {"Nur Lesen", 118, 119, 120},
+                       {"Verzeichnis", 121, 122, 123}}),
+             {{N, K::StaticLeft, "Muster"}, {102, K::Edit, "", H}, kCancel, kOk}}),
        {{109, 110, 111}, {112, 113, 114}, {115, 116, 117}, {118, 119, 120}, {121, 122, 123}}},
       {"Layout",
        "Fenrik Layout",
@@ -293,61 +308,27 @@ std::vector<TemplateRow> ExpectedTemplates() {
        "Attribute Setzen",
        152,
        83,
-       {{N, K::StaticLeft, "Attribut"},
-        {N, K::StaticCenter, "Setzen"},
-        {N, K::StaticCenter, "Löschen"},
-        {N, K::StaticCenter, "Ignorieren"},
-        {N, K::StaticLeft, "Archiv"},
-        {100, K::RadioButton, ""},
-        {102, K::RadioButton, ""},
-        {101, K::RadioButton, ""},
-        {N, K::StaticLeft, "System"},
-        {103, K::RadioButton, ""},
-        {104, K::RadioButton, ""},
-        {105, K::RadioButton, ""},
-        {N, K::StaticLeft, "Versteckt"},
-        {106, K::RadioButton, ""},
-        {107, K::RadioButton, ""},
-        {108, K::RadioButton, ""},
-        {N, K::StaticLeft, "Nur Lesen"},
-        {109, K::RadioButton, ""},
-        {110, K::RadioButton, ""},
-        {111, K::RadioButton, ""},
-        kCancel,
-        kOk},
+       Join({GridHeadings("Setzen", "Löschen"),
+             GridRows({{"Archiv", 100, 102, 101},
+                       {"System", 103, 104, 105},
+                       {"Versteckt", 106, 107, 108},
+                       {"Nur Lesen", 109, 110, 111}}),
+             {kCancel, kOk}}),
        {{100, 102, 101}, {103, 104, 105}, {106, 107, 108}, {109, 110, 111}}},
       {"ByAttr",
        "Selektiere nach Attribut",
        152,
        111,
-       {{N, K::StaticLeft, "Attribut"},
-        {N, K::StaticCenter, "Gesetzt"},
-        {N, K::StaticCenter, "Gelöscht"},
-        {N, K::StaticCenter, "Ignorieren"},
-        {N, K::StaticLeft, "Archiv"},
-        {100, K::RadioButton, ""},
-        {102, K::RadioButton, ""},
-        {101, K::RadioButton, ""},
-        {N, K::StaticLeft, "System"},
-        {103, K::RadioButton, ""},
-        {104, K::RadioButton, ""},
-        {105, K::RadioButton, ""},
-        {N, K::StaticLeft, "Versteckt"},
-        {106, K::RadioButton, ""},
-        {107, K::RadioButton, ""},
-        {108, K::RadioButton, ""},
-        {N, K::StaticLeft, "Nur Lesen"},
-        {109, K::RadioButton, ""},
-        {110, K::RadioButton, ""},
-        {111, K::RadioButton, ""},
-        {N, K::StaticLeft, "Directory"},
-        {112, K::RadioButton, ""},
-        {113, K::RadioButton, ""},
-        {114, K::RadioButton, ""},
-        {115, K::RadioButton, "Selektieren"},
-        {116, K::RadioButton, "De-Selektieren"},
-        kCancel,
-        kOk},
+       Join({GridHeadings("Gesetzt", "Gelöscht"),
+             GridRows({{"Archiv", 100, 102, 101},
+                       {"System", 103, 104, 105},
+                       {"Versteckt", 106, 107, 108},
+                       {"Nur Lesen", 109, 110, 111},
+                       {"Directory", 112, 113, 114}}),
+             {{115, K::RadioButton, "Selektieren"},
+              {116, K::RadioButton, "De-Selektieren"},
+              kCancel,
+              kOk}}),
        {{100, 102, 101},
         {103, 104, 105},
         {106, 107, 108},
