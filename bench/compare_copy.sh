@@ -10,20 +10,12 @@
 #   progress window and the reloads of both panes, a renameat2 loop and `mv`.
 #   bench/compare_copy.sh BUILD-DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_copy.sh BUILD-DIR}
-program="$build/bench/qt_copy_bench"
-if [ ! -x "$program" ]; then
-  echo "qt_copy_bench was not built (no Qt 6): nothing to measure"
-  exit 0
-fi
-work=$(mktemp -d /tmp/fenrik-copy-bench-XXXXXX)
+bench_program "$build" qt_copy_bench
+make_work copy-bench
 other="$work/other"
-mkdir -p "$work/target" "$work/move/source" "$work/move/target" "$other"
-cleanup() {
-  mountpoint -q "$other" && umount "$other"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+mkdir -p "$work/target" "$work/move/source" "$work/move/target"
 
 python3 - "$work/tree" "$work/move/source" <<'PY'
 import os, random, sys
@@ -39,9 +31,8 @@ open(os.path.join(tree, ".complete"), "w").close()
 for i in range(100000):
     open(os.path.join(moves, "m%06d.dat" % i), "w").close()
 PY
-head -c $((1 << 30)) /dev/urandom > "$work/big"
-sync  # its write-back would otherwise fall into the first measurements
-if ! mount -t tmpfs -o size=1200m none "$other" 2>/dev/null; then
+make_big_file "$work/big"
+if ! mount_tmpfs "$other" 1200m; then
   echo "no tmpfs could be mounted: the copy onto another file system is skipped"
   other=""
 fi
@@ -49,35 +40,26 @@ fi
 csv=$(FENRIK_COPY_TREE="$work/tree" FENRIK_COPY_TARGET="$work/target" \
       FENRIK_COPY_BIG="$work/big" FENRIK_COPY_OTHER="$other" \
       FENRIK_MOVE_SOURCE="$work/move/source" FENRIK_MOVE_TARGET="$work/move/target" \
-      "$program" --benchmark_format=csv --benchmark_repetitions=3 \
-      --benchmark_enable_random_interleaving=true 2>/dev/null)
-median_of() {
-  echo "$csv" | awk -F, -v name="\"$1/iterations:3/real_time_median\"" '$1 == name { print $3 }'
-}
-engine=$(median_of TreeCopyEngine)
-command=$(median_of TreeCopyCommand)
-cp=$(median_of TreeCopyCpR)
-floor=$(median_of TreeCopyKernel)
-awk -v engine="$engine" -v command="$command" -v cp="$cp" -v floor="$floor" 'BEGIN {
-  printf "tree of 20,000 files: engine %.0f ms, command with progress window %.0f ms, cp -r %.0f ms, copy_file_range loop %.0f ms\n", engine, command, cp, floor
-  printf "engine / cp -r:                  %.2fx (goal <= 1.0x)\n", engine / cp
-  printf "engine / copy_file_range loop:   %.2fx\n", engine / floor
-  printf "command with window / cp -r:     %.2fx (goal <= 1.1x)\n", command / cp
-}'
+      interleaved "$program")
+engine=$(median_of "$csv" TreeCopyEngine)
+command=$(median_of "$csv" TreeCopyCommand)
+cp=$(median_of "$csv" TreeCopyCpR)
+floor=$(median_of "$csv" TreeCopyKernel)
+values "tree of 20,000 files: engine %.0f ms, command with progress window %.0f ms, cp -r %.0f ms, copy_file_range loop %.0f ms" \
+       "$engine" "$command" "$cp" "$floor"
+ratio "engine / cp -r:                  %.2fx (goal <= 1.0x)" "$engine" "$cp"
+ratio "engine / copy_file_range loop:   %.2fx" "$engine" "$floor"
+ratio "command with window / cp -r:     %.2fx (goal <= 1.1x)" "$command" "$cp"
 if [ -n "$other" ]; then
-  ours=$(median_of BigCopyCommand)
-  cp=$(median_of BigCopyCp)
-  awk -v ours="$ours" -v cp="$cp" 'BEGIN {
-    printf "1 GiB onto a tmpfs: command %.0f ms, cp %.0f ms: %.2fx (goal <= 1.05x)\n", ours, cp, ours / cp
-  }'
+  pair "1 GiB onto a tmpfs: command %.0f ms, cp %.0f ms: %.2fx (goal <= 1.05x)" \
+       "$(median_of "$csv" BigCopyCommand)" "$(median_of "$csv" BigCopyCp)"
 fi
-engine=$(median_of MoveEngine)
-command=$(median_of MoveCommand)
-loop=$(median_of MoveRenameat2)
-mv=$(median_of MoveMv)
-awk -v engine="$engine" -v command="$command" -v loop="$loop" -v mv="$mv" 'BEGIN {
-  printf "moving 100,000 files: engine %.0f ms, command with window and reloads %.0f ms, renameat2 loop %.0f ms, mv %.0f ms\n", engine, command, loop, mv
-  printf "engine / renameat2 loop:         %.2fx (goal <= 1.2x)\n", engine / loop
-  printf "command / renameat2 loop:        %.2fx\n", command / loop
-  printf "engine / mv:                     %.2fx\n", engine / mv
-}'
+engine=$(median_of "$csv" MoveEngine)
+command=$(median_of "$csv" MoveCommand)
+loop=$(median_of "$csv" MoveRenameat2)
+mv=$(median_of "$csv" MoveMv)
+values "moving 100,000 files: engine %.0f ms, command with window and reloads %.0f ms, renameat2 loop %.0f ms, mv %.0f ms" \
+       "$engine" "$command" "$loop" "$mv"
+ratio "engine / renameat2 loop:         %.2fx (goal <= 1.2x)" "$engine" "$loop"
+ratio "command / renameat2 loop:        %.2fx" "$command" "$loop"
+ratio "engine / mv:                     %.2fx" "$engine" "$mv"

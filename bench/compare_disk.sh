@@ -3,9 +3,10 @@
 # "Bytes zählen" over its 20 marked top directories beside `du -sx` of those, as ratios.
 #   bench/compare_disk.sh BUILD-DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_disk.sh BUILD-DIR}
-tree=$(mktemp -d /tmp/fenrik-disk-bench-XXXXXX)
-trap 'rm -rf "$tree"' EXIT
+make_work disk-bench
+tree=$work
 # 20 top directories of 100 directories of 99 files of 0 to 6 bytes, one in ten hidden.
 python3 - "$tree" <<'PY'
 import os, sys
@@ -18,24 +19,19 @@ for top in range(20):
             with open(os.path.join(d, (".f%d" if f % 10 == 0 else "f%d") % f), "w") as out:
                 out.write("x" * (f % 7))
 PY
-csv=$(FENRIK_DISK_TREE="$tree" "$build/bench/disk_bench" --benchmark_format=csv \
-      --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true 2>/dev/null)
-median_of() { echo "$csv" | awk -F, -v name="\"$1/min_time:2.000/real_time_median\"" '$1 == name { print $3 }'; }
+csv=$(FENRIK_DISK_TREE="$tree" interleaved "$build/bench/disk_bench")
 range_of() {
   echo "$csv" | awk -F, -v name="\"$1/min_time:2.000/real_time\"" '
     $1 == name { if (min == "" || $3 < min) min = $3; if ($3 > max) max = $3 }
     END { printf "%.0f-%.0f", min, max }'
 }
-ours=$(median_of InfoDisk)
-du=$(median_of DuSxTree)
-count=$(median_of CountBytesOfTheMarkedDirectories)
-dutop=$(median_of DuSxTopDirectories)
-awk -v ours="$ours" -v du="$du" -v r1="$(range_of InfoDisk)" -v r2="$(range_of DuSxTree)" 'BEGIN {
-  printf "Info Disk over 200,020 entries: %.0f ms (runs %s), du -sx %.0f ms (runs %s)\n", ours, r1, du, r2
-  printf "Info Disk / du -sx: %.2fx (goal <= 1.1x)\n", ours / du
-}'
-awk -v ours="$count" -v du="$dutop" -v r1="$(range_of CountBytesOfTheMarkedDirectories)" \
-    -v r2="$(range_of DuSxTopDirectories)" 'BEGIN {
-  printf "Bytes zählen over 20 marked directories (200,000 entries): %.0f ms (runs %s), du -sx of them %.0f ms (runs %s)\n", ours, r1, du, r2
-  printf "Bytes zählen / du -sx: %.2fx (report)\n", ours / du
-}'
+ours=$(median_of "$csv" InfoDisk)
+du=$(median_of "$csv" DuSxTree)
+values "Info Disk over 200,020 entries: %.0f ms (runs %s), du -sx %.0f ms (runs %s)" \
+       "$ours" "$(range_of InfoDisk)" "$du" "$(range_of DuSxTree)"
+ratio "Info Disk / du -sx: %.2fx (goal <= 1.1x)" "$ours" "$du"
+ours=$(median_of "$csv" CountBytesOfTheMarkedDirectories)
+du=$(median_of "$csv" DuSxTopDirectories)
+values "Bytes zählen over 20 marked directories (200,000 entries): %.0f ms (runs %s), du -sx of them %.0f ms (runs %s)" \
+       "$ours" "$(range_of CountBytesOfTheMarkedDirectories)" "$du" "$(range_of DuSxTopDirectories)"
+ratio "Bytes zählen / du -sx: %.2fx (report)" "$ours" "$du"

@@ -11,7 +11,7 @@ half=$(time_of "$csv" BuildAndSplit/5000)
 full=$(time_of "$csv" BuildAndSplit/10000)
 ours=$(time_of "$csv" BuildAndStartTrue/10000/real_time)
 xargs=$(time_of "$csv" XargsTrue/10000/real_time)
-awk -v half="$half" -v full="$full" -v ours="$ours" -v xargs="$xargs" 'BEGIN {
-  printf "build + split + host paths, 10,000 / 5,000 entries: %.2f ms / %.2f ms = %.2fx (linear: at most 2.2x)\n", full, half, full / half
-  printf "with the starts of /bin/true, 10,000 entries: ours %.1f ms, xargs -0 -s 32767 true %.1f ms: %.2fx\n", ours, xargs, ours / xargs
-}'
+pair "build + split + host paths, 10,000 / 5,000 entries: %.2f ms / %.2f ms = %.2fx (linear: at most 2.2x)" \
+     "$full" "$half"
+pair "with the starts of /bin/true, 10,000 entries: ours %.1f ms, xargs -0 -s 32767 true %.1f ms: %.2fx" \
+     "$ours" "$xargs"

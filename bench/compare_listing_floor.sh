@@ -12,8 +12,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_listing_floor.sh BUILD-DIR [RUNS]}
 runs=${2:-7}
-work=$(mktemp -d /tmp/fenrik-floor-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+make_work floor
 mkdir -p "$work/large" "$work/small"
 make_entries "$work/large"
 python3 - "$work/small" <<'PY'

@@ -5,20 +5,18 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_panes.sh BUILD-DIR}
-dir=$(mktemp -d /tmp/fenrik-panes-XXXXXX)
-trap 'rm -rf "$dir"' EXIT
-make_entries "$dir"
-csv=$(FENRIK_PANES_DIR="$dir" "$build/bench/panes_bench" --benchmark_format=csv 2>/dev/null)
+make_work panes
+make_entries "$work"
+csv=$(FENRIK_PANES_DIR="$work" "$build/bench/panes_bench" --benchmark_format=csv 2>/dev/null)
 ours=$(time_of "$csv" ReloadWithoutScreen/min_time:2.000/real_time)
 floor=$(time_of "$csv" ReaddirFstatatSort/min_time:2.000/real_time)
 xattr=$(time_of "$csv" ReaddirFstatatGetxattrSort/min_time:2.000/real_time)
 ls=$(time_of "$csv" LsLong/min_time:2.000/real_time)
 half=$(time_of "$csv" WalkRemovingEveryEntry/50000)
 full=$(time_of "$csv" WalkRemovingEveryEntry/100000)
-awk -v ours="$ours" -v floor="$floor" -v xattr="$xattr" -v ls="$ls" -v half="$half" -v full="$full" 'BEGIN {
-  printf "100,000 entries: pane reload %.1f ms, readdir+fstatat+sort %.1f ms, ls -l %.1f ms\n", ours, floor, ls
-  printf "pane reload / readdir+fstatat+sort: %.2fx (goal <= 1.3x)\n", ours / floor
-  printf "pane reload / the same plus one getxattr per entry (the DOS attributes): %.2fx\n", ours / xattr
-  printf "pane reload / ls -l:                %.2fx (goal < 0.5x)\n", ours / ls
-  printf "walk removing 100,000 / 50,000 marked entries: %.1f ms / %.1f ms = %.2fx (linear: about 2x)\n", full, half, full / half
-}'
+values "100,000 entries: pane reload %.1f ms, readdir+fstatat+sort %.1f ms, ls -l %.1f ms" "$ours" "$floor" "$ls"
+ratio "pane reload / readdir+fstatat+sort: %.2fx (goal <= 1.3x)" "$ours" "$floor"
+ratio "pane reload / the same plus one getxattr per entry (the DOS attributes): %.2fx" "$ours" "$xattr"
+ratio "pane reload / ls -l:                %.2fx (goal < 0.5x)" "$ours" "$ls"
+pair "walk removing 100,000 / 50,000 marked entries: %.1f ms / %.1f ms = %.2fx (linear: about 2x)" \
+     "$full" "$half"

@@ -4,12 +4,12 @@
 # search); "Match" compiles it for every name (the pane filter's Match).
 #   bench/compare_pattern.sh BUILD-DIR   (a Release build with bench/pattern_bench)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_pattern.sh BUILD-DIR}
-bench="$build/bench/pattern_bench"
-[ -x "$bench" ] || { echo "no $bench (build the target pattern_bench)" >&2; exit 1; }
-json=$(mktemp)
-trap 'rm -f "$json"' EXIT
-"$bench" --benchmark_format=json --benchmark_min_time=0.2 >"$json"
+bench_program "$build" pattern_bench
+make_work pattern
+json="$work/pattern.json"
+"$program" --benchmark_format=json --benchmark_min_time=0.2 >"$json"
 python3 - "$json" <<'EOF'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]

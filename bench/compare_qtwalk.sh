@@ -4,12 +4,9 @@
 # without it, per entry and as a ratio. Offscreen, and under Xvfb when xvfb-run is there.
 #   bench/compare_qtwalk.sh BUILD-DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_qtwalk.sh BUILD-DIR}
-program="$build/bench/qt_walk_bench"
-if [ ! -x "$program" ]; then
-  echo "qt_walk_bench was not built (no Qt 6): nothing to measure"
-  exit 0
-fi
+bench_program "$build" qt_walk_bench
 report() {
   local platform=$1 csv=$2
   echo "$csv" | awk -F, -v platform="$platform" '
@@ -21,7 +18,4 @@ report() {
       printf "%s: with / without the progress window: %.1fx\n", platform, with / without
     }'
 }
-report offscreen "$(QT_QPA_PLATFORM=offscreen "$program" --benchmark_format=csv 2>/dev/null)"
-if command -v xvfb-run >/dev/null; then
-  report xcb "$(QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x1024x24' "$program" --benchmark_format=csv 2>/dev/null)"
-fi
+on_each_platform report "$program"

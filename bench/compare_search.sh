@@ -11,8 +11,7 @@ ours=$(time_of "$csv" WholeDriveSearch/min_time:3.000/real_time)
 find=$(time_of "$csv" FindName/min_time:3.000/real_time)
 half=$(time_of "$csv" NameSelection/50000)
 full=$(time_of "$csv" NameSelection/100000)
-awk -v ours="$ours" -v find="$find" -v half="$half" -v full="$full" 'BEGIN {
-  printf "200,520 entries: whole-drive search %.0f ms, find -name %.0f ms\n", ours, find
-  printf "whole-drive search / find -name: %.2fx (goal <= 1.2x)\n", ours / find
-  printf "name selection on 100,000 / 50,000 entries: %.2f ms / %.2f ms = %.2fx (linear: about 2x)\n", full, half, full / half
-}'
+values "200,520 entries: whole-drive search %.0f ms, find -name %.0f ms" "$ours" "$find"
+ratio "whole-drive search / find -name: %.2fx (goal <= 1.2x)" "$ours" "$find"
+pair "name selection on 100,000 / 50,000 entries: %.2f ms / %.2f ms = %.2fx (linear: about 2x)" \
+     "$full" "$half"
