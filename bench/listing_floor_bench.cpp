@@ -80,24 +80,24 @@ void PaneFirstListing(benchmark::State& state, const std::string& (*directory)()
   state.counters["entries"] = static_cast<double>(entries);
 }
 
-void FloorListing(benchmark::State& state, const std::string& (*directory)()) {
+// run: listing_floor_run or listing_floor_run_attributes.
+void Floor(benchmark::State& state, const std::string& (*directory)(),
+           std::size_t (*run)(const char*)) {
   tzset();
   std::size_t lines = 0;
   for (auto _ : state) {
-    lines = listing_floor_run(directory().c_str());
+    lines = run(directory().c_str());
     benchmark::DoNotOptimize(lines);
   }
   state.counters["entries"] = static_cast<double>(lines);
 }
 
+void FloorListing(benchmark::State& state, const std::string& (*directory)()) {
+  Floor(state, directory, listing_floor_run);
+}
+
 void FloorAttributesListing(benchmark::State& state, const std::string& (*directory)()) {
-  tzset();
-  std::size_t lines = 0;
-  for (auto _ : state) {
-    lines = listing_floor_run_attributes(directory().c_str());
-    benchmark::DoNotOptimize(lines);
-  }
-  state.counters["entries"] = static_cast<double>(lines);
+  Floor(state, directory, listing_floor_run_attributes);
 }
 
 // The heap a first load of a pane holds per entry: its DirEntry (with the list's spare
