@@ -187,5 +187,38 @@ TEST_F(ReadOnlySearchTest, AFoundEntryIsDeletedWithEveryRule) {
   EXPECT_DOS(dos::kAccessDenied, files.DeleteFoundFile("T:\\", found.at("plain")));
 }
 
+// The directory part of a path is resolved once for the entries deleted from it one after
+// the other; every spelling still leads where it leads for the other operations.
+TEST_F(ReadOnlySearchTest, AFoundEntryIsDeletedByWhateverSpellingOfItsPath) {
+  for (const char* name : {"a1", "a2", "a3", "a4", "a5", "x:y"}) {
+    temp.WriteFile(std::string("d/") + name);
+  }
+  SearchResult plain;  // a file as the search shows it: neither directory nor read-only
+  std::unique_ptr<DirectorySearch> search;
+  ASSERT_DOS(dos::kOk, files.FindFirstNamesAndReadOnly("T:\\d\\*.*", plain, search));
+  plain.attr = 0;
+  ASSERT_DOS(dos::kOk, files.ChangeDirectory("T:\\d"));
+  struct Row {
+    std::string path;
+    DosCode code;
+    const char* gone;  // the host entry it removes, or null
+  };
+  const Row rows[] = {
+      {"T:\\d\\a1", dos::kOk, "d/a1"},
+      {"T:\\d\\..\\d\\a2", dos::kOk, "d/a2"},
+      {"t:/d/a3", dos::kOk, "d/a3"},
+      {"a4", dos::kOk, "d/a4"},  // in the current directory
+      {"T:\\d\\x\xEF\x80\xBAy", dos::kOk, "d/x:y"},
+      {"T:\\d\\" + std::string(256, 'n'), dos::kPathNotFound, nullptr},
+      {"T:\\d\\fehlt\\a5", dos::kPathNotFound, nullptr},
+      {"T:\\d\\fehlt", dos::kFileNotFound, nullptr},
+      {"T:\\d\\a5", dos::kOk, "d/a5"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_DOS(row.code, files.DeleteFoundFile(row.path, plain)) << row.path;
+    if (row.gone != nullptr) EXPECT_FALSE(temp.Exists(row.gone)) << row.path;
+  }
+}
+
 }  // namespace
 }  // namespace fenrik

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/host/dos_names.h"
 #include "platform/host/entry_info.h"
 #include "platform/host/host_copy.h"
 #include "platform/host/errno_map.h"
@@ -33,6 +34,11 @@ EntryAt Locate(const SearchDirectories& open, const ResolvedPath& path) {
     if (fd >= 0) return {fd, path.host.c_str() + slash + 1, directory};
   }
   return {AT_FDCWD, path.host.c_str(), {}};
+}
+
+// The host path of name in the host directory.
+std::string PathJoinHost(const std::string& directory, const std::string& name) {
+  return directory.back() == '/' ? directory + name : directory + '/' + name;
 }
 
 // The attributes of one resolved path, as a search for it would show them; whether it is a
@@ -340,11 +346,45 @@ DosCode HostFileSystem::DeleteFoundFile(std::string_view path, const SearchResul
   if (!found.isLink && (found.attr & (kAttrDirectory | kAttrReadOnly)) != 0) {
     return dos::kAccessDenied;
   }
-  ResolvedPath resolved;
-  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
-  if (const DosCode code = RefuseDriveRoot(resolved)) return code;
-  const EntryAt entry = Locate(searchDirectories_, resolved);
-  if (unlinkat(entry.directoryFd, entry.name, 0) != 0) return DosCodeForPath(errno, resolved.host);
+  // A walk deletes the entries of one directory after the other: the directory's part of
+  // the path is resolved once for all of them.
+  const std::size_t split = path.find_last_of('\\');
+  const std::string_view name =
+      split == std::string_view::npos ? std::string_view() : path.substr(split + 1);
+  const bool fromDriveRoot = path.size() > 2 && DriveIndex(path[0]) >= 0 && path[1] == ':' &&
+                             (path[2] == '\\' || path[2] == '/');
+  const bool plainName = fromDriveRoot && !name.empty() && name != "." && name != ".." &&
+                         name.find('/') == std::string_view::npos && !HoldsNul(path);
+  if (!plainName) {
+    ResolvedPath resolved;
+    if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+    if (const DosCode code = RefuseDriveRoot(resolved)) return code;
+    const EntryAt entry = Locate(searchDirectories_, resolved);
+    if (unlinkat(entry.directoryFd, entry.name, 0) != 0) {
+      return DosCodeForPath(errno, resolved.host);
+    }
+    return dos::kOk;
+  }
+  const std::string_view directory = path.substr(0, split + 1);
+  if (!deletedFrom_.valid || deletedFrom_.dos != directory) {
+    ResolvedPath resolved;
+    deletedFrom_.valid = false;
+    if (const DosCode code = ResolveDosPath(state_, directory, resolved)) return code;
+    deletedFrom_.dos.assign(directory);
+    deletedFrom_.host = std::move(resolved.host);
+    deletedFrom_.valid = true;
+  }
+  const std::string hostName = DosNameToHost(name);
+  const std::string& host = deletedFrom_.host;
+  const std::size_t joined = host.size() + (host.back() == '/' ? 0 : 1) + hostName.size();
+  if (hostName.size() > kHostNameMax || joined > kHostPathMax) return dos::kPathNotFound;
+  const int fd = searchDirectories_.Find(host).fd;
+  const bool relative = fd >= 0;
+  const std::string hostPath = relative ? std::string() : PathJoinHost(host, hostName);
+  if (unlinkat(relative ? fd : AT_FDCWD, (relative ? hostName : hostPath).c_str(), 0) != 0) {
+    const int error = errno;
+    return DosCodeForPath(error, relative ? PathJoinHost(host, hostName) : hostPath);
+  }
   return dos::kOk;
 }
 

@@ -135,6 +135,15 @@ class HostFileSystem final : public FileSystem {
   KnownWordsCache knownWords_;
   SearchDirectories searchDirectories_;  // what the operations on their entries work relative to
   LookAhead lookAhead_;  // the helper of the searches for names, kinds and read-only bits
+  // The directory of the last DeleteFoundFile: its DOS part of the path (ending in '\') and
+  // its host path. Paths with a drive letter resolve by the drive table alone, which never
+  // changes.
+  struct ResolvedDirectory {
+    bool valid = false;
+    std::string dos;
+    std::string host;
+  };
+  ResolvedDirectory deletedFrom_;
 
   static unsigned SearchHelpers();
 };

@@ -259,9 +259,12 @@ class HostSearch final : public DirectorySearch {
   // abandoned batch are never read, and a look changes nothing.
   class AheadWork final : public LookAhead::Work {
    public:
-    AheadWork(const std::vector<Pending>& batch, const AttributeSource& source,
-              std::uint64_t device)
-        : Work(batch.size()), source_(source), device_(device), entries_(batch.size()) {
+    AheadWork(const std::vector<Pending>& batch, int directoryFd,
+              const std::string& directoryPath, std::uint64_t device)
+        : Work(batch.size()), device_(device), entries_(batch.size()) {
+      source_.directoryFd = directoryFd;
+      source_.directoryPath = directoryPath;
+      source_.supported = false;  // no stored attributes: they are no kind or read-only bit
       for (std::size_t i = 0; i < batch.size(); ++i) {
         const Pending& pending = batch[i];
         entries_[i].hostName = pending.hostName.empty() ? pending.result.name : pending.hostName;
@@ -299,9 +302,13 @@ class HostSearch final : public DirectorySearch {
 
   // Entry i of the batch described, by the look-ahead helper or here.
   void TakeDescription(std::size_t i) {
-    if (ahead_ != nullptr && ahead_->ReadyForCaller(i)) {
-      ahead_->CopyTo(i, batch_[i]);
-      return;
+    if (ahead_ != nullptr) {
+      // Back from a subdirectory's search, whose batch the helper went to.
+      if (ahead_->Unattended()) lookAhead_.Offer(ahead_);
+      if (ahead_->ReadyForCaller(i)) {
+        ahead_->CopyTo(i, batch_[i]);
+        return;
+      }
     }
     Pending& pending = batch_[i];
     pending.error =
@@ -319,11 +326,10 @@ class HostSearch final : public DirectorySearch {
   // FindNext comes to it, FindNext describes itself.
   void OfferAhead() {
     if (!leased_ || batch_.size() < 2) return;  // nothing to look at ahead of the caller
-    AttributeSource source = source_;
     // A descriptor of its own, where a batch is large enough to pay for opening it: two
     // threads sharing one contend for its reference count in every call.
-    if (batch_.size() >= kParallelFrom) source.directoryFd = PartFd(1);
-    ahead_ = std::make_shared<AheadWork>(batch_, source, device_);
+    const int fd = batch_.size() >= kParallelFrom ? PartFd(1) : source_.directoryFd;
+    ahead_ = std::make_shared<AheadWork>(batch_, fd, source_.directoryPath, device_);
     lookAhead_.Offer(ahead_);
   }
 

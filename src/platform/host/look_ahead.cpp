@@ -13,12 +13,6 @@ namespace {
 // How long the helper waits awake for the next batch before it sleeps.
 constexpr std::chrono::microseconds kWaitAwake{200};
 
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
 }  // namespace
 
 LookAhead::~LookAhead() {
@@ -71,10 +65,14 @@ void LookAhead::Release() {
 }
 
 void LookAhead::Offer(std::shared_ptr<Work> work) {
+  work->offered_.store(true, std::memory_order_relaxed);
   std::shared_ptr<Work> replaced;  // dropped outside the lock
   {
     std::lock_guard<std::mutex> lock(mutex_);
     replaced = std::exchange(offered_, std::move(work));
+    if (replaced != nullptr && replaced != offered_) {
+      replaced->offered_.store(false, std::memory_order_relaxed);
+    }
     hasOffer_.store(true);
     if (sleeping_.load()) wake_.notify_one();
   }
@@ -85,6 +83,7 @@ void LookAhead::Describe(Work& work) {
   for (std::size_t i = 1; i < work.count_; ++i) {
     if (work.abandoned_.load(std::memory_order_relaxed) ||
         hasOffer_.load(std::memory_order_relaxed)) {
+      work.offered_.store(false, std::memory_order_relaxed);
       return;
     }
     std::uint8_t seen = Work::kFree;
@@ -94,6 +93,8 @@ void LookAhead::Describe(Work& work) {
       work.claims_[i].store(Work::kDone, std::memory_order_release);
     }
   }
+  work.finished_.store(true, std::memory_order_relaxed);
+  work.offered_.store(false, std::memory_order_relaxed);
 }
 
 void LookAhead::Serve() {
@@ -102,14 +103,15 @@ void LookAhead::Serve() {
   for (unsigned round = 1;; ++round) {
     if (stopping_.load()) return;
     if (!hasOffer_.load()) {
-      if (round % 64 == 0 && Clock::now() >= sleepAt) {
+      if (round % 16 == 0 && Clock::now() >= sleepAt) {
         std::unique_lock<std::mutex> lock(mutex_);
         sleeping_.store(true);
         wake_.wait(lock, [this] { return stopping_.load() || hasOffer_.load(); });
         sleeping_.store(false);
         sleepAt = Clock::now() + kWaitAwake;
       }
-      Pause();
+      // On a busy machine the caller may share this processor: the wait gives way to it.
+      std::this_thread::yield();
       continue;
     }
     std::shared_ptr<Work> work;

@@ -11,9 +11,9 @@
 // shares it and drops it when it notices). One thread at a time uses the helper (the
 // searches it holds a lease for, nested ones included); searches on other threads meanwhile
 // describe their entries themselves. Between batches the helper waits a moment without
-// sleeping: a walk over a tree offers the batch of the next small directory a few dozen
-// microseconds later, and waking a sleeping thread for each would cost the caller more than
-// the looks it saves.
+// sleeping, giving way to any other thread that wants its processor: a walk over a tree
+// offers the batch of the next small directory a few dozen microseconds later, and waking a
+// sleeping thread for each would cost the caller more than the looks it saves.
 #pragma once
 
 #include <sys/types.h>
@@ -57,12 +57,21 @@ class LookAhead {
     // The search is done with the batch; the helper leaves it at the next entry.
     void Abandon() { abandoned_.store(true, std::memory_order_relaxed); }
 
+    // Whether the helper left the batch before its end for a newer one (the batch of a
+    // subdirectory): the search offers it again once back from there.
+    bool Unattended() const {
+      return !offered_.load(std::memory_order_relaxed) &&
+             !finished_.load(std::memory_order_relaxed);
+    }
+
    private:
     friend class LookAhead;
     enum Claim : std::uint8_t { kFree = 0, kCaller = 1, kHelper = 2, kDone = 3 };
     const std::size_t count_;
     std::unique_ptr<std::atomic<std::uint8_t>[]> claims_;
     std::atomic<bool> abandoned_{false};
+    std::atomic<bool> offered_{false};   // with the helper or waiting for it
+    std::atomic<bool> finished_{false};  // the helper went through every entry
   };
 
   LookAhead() = default;
@@ -77,7 +86,8 @@ class LookAhead {
   void Release();
 
   // Hands work to the helper (only with a lease). The helper leaves the batch it had for it:
-  // the newest batch is the one the caller is about to work through.
+  // the newest batch is the one the caller is about to work through. A batch left so may be
+  // offered again.
   void Offer(std::shared_ptr<Work> work);
 
  private:
