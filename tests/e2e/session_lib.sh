@@ -6,9 +6,15 @@
 
 e2e_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 
-# Says what went wrong, ends the program if one runs and stops the script.
+# Says what went wrong (and, when the program had ended already, with which status), ends the
+# program if it still runs and stops the script.
 fail() {
-  echo "FAIL: $*" >&2
+  local ended=""
+  if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid" 2>/dev/null
+    ended=" (fenrik had ended, with status $?)"
+  fi
+  echo "FAIL: $*$ended" >&2
   [ -z "${pid:-}" ] || kill "$pid" 2>/dev/null
   exit 1
 }
@@ -76,12 +82,15 @@ inode_of() { stat -c %i "$1"; }
 # the arguments given; fails, after showing the program's log (and each file named by a leading
 # --log FILE), when it ends with any status but 0.
 run_session() {
-  local logs=("$work/fenrik.log") status=0 log
+  local logs=("$work/fenrik.log" "$work/xvfb.log") status=0 log
   while [ "${1:-}" = --log ]; do logs+=("$2"); shift 2; done
-  # A random first display number keeps parallel test runs from racing for the same one.
+  # A random first display number keeps parallel test runs from racing for the same one. The
+  # server must not reset when its last client leaves: the session's first window searches come
+  # and go before the program connects, and with resets the program failed to connect ("could
+  # not connect to display") about once in 80 starts on a loaded machine, never without.
   e2e_lib="$e2e_dir/session_lib.sh" supp="$e2e_dir/lsan.supp" fenrik="$fenrik" \
     closer="${closer:-}" tool="${tool:-}" work="$work" \
-    xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
+    xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24 -noreset" -e "$work/xvfb.log" \
     bash -c 'set -uo pipefail; source "$e2e_lib"; cd "$work"; source "$work/session.sh"' \
     session.sh "$@" || status=$?
   if [ "$status" -ne 0 ]; then
@@ -242,9 +251,11 @@ send_close() { "$closer" "$main" || fail "${1:+$1: }close request not sent"; }
 # True when the program has ended within $1 seconds with status 0; fails when it ended with
 # another. $2 names the run in the messages.
 await_end() {
-  local prefix=${2:+$2: }
+  local prefix=${2:+$2: } status=0
   ended_within "$1" || fail "${prefix}fenrik did not end within $1 s after the close request"
-  wait "$pid" || fail "${prefix}fenrik ended with status $?"
+  wait "$pid" || status=$?
+  pid=""  # reaped: nothing is left to end or to ask
+  [ "$status" -eq 0 ] || fail "${prefix}fenrik ended with status $status"
 }
 
 # The close request, then the end within $1 seconds (60 unless given) with status 0.
