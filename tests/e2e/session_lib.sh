@@ -39,7 +39,7 @@ take_paths() {
 # every session needs and the further ones given.
 need_commands() {
   local command
-  for command in xvfb-run xdotool xwininfo "$@"; do
+  for command in Xvfb xdotool xwininfo "$@"; do
     command -v "$command" >/dev/null || fail "$command fehlt (scripts/install-deps.sh)"
   done
 }
@@ -77,6 +77,31 @@ build_config() {
 # The inode of file $1: a file saved by replacing it gets a new one.
 inode_of() { stat -c %i "$1"; }
 
+# Runs the command given on a virtual display of its own and answers its status. The server
+# picks a free display number itself and says which once it accepts connections (-displayfd):
+# a number chosen here could be taken by a test started at the same moment, and the session
+# would then fail to connect or talk to the other test's server. The server must not reset
+# when its last client leaves: the session's first window searches come and go before the
+# program connects, and with resets the program failed to connect ("could not connect to
+# display") about once in 80 starts on a loaded machine, never without.
+on_own_display() {
+  local fifo="$work/display.fifo" display server status=0
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
+  server=$!
+  if ! read -r -t 60 display < "$fifo"; then
+    kill "$server" 2>/dev/null
+    cat "$work/xvfb.log" >&2
+    echo "FAIL: the virtual display did not start within 60 s" >&2
+    return 1
+  fi
+  rm -f "$fifo"
+  DISPLAY=":$display" "$@" || status=$?
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  return "$status"
+}
+
 # Runs the steps in $work/session.sh (a bash script with this library loaded, in the work
 # directory, unset variables and failed pipes as errors) on a virtual display of its own with
 # the arguments given; fails, after showing the program's log (and each file named by a leading
@@ -84,13 +109,9 @@ inode_of() { stat -c %i "$1"; }
 run_session() {
   local logs=("$work/fenrik.log" "$work/xvfb.log") status=0 log
   while [ "${1:-}" = --log ]; do logs+=("$2"); shift 2; done
-  # A random first display number keeps parallel test runs from racing for the same one. The
-  # server must not reset when its last client leaves: the session's first window searches come
-  # and go before the program connects, and with resets the program failed to connect ("could
-  # not connect to display") about once in 80 starts on a loaded machine, never without.
   e2e_lib="$e2e_dir/session_lib.sh" supp="$e2e_dir/lsan.supp" fenrik="$fenrik" \
     closer="${closer:-}" tool="${tool:-}" work="$work" \
-    xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24 -noreset" -e "$work/xvfb.log" \
+    on_own_display \
     bash -c 'set -uo pipefail; source "$e2e_lib"; cd "$work"; source "$work/session.sh"' \
     session.sh "$@" || status=$?
   if [ "$status" -ne 0 ]; then
