@@ -19,7 +19,10 @@ int CompareBytes(std::string_view a, std::string_view b) {
 // Names hold no NUL byte, so a shorter name padded with zeros still sorts first.
 std::uint64_t Prefix(std::string_view text) {
   unsigned char bytes[8] = {};
-  std::memcpy(bytes, text.data(), std::min<std::size_t>(text.size(), sizeof bytes));
+  // An empty view (an entry without extension) may have no data at all.
+  if (!text.empty()) {
+    std::memcpy(bytes, text.data(), std::min<std::size_t>(text.size(), sizeof bytes));
+  }
   std::uint64_t prefix = 0;
   for (const unsigned char byte : bytes) {
     prefix = prefix << 8 | byte;
@@ -74,12 +77,21 @@ std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const S
     proper.dirsFirst = proper.filesFirst = false;
   }
   // The keys sit side by side in one array of 16-byte records, so the sort moves little and
-  // never chases an entry while the names differ in their first 8 bytes (most do); only
-  // entries that tie there are looked at, by their index.
+  // never chases an entry while the first enabled key tells two apart (by name: while the
+  // names differ in their first 8 bytes, as most do); only entries that tie there are looked
+  // at, by their index.
   struct Key {
-    std::uint64_t prefix;  // the base name's first 8 bytes, big-endian; 0 when not by name
+    std::uint64_t prefix;  // the first enabled key after the kind, in an order-keeping form
     std::uint32_t kind;    // 0 sorts first
     std::uint32_t index;
+  };
+  const auto primary = [&proper](const DirEntry& entry) -> std::uint64_t {
+    if (proper.byName) return Prefix(entry.BaseName());
+    if (proper.byExt) return Prefix(entry.Extension());
+    // The sign bit turned over: negative sizes (none are) would still sort first.
+    if (proper.bySize) return static_cast<std::uint64_t>(entry.size) ^ (std::uint64_t{1} << 63);
+    if (proper.byDate) return entry.time;
+    return 0;
   };
   std::vector<Key> sortKeys;
   sortKeys.reserve(entries.size());
@@ -88,7 +100,7 @@ std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const S
     const std::uint32_t kind = proper.dirsFirst    ? !entry.IsDir()
                                : proper.filesFirst ? entry.IsDir()
                                                    : 0;
-    sortKeys.push_back({proper.byName ? Prefix(entry.BaseName()) : 0, kind, i});
+    sortKeys.push_back({primary(entry), kind, i});
   }
   std::sort(sortKeys.begin(), sortKeys.end(), [&](const Key& a, const Key& b) {
     if (a.kind != b.kind) {

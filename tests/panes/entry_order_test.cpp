@@ -112,15 +112,17 @@ TEST(SortEntryList, SizesBeyondFourGigabytes) {
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"SMALL", "BIG"}));
 }
 
-// The sort decides most pairs by the first 8 bytes of the base names alone and looks at
-// the entries only where those tie: names that share long beginnings, names shorter than 8
-// bytes, bytes above 0x7F, and equal base names told apart by extension, size or date must
-// all come out in the order CompareEntries gives, under every combination of keys.
+// The sort decides most pairs by the first enabled key alone (by name: the first 8 bytes of
+// the base names) and looks at the entries only where that ties: names that share long
+// beginnings, names shorter than 8 bytes, bytes above 0x7F, and equal base names told apart
+// by extension, size or date must all come out in the order CompareEntries gives, whichever
+// key comes first.
 TEST(SortEntryList, AgreesWithCompareEntriesWhereNamesShareTheirBeginning) {
   const char* const bases[] = {"x86_64-linux-gnu-gcc", "x86_64-linux-gnu-g++", "x86_64-l",
                                "x86_64-", "x86_64-linux", "a", "", "Ãrger-lang",
                                "Ãrger", "Abcdefgh", "abcdefgh", "abcdefghi"};
   const char* const extensions[] = {"", "txt", "TXT", "tar", "t"};
+  const std::uint64_t sizes[] = {0, 1, 2, 4'294'967'295, 5'000'000'000};
   std::mt19937 random(11);
   std::vector<DirEntry> input;
   for (int i = 0; i < 1500; ++i) {
@@ -129,7 +131,8 @@ TEST(SortEntryList, AgreesWithCompareEntriesWhereNamesShareTheirBeginning) {
     if (*extension != '\0') name = name + "." + extension;
     if (name.empty()) name = ".";
     input.push_back(Entry(name.c_str(), random() % 4 == 0 ? kAttrDirectory : kAttrArchive,
-                          random() % 3, PackDosDateTime({1990 + int(random() % 3), 1, 1, 0, 0, 0})));
+                          sizes[random() % std::size(sizes)],
+                          PackDosDateTime({1990 + int(random() % 3), 1, 1, 0, 0, 0})));
   }
   const SortKeys keySets[] = {
       {},
@@ -137,13 +140,17 @@ TEST(SortEntryList, AgreesWithCompareEntriesWhereNamesShareTheirBeginning) {
       {false, true, true, true, false, true},
       {true, false, false, true, true, false},
       {false, false, true, true, true, true},
+      {false, false, false, true, true, false},
+      {true, false, false, false, true, true},
+      {false, true, false, false, false, true},
   };
   for (const SortKeys& keys : keySets) {
     std::vector<DirEntry> entries = input;
     const std::vector<std::uint32_t> order = SortEntryList(entries, keys);
     ASSERT_EQ(order.size(), input.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      ASSERT_EQ(entries[i].name, input[order[i]].name) << "entry " << i << " is not where it came from";
+      ASSERT_EQ(entries[i].name, input[order[i]].name)
+          << "entry " << i << " is not where it came from";
     }
     for (std::size_t i = 1; i < entries.size(); ++i) {
       ASSERT_LE(CompareEntries(entries[i - 1], entries[i], keys), 0)

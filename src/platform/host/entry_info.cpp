@@ -85,7 +85,9 @@ std::optional<std::uint32_t> StoredWord(AttributeSource& source, const char* hos
   if (!source.supported) return {};
   char buffer[kValueMax];
   ssize_t length = ReadValueAt(source, hostName, target, buffer, kFirstRead);
-  if (length < 0 && errno == ERANGE) length = ReadValueAt(source, hostName, target, buffer, kValueMax);
+  if (length < 0 && errno == ERANGE) {
+    length = ReadValueAt(source, hostName, target, buffer, kValueMax);
+  }
   if (length < 0) {
     // ENODATA: no value; EPERM: links and FIFOs cannot carry user attributes; EOPNOTSUPP:
     // the whole file system cannot (ramfs), so the rest of the directory is not asked.
