@@ -190,6 +190,7 @@ DosCode HandOver(CopyRun& run, const std::string& source, const std::string& tar
     return code;
   }
   run.workers->Submit(std::move(job));
+  run.handedOver = true;
   return dos::kOk;
 }
 
@@ -290,7 +291,7 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
   }
   const std::string relative = source.substr(std::min(run.prefixLength, source.size()));
   const bool topLevel = relative.find('\\') == std::string::npos;
-  if (run.workers != nullptr) {
+  if (run.workers != nullptr && run.handedOver) {
     // A marked entry is done here and now, after everything before it: its mark tells how it
     // went. A failure of an earlier copy is told first and can stop the walk here.
     if (topLevel) run.workers->Finish();

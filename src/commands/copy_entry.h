@@ -50,6 +50,9 @@ struct CopyRun {
   // Where the copies of files inside walked directories go while the walk goes on; none: each
   // is made before the walk goes on.
   CopyWorkers* workers = nullptr;
+  // Whether a copy was handed over to them yet: until then there is nothing to wait for or to
+  // tell (a move within one file system only renames).
+  bool handedOver = false;
 };
 
 // The walk's operation for the entry at source: WalkContinue, WalkStopKeepMark when the user
