@@ -92,6 +92,9 @@ void ShareFreeSpace(PanesContext& context, int pane, int drive, std::int64_t fre
 // The least time between two questions for the free space while a walk counts down.
 constexpr std::int64_t kFreeSpaceIntervalMs = 100;
 
+// The least time between two writes of the status line while a walk counts down.
+constexpr std::int64_t kStatusIntervalMs = 40;
+
 // The free space of drive, from the disk when it may have changed since it was last asked:
 // a recount follows a reload or a command, and a walk changes the disk as it goes. A change of
 // marks never does.
@@ -116,6 +119,7 @@ std::optional<std::uint64_t> FreeSpace(PanesContext& context, int pane, int driv
 // Writes the status line from the counters; askDisk and walking as for FreeSpace.
 void ShowStatus(PanesContext& context, int pane, bool askDisk, bool walking) {
   PaneState& state = context.panes[pane];
+  state.statusShownAt = MonotonicMilliseconds(context);
   const PaneCounts counts{state.dirCount, state.fileCount, state.markedDirs, state.markedFiles};
   const std::optional<std::uint64_t> freeBytes =
       FreeSpace(context, pane, DriveOfPath(GetPathText(context, pane)), askDisk, walking);
@@ -131,7 +135,14 @@ void UpdateStatus(PanesContext& context, int pane, int dFiles, int dDirs, Recoun
   }
   state.markedDirs += dDirs;
   state.markedFiles += dFiles;
-  ShowStatus(context, pane, recount == Recount::Yes, dFiles != 0 || dDirs != 0);
+  const bool walking = dFiles != 0 || dDirs != 0;
+  // Formatting and setting the line at every entry costs a walk of 100,000 renames a few per
+  // cent; the eye sees no more than this, and the walk's end recounts and shows the line.
+  if (walking && context.walkRunning && recount == Recount::No &&
+      MonotonicMilliseconds(context) - state.statusShownAt < kStatusIntervalMs) {
+    return;
+  }
+  ShowStatus(context, pane, recount == Recount::Yes, walking);
 }
 
 void RefreshFreeSpace(PanesContext& context) {

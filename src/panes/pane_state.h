@@ -50,6 +50,9 @@ struct PaneState {
   std::int64_t freeSpace = -1;
   int freeSpaceDrive = 0;
   std::int64_t freeSpaceAskedAt = 0;
+  // When the status line was last written (monotonic milliseconds): a walk counts the marks
+  // down at every entry but rewrites the line only a few times a second.
+  std::int64_t statusShownAt = 0;
 };
 
 // The values of a pane before the configuration is read; today is any packed time of the

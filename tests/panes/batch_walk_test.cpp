@@ -143,16 +143,39 @@ TEST_F(WalkTest, AnEntryPassedOverStaysMarkedAndIsNotEntered) {
   EXPECT_EQ(Marked(0), std::vector<int>{2});
 }
 
+// The counters follow every unmarked entry; the line shows them when 40 ms have passed since
+// it was last written (a clock that runs 50 ms per entry shows each step, one that stands still
+// the marks as they were until the end). An operation sees the line of the entries before it.
 TEST_F(WalkTest, CountersFollowTheUnmarking) {
-  Mark(0, {2, 3, 4});
-  std::vector<std::string> statusSeen;
-  BatchWalk(*context_, 0, [&](const std::string&) -> std::uint8_t {
-    statusSeen.push_back(Status(0).substr(0, 27));
-    return WalkContinue;
-  }, WalkOptions{true, true, false, true, false, false}, "");
-  EXPECT_EQ(statusSeen, (Paths{"001/003 Dirs 002/002 Files ", "000/003 Dirs 002/002 Files ",
-                               "000/003 Dirs 001/002 Files "}));
-  EXPECT_EQ(Status(0).substr(0, 27), "000/003 Dirs 000/002 Files ");
+  struct Case {
+    std::int64_t msPerEntry;
+    Paths lines;
+  };
+  const Case cases[] = {
+      {50, {"001/003 Dirs 002/002 Files ", "000/003 Dirs 002/002 Files ",
+            "000/003 Dirs 001/002 Files "}},
+      {0, {"001/003 Dirs 002/002 Files ", "001/003 Dirs 002/002 Files ",
+           "001/003 Dirs 002/002 Files "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.msPerEntry);
+    std::int64_t clock = 1000;
+    context_->monotonicMilliseconds = [&clock] { return clock; };
+    UpdateStatus(*context_, 0, 0, 0, Recount::Yes);
+    Mark(0, {2, 3, 4});
+    std::vector<std::string> statusSeen;
+    std::vector<std::pair<int, int>> countersSeen;
+    BatchWalk(*context_, 0, [&](const std::string&) -> std::uint8_t {
+      statusSeen.push_back(Status(0).substr(0, 27));
+      countersSeen.emplace_back(context_->panes[0].markedDirs, context_->panes[0].markedFiles);
+      clock += c.msPerEntry;
+      return WalkContinue;
+    }, WalkOptions{true, true, false, true, false, false}, "");
+    EXPECT_EQ(countersSeen, (std::vector<std::pair<int, int>>{{1, 2}, {0, 2}, {0, 1}}));
+    EXPECT_EQ(statusSeen, c.lines);
+    EXPECT_EQ(Status(0).substr(0, 27), "000/003 Dirs 000/002 Files ");
+    context_->monotonicMilliseconds = nullptr;
+  }
 }
 
 TEST_F(WalkTest, RemovingEntriesKeepsTheLinesAligned) {
