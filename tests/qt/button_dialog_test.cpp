@@ -21,10 +21,10 @@
 #include "app/program.h"
 #include "config/config_codec.h"
 #include "dialogs/action_button_dialog.h"
-#include "platform/host/config_storage.h"
 #include "platform/host/host_file_system.h"
 #include "platform/qt/qt_template_dialog.h"
 #include "platform/qt/qt_window_system.h"
+#include "qt/qt_program.h"
 #include "qt/qt_test_support.h"
 #include "support/common_temp_dir.h"
 #include "support/fixed_system_info.h"
@@ -100,12 +100,7 @@ class ButtonDialogTest : public ::testing::Test {
   void SetUp() override {
     temp_.WriteFile("Fenrik.CFG", EncodeConfigFile(Configuration()));
     files_ = std::make_unique<HostFileSystem>(temp_.AsDrive('C'), "", temp_.path());
-    ProgramServices services{
-        ws_, *files_,
-        [](const std::string& hostPath) { return std::make_unique<HostConfigStorage>(hostPath); },
-        system_};
-    program_ = std::make_unique<Program>(std::move(services));
-    StartProgram(*program_);
+    program_ = testing_qt::StartedProgram(ws_, *files_, system_);
     QWidget* window = ws_.widget(program_->shell.mainWindow);
     ASSERT_NE(window, nullptr);
     QApplication::setActiveWindow(window);

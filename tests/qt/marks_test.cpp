@@ -12,10 +12,10 @@
 #include "app/program.h"
 #include "commands/action_table.h"
 #include "config/config_codec.h"
-#include "platform/host/config_storage.h"
 #include "platform/host/host_file_system.h"
 #include "platform/qt/qt_template_dialog.h"
 #include "platform/qt/qt_window_system.h"
+#include "qt/qt_program.h"
 #include "qt/qt_test_support.h"
 #include "support/common_temp_dir.h"
 #include "support/fixed_system_info.h"
@@ -42,13 +42,7 @@ class MarksTest : public ::testing::Test {
     temp_.WriteFile("Fenrik.CFG", EncodeConfigFile(record));
     system_.now = {2100, 1, 1, 12, 0, 0};  // "by date" up to today takes in the new files
     files_ = std::make_unique<HostFileSystem>(temp_.AsDrive('C'), "", temp_.path());
-    ProgramServices services{windows_, *files_,
-                             [](const std::string& hostPath) {
-                               return std::make_unique<HostConfigStorage>(hostPath);
-                             },
-                             system_};
-    program_ = std::make_unique<Program>(std::move(services));
-    StartProgram(*program_);
+    program_ = testing_qt::StartedProgram(windows_, *files_, system_);
     QWidget* window = windows_.widget(program_->shell.mainWindow);
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));

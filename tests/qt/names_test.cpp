@@ -11,10 +11,10 @@
 #include "app/program.h"
 #include "commands/action_table.h"
 #include "config/config_codec.h"
-#include "platform/host/config_storage.h"
 #include "platform/host/host_file_system.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_system.h"
+#include "qt/qt_program.h"
 #include "qt/qt_test_support.h"
 #include "support/common_temp_dir.h"
 #include "support/common_tree.h"
@@ -40,13 +40,7 @@ class NamesTest : public ::testing::Test {
     record.panes[1].path = "C:\\";
     temp_.WriteFile("Fenrik.CFG", EncodeConfigFile(record));
     files_ = std::make_unique<HostFileSystem>(temp_.AsDrive('C'), "", temp_.path());
-    ProgramServices services{windows_, *files_,
-                             [](const std::string& hostPath) {
-                               return std::make_unique<HostConfigStorage>(hostPath);
-                             },
-                             system_};
-    program_ = std::make_unique<Program>(std::move(services));
-    StartProgram(*program_);
+    program_ = testing_qt::StartedProgram(windows_, *files_, system_);
   }
 
   int LineOf(const std::string& name) {

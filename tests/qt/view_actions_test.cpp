@@ -25,10 +25,10 @@
 #include "commands/action_table.h"
 #include "config/config_codec.h"
 #include "util/dos_date.h"
-#include "platform/host/config_storage.h"
 #include "platform/host/host_file_system.h"
 #include "platform/qt/qt_template_dialog.h"
 #include "platform/qt/qt_window_system.h"
+#include "qt/qt_program.h"
 #include "qt/qt_test_support.h"
 #include "support/common_temp_dir.h"
 #include "support/fixed_system_info.h"
@@ -105,13 +105,7 @@ class ViewActionsTest : public ::testing::Test {
     temp_.WriteFile("bericht.txt", "abc");
     temp_.MakeDirectory("archiv");
     files_ = std::make_unique<HostFileSystem>(temp_.AsDrive('C'), "", temp_.path());
-    ProgramServices services{windows_, *files_,
-                             [](const std::string& hostPath) {
-                               return std::make_unique<HostConfigStorage>(hostPath);
-                             },
-                             system_};
-    program_ = std::make_unique<Program>(std::move(services));
-    StartProgram(*program_);
+    program_ = testing_qt::StartedProgram(windows_, *files_, system_);
     windows_.widget(program_->shell.mainWindow)->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(windows_.widget(program_->shell.mainWindow)));
   }
