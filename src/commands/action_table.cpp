@@ -13,6 +13,7 @@
 #include "commands/program_call.h"
 #include "commands/search_commands.h"
 #include "commands/select_commands.h"
+#include "commands/trash_command.h"
 #include "commands/view_commands.h"
 #include "commands/volume_label.h"
 #include "config/action_names.h"
@@ -94,6 +95,7 @@ constexpr std::array<Action, kActionCount> kActions = {
     /* 54 */ Search<false, true, true>,
     /* 55 */ Search<true, true, true>,
     /* 56 */ DisplayOrderCommand,
+    /* 57 */ TrashCommand,
 };
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 namespace fenrik {
 
-// Runs the action of code on the active pane. Codes 0 and 57 to 255 do nothing.
+// Runs the action of code on the active pane. Codes 0 and kActionCount to 255 do
+// nothing.
 void RunAction(CommandContext& context, std::uint8_t code);
 
 }  // namespace fenrik

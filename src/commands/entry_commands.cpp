@@ -2,11 +2,11 @@
 #include "commands/entry_commands.h"
 
 #include <string>
-#include <unordered_set>
 
 #include "commands/create_commands.h"
 #include "commands/dir_removal.h"
 #include "commands/file_step.h"
+#include "commands/kept_marks.h"
 #include "commands/new_name.h"
 #include "dialogs/attribute_dialogs.h"
 #include "dialogs/message_dialogs.h"
@@ -57,28 +57,6 @@ DosCode ReadEntryAttributes(FileSystem& files, std::string_view path, bool follo
 }
 
 std::uint8_t WalkAnswer(DosCode code) { return code == dos::kOk ? WalkContinue : WalkStopKeepMark; }
-
-using NameSet = std::unordered_set<std::string>;
-
-NameSet MarkedLineNames(CommandContext& context, int pane) {
-  PaneState& state = context.panes.panes[static_cast<std::size_t>(pane)];
-  NameSet names;
-  for (const int line : context.services.windows.selectedLines(state.list)) {
-    if (line >= 0 && static_cast<std::size_t>(line) < state.entries.size()) {
-      names.insert(state.entries[static_cast<std::size_t>(line)].name);
-    }
-  }
-  return names;
-}
-
-void MarkNamedLines(CommandContext& context, int pane, const NameSet& names) {
-  PaneState& state = context.panes.panes[static_cast<std::size_t>(pane)];
-  for (std::size_t line = 0; line < state.entries.size(); ++line) {
-    if (!state.entries[line].removed && names.count(state.entries[line].name) != 0) {
-      context.services.windows.setLineSelected(state.list, static_cast<int>(line), true);
-    }
-  }
-}
 
 // ---- Rename ------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // The built-in actions: the number an action button stores as its action code, and the name
-// the button dialog's "Typ" list shows for it. Codes 57 to 255 are accepted and do nothing.
+// the button dialog's "Typ" list shows for it. Codes from kActionCount to 255 are
+// accepted and do nothing.
 #pragma once
 
 #include <array>
@@ -8,7 +9,7 @@
 
 namespace fenrik {
 
-inline constexpr int kActionCount = 57;
+inline constexpr int kActionCount = 58;
 
 // Indexed by action code.
 inline constexpr std::array<std::string_view, kActionCount> kActionNames = {
@@ -69,9 +70,10 @@ inline constexpr std::array<std::string_view, kActionCount> kActionNames = {
     "Suche Verz. Disk",    // 54
     "Suche Eintrag Disk",  // 55
     "Anzeigereihenfolge",  // 56
+    "Papierkorb",          // 57
 };
 
-// The name of a code, or an empty view for the codes without an action (57 to 255).
+// The name of a code, or an empty view for the codes without an action (kActionCount to 255).
 constexpr std::string_view ActionName(std::uint8_t code) {
   return code < kActionCount ? kActionNames[code] : std::string_view{};
 }

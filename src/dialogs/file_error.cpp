@@ -8,7 +8,7 @@ namespace fenrik {
 
 namespace {
 
-constexpr std::array<DosErrorEntry, 22> kDosErrorTexts = {{
+constexpr std::array<DosErrorEntry, 23> kDosErrorTexts = {{
     {1, "Ungültige MS-DOS Funktion"},
     {2, "Datei nicht gefunden"},
     {3, "Pfad nicht gefunden"},
@@ -31,6 +31,7 @@ constexpr std::array<DosErrorEntry, 22> kDosErrorTexts = {{
     {105, "Datei nicht zum Schreiben geöffnet"},
     {106, "Ungültiges numerisches Format"},
     {dos::kSourceKept, "Kopiert, aber die Quelle lässt sich nicht löschen"},
+    {dos::kNoTrash, "Kein Papierkorb auf diesem Dateisystem (nichts gelöscht)"},
 }};
 
 }  // namespace

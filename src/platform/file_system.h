@@ -58,6 +58,9 @@ constexpr std::uint16_t kFileNotOpen = 103; // a failed close of a source file
 // No DOS code: a move's copy is complete and in place, but its source could not be deleted
 // (a read-only file system, a directory that takes no deletions). Both are there.
 constexpr std::uint16_t kSourceKept = 200;
+// No DOS code: the entry's file system has no trash directory this user may use (none can be
+// made, or it lies elsewhere); the entry is where it was.
+constexpr std::uint16_t kNoTrash = 201;
 }  // namespace dos
 
 using DosCode = std::uint16_t;
@@ -300,6 +303,19 @@ class FileSystem {
   virtual DosCode DeleteFoundFile(std::string_view path, const SearchResult& found) {
     static_cast<void>(found);
     return DeleteFile(path);
+  }
+
+  // Moves the entry at path (a file, a directory with its contents, a link itself) into the
+  // desktop's trash, from where the desktop lists and restores it: the trash of the home
+  // directory for an entry on that file system, else the trash in the top directory of the
+  // entry's own file system. The entry is only ever renamed, never copied: where no trash on
+  // its file system can be used it stays, and the answer is kNoTrash. Read-only entries are
+  // moved like others (the caller asks first). Codes: 2, 3 as DeleteFile, 5 a drive's root
+  // (of any drive letter), a mount point or refused by the disk, kNoTrash. The default
+  // knows no trash: kNoTrash.
+  virtual DosCode MoveToTrash(std::string_view path) {
+    static_cast<void>(path);
+    return dos::kNoTrash;
   }
 
   // Codes: 3 the parent directory is missing, 5 an entry of that name exists or the disk

@@ -42,7 +42,7 @@ const char* OperationName(FsOperation operation) {
       "SetCurrentDrive", "ChangeDirectory",   "GetVolumeLabel",      "SetVolumeLabel",
       "RemoveVolumeLabel", "DosToHost",       "OpenPendingFile",     "CopyInto",
       "SetOpenFileAttributes", "CommitPendingFile", "SetEntryTime", "CopyWholeFile",
-      "PlaceOfTarget",   "RenameReplacing"};
+      "PlaceOfTarget",   "RenameReplacing",   "MoveToTrash"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(FsOperation::kCount));
   return kNames[static_cast<std::size_t>(operation)];
 }

@@ -102,6 +102,10 @@ DosCode FaultyFileSystem::DeleteFile(std::string_view path) {
   return Run(FsOperation::kDeleteFile, [&] { return inner_.DeleteFile(path); });
 }
 
+DosCode FaultyFileSystem::MoveToTrash(std::string_view path) {
+  return Run(FsOperation::kMoveToTrash, [&] { return inner_.MoveToTrash(path); });
+}
+
 DosCode FaultyFileSystem::CreateDirectory(std::string_view path) {
   return Run(FsOperation::kCreateDirectory, [&] { return inner_.CreateDirectory(path); });
 }

@@ -55,6 +55,7 @@ enum class FsOperation {
   kCopyWholeFile,
   kPlaceOfTarget,
   kRenameReplacing,
+  kMoveToTrash,
   kCount
 };
 
@@ -117,6 +118,7 @@ class FaultyFileSystem final : public FileSystem {
   DosCode Rename(std::string_view oldPath, std::string_view newPath) override;
   DosCode RenameReplacing(std::string_view oldPath, std::string_view newPath) override;
   DosCode DeleteFile(std::string_view path) override;
+  DosCode MoveToTrash(std::string_view path) override;
   DosCode CreateDirectory(std::string_view path) override;
   DosCode RemoveDirectory(std::string_view path) override;
   DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) override;

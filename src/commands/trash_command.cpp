@@ -1,0 +1,81 @@
+#include "commands/trash_command.h"
+
+#include <string>
+
+#include "commands/file_step.h"
+#include "commands/kept_marks.h"
+#include "dialogs/message_dialogs.h"
+#include "panes/batch_walk.h"
+#include "panes/shown_names.h"
+#include "util/path.h"
+
+namespace fenrik {
+
+namespace {
+
+// As the delete's: a handful of renames is over before a window could be read.
+constexpr int kProgressDelayMs = 500;
+
+// Whether the entry at path is the directory a pane shows or lies above it: taking it away
+// would leave that pane on a directory that is gone.
+bool HoldsAPaneDirectory(CommandContext& context, const std::string& path) {
+  const std::string below = PathJoin(path, "");
+  for (int pane = 0; pane < 2; ++pane) {
+    const std::string shown = GetPathText(context.panes, pane);
+    if (shown == path || shown.compare(0, below.size(), below) == 0) return true;
+  }
+  return false;
+}
+
+std::uint8_t TrashOne(CommandContext& context, const std::string& path) {
+  PaneState& pane = context.panes.panes[static_cast<std::size_t>(ActivePane(context))];
+  const std::string name = ShownName(PathSplit(path).name);
+  if (HoldsAPaneDirectory(context, path)) {
+    context.services.windows.messageBox(
+        context.dialogs.owner,
+        "Ein Verzeichnis, das eine Liste zeigt, kann nicht in den Papierkorb verschoben "
+        "werden:\r\n\r\n" + name,
+        "Fenrik Fehlermeldung", MessageButtons::Ok, MessageIcon::Stop);
+    return WalkPassKeepMark;
+  }
+  const DirEntry& entry = pane.entries[pane.current];
+  if (!entry.isLink && !entry.IsDir() && (entry.attr & kAttrReadOnly) != 0 &&
+      !AskDialog(context.dialogs, "\r\nDie Datei", name,
+                 "ist schreibgeschützt. Trotzdem in den Papierkorb verschieben?", true)) {
+    return WalkPassKeepMark;
+  }
+  FileSystem& files = context.services.files;
+  DosCode code = files.MoveToTrash(path);
+  if (code != dos::kOk && code != dos::kNoTrash) {
+    code = RetryFileStep(context, name, [&] { return files.MoveToTrash(path); });
+    if (code != dos::kOk) return WalkStopKeepMark;
+  }
+  if (code == dos::kNoTrash) {
+    // Nothing to retry: the file system stays without a trash. The walk goes on with the
+    // entries that may have one.
+    ReportFileFailure(context, name, code);
+    return WalkPassKeepMark;
+  }
+  RemoveCurrentEntry(pane);
+  return WalkContinue;
+}
+
+}  // namespace
+
+void TrashCommand(CommandContext& context) {
+  if (!AskDialog(context.dialogs, "", "Markierte Einträge in den Papierkorb verschieben?", "",
+                 true)) {
+    return;
+  }
+  const int pane = ActivePane(context);
+  BatchWalk(
+      context.panes, pane, [&context](const std::string& path) { return TrashOne(context, path); },
+      {.applyToFiles = true, .applyToDirs = true, .progressDelayMs = kProgressDelayMs},
+      "Papierkorb");
+  const NameSet marked = MarkedLineNames(context, pane);
+  FillList(context.panes, pane);
+  MarkNamedLines(context, pane, marked);
+  UpdateStatus(context.panes, pane, 0, 0, Recount::Yes);
+}
+
+}  // namespace fenrik

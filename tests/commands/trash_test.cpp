@@ -1,0 +1,193 @@
+// "Papierkorb" on a real temporary drive: the entries are renamed into the trash of their file
+// system with an info file the desktop reads, or stay where they are.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "commands/command_fixture.h"
+#include "host/host_drive_fixture.h"
+
+namespace fenrik {
+namespace {
+
+constexpr std::uint8_t kTrash = 57;
+
+class TrashTest : public CommandFixture {
+ protected:
+  TrashTest() { setenv("XDG_DATA_HOME", data_.path().c_str(), 1); }
+  ~TrashTest() override { unsetenv("XDG_DATA_HOME"); }
+
+  void Answer(bool yes) {
+    windows_.queueDialog("Ask", {yes ? DialogAction::Ok() : DialogAction::Cancel()});
+  }
+  void Trash(const std::vector<std::string>& marked) {
+    MarkNames(0, marked);
+    Answer(true);
+    RunAction(kTrash);
+  }
+  // The names of the "Fehler bei der Bearbeitung von" boxes and their reasons.
+  std::vector<std::string> Reports() const {
+    const std::string head = "Fehler bei der Bearbeitung von\r\n\r\n";
+    std::vector<std::string> reports;
+    for (const std::string& text : BoxTexts()) {
+      if (text.rfind(head, 0) == 0) reports.push_back(text.substr(head.size()));
+    }
+    return reports;
+  }
+  static std::string Read(const std::string& path) {
+    std::string text;
+    if (FILE* const file = std::fopen(path.c_str(), "rb")) {
+      char buffer[4096];
+      std::size_t got = 0;
+      while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+      std::fclose(file);
+    }
+    return text;
+  }
+  static bool Exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+  }
+  // The info file's text with its date replaced by "DATE" once it has the right form.
+  static std::string InfoWithoutDate(const std::string& path) {
+    static const std::regex date("DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n");
+    return std::regex_replace(Read(path), date, "DeletionDate=DATE\n");
+  }
+  std::string HomeTrash(const std::string& relative) const {
+    return data_.path() + "/Trash/" + relative;
+  }
+
+  TempDir data_;  // $XDG_DATA_HOME, on the drive's file system but outside the drive
+};
+
+TEST_F(TrashTest, MarkedFilesAndDirectoriesGoToTheHomeTrashWithTheirInfoAndSizes) {
+  tree_.File("Bericht 1.txt", "abc").File("Alt/a.txt", "12345").File("Alt/sub/b.txt", "xy");
+  tree_.File("bleibt.txt");
+  Load(0, "C:\\");
+  Trash({"Bericht 1.txt", "Alt"});
+  EXPECT_EQ(windows_.dialogs().front().opened.text(101),
+            "Markierte Einträge in den Papierkorb verschieben?");
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(Names(0), std::vector<std::string>{"bleibt.txt"});
+  EXPECT_TRUE(MarkedNames(0).empty());
+  EXPECT_FALSE(Exists(tree_.Path("Alt")));
+  EXPECT_EQ(Read(HomeTrash("files/Bericht 1.txt")), "abc");
+  EXPECT_EQ(Read(HomeTrash("files/Alt/sub/b.txt")), "xy");
+  EXPECT_EQ(InfoWithoutDate(HomeTrash("info/Bericht 1.txt.trashinfo")),
+            "[Trash Info]\nPath=" + tree_.Path("Bericht%201.txt") + "\nDeletionDate=DATE\n");
+  EXPECT_EQ(InfoWithoutDate(HomeTrash("info/Alt.trashinfo")),
+            "[Trash Info]\nPath=" + tree_.Path("Alt") + "\nDeletionDate=DATE\n");
+  struct stat info;
+  ASSERT_EQ(stat(HomeTrash("info/Alt.trashinfo").c_str(), &info), 0);
+  EXPECT_EQ(Read(HomeTrash("directorysizes")),
+            "7 " + std::to_string(info.st_mtim.tv_sec) + " Alt\n");
+  EXPECT_EQ(Status(0).substr(0, 22), "000/000 Dirs 000/001 F");
+}
+
+TEST_F(TrashTest, ASecondEntryOfTheSameNameGetsANumberAndNoneIsReplaced) {
+  tree_.File("a.txt", "first");
+  Load(0, "C:\\");
+  Trash({"a.txt"});
+  tree_.File("a.txt", "second");
+  Load(0, "C:\\");
+  Trash({"a.txt"});
+  EXPECT_EQ(Read(HomeTrash("files/a.txt")), "first");
+  EXPECT_EQ(Read(HomeTrash("files/a.txt.2")), "second");
+  EXPECT_TRUE(Exists(HomeTrash("info/a.txt.2.trashinfo")));
+  EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(TrashTest, NoAndAReadOnlyFileRefusedKeepEverythingMarked) {
+  tree_.File("a.txt").File("ro.txt").Mode("ro.txt", 0444);
+  Load(0, "C:\\");
+  MarkNames(0, {"a.txt", "ro.txt"});
+  Answer(false);
+  RunAction(kTrash);
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"a.txt", "ro.txt"}));
+  Answer(true);   // the trash
+  Answer(false);  // not the read-only file
+  RunAction(kTrash);
+  EXPECT_EQ(windows_.lastDialog("Ask")->opened.text(102),
+            "ist schreibgeschützt. Trotzdem in den Papierkorb verschieben?");
+  EXPECT_EQ(Names(0), std::vector<std::string>{"ro.txt"});
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"ro.txt"});
+  EXPECT_TRUE(Exists(HomeTrash("files/a.txt")));
+}
+
+TEST_F(TrashTest, TheDirectoryAPaneShowsStaysAndSaysWhy) {
+  tree_.File("d/sub/x.txt").File("e.txt");
+  Load(1, "C:\\d\\sub");
+  Load(0, "C:\\");
+  Trash({"d", "e.txt"});
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_NE(BoxTexts()[0].find("kann nicht in den Papierkorb"), std::string::npos);
+  EXPECT_TRUE(Exists(tree_.Path("d/sub/x.txt")));
+  EXPECT_EQ(Names(0), std::vector<std::string>{"d"});
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"d"});
+  EXPECT_TRUE(Exists(HomeTrash("files/e.txt")));
+}
+
+// Another file system: its own top directory holds the trash, and the info file names the
+// entry relative to it. A ".Trash" that is a link or not sticky is never used.
+struct TopCase {
+  const char* what;
+  const char* prepare;  // "", "sticky", "plain" or "link"
+  const char* trash;    // below the mount point
+};
+
+TEST_F(TrashTest, OnAnotherFileSystemTheTopDirectorysTrashIsUsed) {
+  const std::string uid = std::to_string(geteuid());
+  const TopCase cases[] = {
+      {"no .Trash", "", ".Trash-"},
+      {"sticky .Trash", "sticky", ".Trash/"},
+      {".Trash without sticky bit", "plain", ".Trash-"},
+      {".Trash a link to a sticky directory", "link", ".Trash-"},
+  };
+  for (const TopCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree_.Dir("mnt").Dir("elsewhere");
+    ScopedMount mount(tree_.Path("mnt"), "tmpfs", "size=1m");
+    if (!mount.mounted()) GTEST_SKIP() << "cannot mount tmpfs here";
+    const std::string prepare = c.prepare;
+    if (prepare == "sticky" || prepare == "plain") {
+      tree_.Dir("mnt/.Trash").Mode("mnt/.Trash", prepare == "sticky" ? 01777 : 0777);
+    } else if (prepare == "link") {
+      tree_.Mode("elsewhere", 01777).Link("mnt/.Trash", "../elsewhere");
+    }
+    tree_.File("mnt/Fotos/Bild 1.jpg", "jpg");
+    Load(0, "C:\\mnt\\Fotos");
+    Trash({"Bild 1.jpg"});
+    EXPECT_TRUE(Reports().empty());
+    const std::string trash = tree_.Path("mnt/" + std::string(c.trash) + uid);
+    EXPECT_EQ(Read(trash + "/files/Bild 1.jpg"), "jpg");
+    EXPECT_EQ(InfoWithoutDate(trash + "/info/Bild 1.jpg.trashinfo"),
+              "[Trash Info]\nPath=Fotos/Bild%201.jpg\nDeletionDate=DATE\n");
+    EXPECT_FALSE(Exists(tree_.Path("elsewhere/" + uid)));
+    EXPECT_FALSE(Exists(HomeTrash("files/Bild 1.jpg")));
+  }
+}
+
+// Where no trash can be made on the entry's file system, nothing is copied and nothing is
+// deleted: the entry is reported and stays marked, the walk goes on.
+TEST_F(TrashTest, WithoutAUsableTrashTheEntryStaysAndIsReported) {
+  tree_.Dir("mnt").File("here.txt");
+  ScopedMount mount(tree_.Path("mnt"), "tmpfs", "size=1m");
+  if (!mount.mounted()) GTEST_SKIP() << "cannot mount tmpfs here";
+  tree_.File("mnt/.Trash-" + std::to_string(geteuid()), "no directory").File("mnt/x.txt", "x");
+  Load(0, "C:\\mnt");
+  MarkNames(0, {"x.txt"});
+  Answer(true);
+  RunAction(kTrash);
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0], "x.txt\r\n\r\nKein Papierkorb auf diesem Dateisystem (nichts gelöscht)");
+  EXPECT_EQ(Read(tree_.Path("mnt/x.txt")), "x");
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"x.txt"});
+}
+
+}  // namespace
+}  // namespace fenrik
