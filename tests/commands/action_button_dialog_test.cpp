@@ -114,7 +114,7 @@ TEST_F(ActionButtonDialogTest, LongTextsFromTheFileAreCutToTheirLimitsOnOk) {
 }
 
 TEST_F(ActionButtonDialogTest, CodesWithoutANameSurviveOk) {
-  for (const int code : {57, 127, 128, 200, 255}) {
+  for (const int code : {kActionCount, 127, 128, 200, 255}) {
     button_.actionCode = static_cast<std::uint8_t>(code);
     EXPECT_TRUE(Edit({DialogAction::Ok()}));
     EXPECT_EQ(Record().opened.item(kType)->selectedData, -1) << code;

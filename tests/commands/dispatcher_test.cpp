@@ -144,7 +144,8 @@ TEST(ActionNames, TheTableNamesEveryCode) {
   EXPECT_EQ(ActionName(0), "- Keine Aktion -");
   EXPECT_EQ(ActionName(14), "Lösche");
   EXPECT_EQ(ActionName(56), "Anzeigereihenfolge");
-  EXPECT_EQ(ActionName(57), "");
+  EXPECT_EQ(ActionName(57), "Papierkorb");
+  EXPECT_EQ(ActionName(kActionCount), "");
   for (std::size_t code = 0; code < kActionNames.size(); ++code) {
     EXPECT_FALSE(kActionNames[code].empty()) << code;
   }
