@@ -18,6 +18,7 @@ void MainWindowEvents::onCommand(Handle control, Notification notification,
   }
   switch (notification) {
     case Notification::EnKillFocus:
+    case Notification::EnReturn:
       PathFieldLeft(control);
       break;
     case Notification::BnClicked:
@@ -28,6 +29,17 @@ void MainWindowEvents::onCommand(Handle control, Notification notification,
       break;
     case Notification::LbnSelChange:
       if (const int pane = PaneOfList(control); pane >= 0) ListSelectionChanged(pane);
+      break;
+    case Notification::LbnClicked:
+      // Also below the last line or in an empty list: the next command must act on the pane
+      // the user pointed at.
+      if (const int pane = PaneOfList(control); pane >= 0) SetActivePane(program_, pane);
+      break;
+    case Notification::LbnBack:
+      if (const int pane = PaneOfList(control); pane >= 0) {
+        SetActivePane(program_, pane);
+        ReloadPane(program_.panes, pane, Reload::ToParent);
+      }
       break;
   }
   // A close that came while the command's walk ran is carried out now that the walk is over.

@@ -59,6 +59,16 @@ void AddNamedEntry(PanesContext& context, int pane, std::string_view path) {
 
 namespace {
 
+void SetCursorToEntry(PanesContext& context, int pane, std::string_view name) {
+  const PaneState& state = context.panes[pane];
+  for (std::size_t line = 0; line < state.entries.size(); ++line) {
+    if (state.entries[line].name == name && state.entries[line].IsDir()) {
+      context.windows.setCurrentLine(state.list, static_cast<int>(line));
+      return;
+    }
+  }
+}
+
 // A host path typed into the path field becomes the DOS path of the same directory, and a
 // typed DOS path its usual form, so that the field shows what was read and "Parent" takes
 // the step the user sees.
@@ -80,11 +90,13 @@ void ReloadPane(PanesContext& context, int pane, Reload how) {
   PaneState& state = context.panes[pane];
   UseDosForm(context, pane);
   bool load = how == Reload::Plain;
+  std::string cameFrom;  // the directory left for its parent
   if (how == Reload::ToParent) {
     const std::string text = GetPathText(context, pane);
-    const std::string parent = PathSplit(text).directory;
-    SetPathText(context, pane, parent);
-    load = parent.size() != text.size();
+    SplitPath split = PathSplit(text);
+    SetPathText(context, pane, split.directory);
+    load = split.directory.size() != text.size();
+    cameFrom = std::move(split.name);
   }
   if (how == Reload::IntoSelected) {
     const DirEntry* entry = EntryAtLine(state, context.windows.currentLine(state.list));
@@ -98,6 +110,8 @@ void ReloadPane(PanesContext& context, int pane, Reload how) {
     ReadDirectory(context, pane);
     SortEntries(state);
     FillList(context, pane);
+    // The cursor stands on the directory just left, so that Enter goes back into it.
+    if (!cameFrom.empty()) SetCursorToEntry(context, pane, cameFrom);
   }
   UpdateStatus(context, pane, 0, 0, Recount::Yes);
 }

@@ -73,6 +73,9 @@ enum class Notification : std::uint8_t {
   EnKillFocus,   // an edit field lost the keyboard focus (Tab, a click elsewhere, setFocus)
   LbnSelChange,  // the selection of a list changed by user input
   LbnDblClk,     // a list line was double-clicked, or Enter was pressed in a list
+  EnReturn,      // Enter was pressed in an edit field; the focus stays in the field
+  LbnClicked,    // a mouse button went down anywhere in a list, on a line or below the last
+  LbnBack,       // Backspace was pressed in a list
 };
 
 // Lines first to last of a list (inclusive) whose selection changed, and what it is now.
@@ -96,7 +99,7 @@ enum ControlStyle : std::uint32_t {
   kControlCentered = 1u << 3,           // Static: centred text
   kControlVScroll = 1u << 4,            // ListBox: vertical scroll bar
   kControlHScroll = 1u << 5,            // ListBox: horizontal scroll bar (see the extent)
-  kControlNotify = 1u << 6,             // ListBox: reports LbnSelChange and LbnDblClk
+  kControlNotify = 1u << 6,             // ListBox: reports its Lbn notifications
   kControlNoIntegralHeight = 1u << 7,   // ListBox: exactly the given height, partial last line
   kControlExtendedSelection = 1u << 8,  // ListBox: several lines selectable (Shift, Ctrl, drag)
   kControlNoTabStop = 1u << 9,          // a group start that the Tab key skips (info fields)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/main_layout.h"
 #include "app/main_window.h"
 #include "config/config_codec.h"
@@ -49,6 +51,84 @@ TEST_F(WindowEventsTest, LeavingAPathFieldReloadsAndActivatesItsPane) {
   EXPECT_TRUE(Pushed(Top(kRightActive)));
   EXPECT_GE(LineOf(1, "brief"), 0);
   EXPECT_GE(LineOf(0, "notiz"), 0);  // the left pane is untouched
+}
+
+TEST_F(WindowEventsTest, EnterInAPathFieldLoadsItsPaneAndKeepsTheFocus) {
+  Start();
+  windows_.typeInto(controls().pathFields[1], "c:/ALPHA/");
+  windows_.pressEnterIn(controls().pathFields[1]);
+  EXPECT_EQ(program().panes.activePane, 1);
+  EXPECT_TRUE(Pushed(Top(kRightActive)));
+  EXPECT_EQ(PathText(1), "C:\\ALPHA");
+  EXPECT_GE(LineOf(1, "brief"), 0);
+  EXPECT_EQ(windows_.focus(), controls().pathFields[1]);
+  EXPECT_GE(LineOf(0, "notiz"), 0);  // the left pane is untouched
+}
+
+// A press where no line is (below the last one, or in a list without lines) changes no
+// selection, yet the next command must act on the pane pointed at.
+TEST_F(WindowEventsTest, APressAnywhereInAListMakesItsPaneActive) {
+  temp_.MakeDirectory("LEER");
+  const struct {
+    const char* label;
+    const char* path;
+  } kRows[] = {{"below the lines", "C:\\"}, {"empty list", "C:\\LEER"}};
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.label);
+    Start();
+    windows_.typeInto(controls().pathFields[1], row.path);
+    windows_.leaveField(controls().pathFields[1]);
+    windows_.clickButton(Top(kLeftActive));
+    windows_.clickInList(controls().lists[1]);
+    EXPECT_EQ(program().panes.activePane, 1);
+    EXPECT_TRUE(Pushed(Top(kRightActive)));
+    EXPECT_FALSE(Pushed(Top(kLeftActive)));
+    EXPECT_TRUE(windows_.selectedLines(controls().lists[1]).empty());
+    windows_.closeMainWindow();
+  }
+}
+
+// However the pane goes up, the cursor lands on the directory it came from, so that Enter
+// goes straight back in; at a drive's root nothing moves.
+TEST_F(WindowEventsTest, EveryWayToTheParentPutsTheCursorOnTheDirectoryLeft) {
+  ConfigFile record = MinimalConfig();
+  record.banks.slots[0].bank->actionButtons[0][0].caption = "Hoch";
+  record.banks.slots[0].bank->actionButtons[0][0].actionCode = 42;
+  WriteConfig(record);
+  temp_.MakeDirectory("AAA");  // ALPHA is not the first line
+  const struct {
+    const char* label;
+    std::function<void(int pane)> up;
+  } kWays[] = {
+      {"Parent button",
+       [this](int pane) { windows_.clickButton(Top(pane == 0 ? kLeftParent : kRightParent)); }},
+      {"Backspace", [this](int pane) { windows_.pressBackspaceIn(controls().lists[pane]); }},
+      {"action 42",
+       [this](int pane) {
+         windows_.clickButton(Top(pane == 0 ? kLeftActive : kRightActive));
+         windows_.clickButton(controls().actionButtons[0][0]);
+       }},
+  };
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.label);
+    Start();
+    windows_.typeInto(controls().pathFields[1], "C:\\ALPHA\\INNEN");
+    windows_.leaveField(controls().pathFields[1]);
+    windows_.clickButton(Top(kLeftActive));
+    way.up(1);
+    EXPECT_EQ(program().panes.activePane, 1);
+    EXPECT_EQ(PathText(1), "C:\\ALPHA");
+    EXPECT_EQ(windows_.currentLine(controls().lists[1]), LineOf(1, "INNEN"));
+    way.up(1);
+    EXPECT_EQ(PathText(1), "C:\\");
+    const int alpha = LineOf(1, "ALPHA");
+    ASSERT_GT(alpha, 0) << "a line other than the first";
+    EXPECT_EQ(windows_.currentLine(controls().lists[1]), alpha);
+    way.up(1);  // a root has no parent: nothing moves
+    EXPECT_EQ(PathText(1), "C:\\");
+    EXPECT_EQ(windows_.currentLine(controls().lists[1]), alpha);
+    windows_.closeMainWindow();
+  }
 }
 
 TEST_F(WindowEventsTest, DoubleClickOnADirectoryOpensIt) {

@@ -329,3 +329,12 @@ answer_yes() {
   xdotool key --clearmodifiers Return
   name_gone_within "Fenrik Systemmeldung" 10
 }
+
+# Starts openbox on the display and waits until it manages the screen (sets manager): focus
+# and placement faults show only under a window manager.
+start_window_manager() {
+  openbox > "$work/openbox.log" 2>&1 &
+  manager=$!
+  until_within 10 managed || fail "openbox did not start within 10 s"
+}
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; }

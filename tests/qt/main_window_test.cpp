@@ -260,6 +260,37 @@ TEST_F(MainWindowTest, LeavingAnEditReportsKillFocus) {
   EXPECT_EQ(ws.widget(main)->focusWidget(), ws.widget(button));
 }
 
+// Enter in an edit reports without taking the focus away; a press anywhere in a list, below
+// its lines too, and Backspace there report to the core.
+TEST_F(MainWindowTest, EnterInAnEditAndPressesAndBackspaceInAListAreReported) {
+  const Handle edit =
+      make(ControlClass::Edit, "", kControlBorder | kControlGroupStart, {5, 31, 288, 24});
+  const Handle list = make(ControlClass::ListBox, "", kListStyle, {5, 60, 288, 200});
+  ws.setListLines(list, {"eins", "zwei"});
+  ws.setFocus(edit);
+  QTest::keyClicks(ws.widget(edit), "C:\\ABC");
+  QTest::keyClick(ws.widget(edit), Qt::Key_Return);
+  EXPECT_EQ(events.from(edit, Notification::EnReturn).size(), 1u);
+  EXPECT_TRUE(events.from(edit, Notification::EnKillFocus).empty());
+  EXPECT_EQ(ws.focus(), edit);
+  EXPECT_EQ(ws.getText(edit, 255), "C:\\ABC");
+
+  auto* view = as<QListView>(list);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(40, 180));
+  EXPECT_EQ(events.from(list, Notification::LbnClicked).size(), 1u) << "below the last line";
+  EXPECT_TRUE(ws.selectedLines(list).empty());
+  QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(40, 5));
+  EXPECT_EQ(events.from(list, Notification::LbnClicked).size(), 2u) << "the right button too";
+  ws.setListLines(list, {});
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+  EXPECT_EQ(events.from(list, Notification::LbnClicked).size(), 3u) << "an empty list";
+
+  ws.setFocus(list);
+  QTest::keyClick(view, Qt::Key_Backspace);
+  EXPECT_EQ(events.from(list, Notification::LbnBack).size(), 1u);
+  EXPECT_EQ(ws.focus(), list);
+}
+
 TEST_F(MainWindowTest, TabVisitsGroupStartsInCreationOrderAndArrowsStayInTheGroup) {
   // A top row of three buttons (one group), an edit, an info field without tab stop, a list,
   // and two buttons of which only the first starts a group.

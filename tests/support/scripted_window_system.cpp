@@ -306,6 +306,21 @@ void ScriptedWindowSystem::doubleClickLine(Handle list, int line, InputState inp
   notify(list, Notification::LbnDblClk, input);
 }
 
+void ScriptedWindowSystem::clickInList(Handle list, InputState input) {
+  if (findList(list)) notify(list, Notification::LbnClicked, input);
+}
+
+void ScriptedWindowSystem::pressBackspaceIn(Handle list, InputState input) {
+  if (findList(list)) notify(list, Notification::LbnBack, input);
+}
+
+void ScriptedWindowSystem::pressEnterIn(Handle edit, InputState input) {
+  const ScriptedControl* found = control(edit);
+  if (!found || found->kind != ControlClass::Edit) return;
+  focus_ = edit;
+  notify(edit, Notification::EnReturn, input);
+}
+
 // ---- Fonts ----
 
 FontHandle ScriptedWindowSystem::createFont(const LogFont& font) {

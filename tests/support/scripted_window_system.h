@@ -118,6 +118,12 @@ class ScriptedWindowSystem final : public WindowSystem {
   void selectLines(Handle list, const std::vector<int>& lines, InputState input = {});
   // Selects the line alone, LbnSelChange, then LbnDblClk.
   void doubleClickLine(Handle list, int line, InputState input = {});
+  // A mouse press in the list where it changes no selection (below the last line): LbnClicked.
+  void clickInList(Handle list, InputState input = {});
+  // Backspace in a list: LbnBack.
+  void pressBackspaceIn(Handle list, InputState input = {});
+  // Enter in an edit: EnReturn; the edit keeps (or gets) the focus.
+  void pressEnterIn(Handle edit, InputState input = {});
   // Runs event at the n-th pump (counting pump, waitAndPump and pumpExcludingInput from 1).
   // User input (aimed at the main window) that falls due in pumpExcludingInput is dropped.
   void atPump(int n, std::function<void()> event, bool userInput = true);

@@ -47,8 +47,19 @@ void ControlButton::keyPressEvent(QKeyEvent* event) {
   QPushButton::keyPressEvent(event);
 }
 
-ControlEdit::ControlEdit(QWidget* parent, std::function<void()> lostFocus)
-    : QLineEdit(parent), lostFocus_(std::move(lostFocus)) {}
+ControlEdit::ControlEdit(QWidget* parent, std::function<void()> lostFocus,
+                         std::function<void()> entered)
+    : QLineEdit(parent), lostFocus_(std::move(lostFocus)), entered_(std::move(entered)) {}
+
+void ControlEdit::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    entered_();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
 
 void ControlEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);

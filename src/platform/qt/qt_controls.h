@@ -26,16 +26,18 @@ class ControlButton : public QPushButton {
   bool downBeforeRight_ = false;
 };
 
-// A line edit that reports losing the keyboard focus.
+// A line edit that reports losing the keyboard focus and Enter (which keeps the focus).
 class ControlEdit : public QLineEdit {
  public:
-  ControlEdit(QWidget* parent, std::function<void()> lostFocus);
+  ControlEdit(QWidget* parent, std::function<void()> lostFocus, std::function<void()> entered);
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::function<void()> lostFocus_;
+  std::function<void()> entered_;
 };
 
 }  // namespace fenrik

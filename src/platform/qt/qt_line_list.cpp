@@ -223,10 +223,17 @@ void LineListView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+    if (!quiet_) notify_(Notification::LbnBack);
+    event->accept();
+    return;
+  }
   QListView::keyPressEvent(event);
 }
 
 void LineListView::mousePressEvent(QMouseEvent* event) {
+  // Any press counts, below the last line too, where no selection changes to tell of it.
+  if (!quiet_) notify_(Notification::LbnClicked);
   if (event->button() != Qt::LeftButton) {
     event->accept();
     return;

@@ -49,8 +49,9 @@ class LineDelegate : public QStyledItemDelegate {
 
 class LineListView : public QListView {
  public:
-  // notify receives LbnSelChange for the user's selection changes and LbnDblClk for a double
-  // click or Enter; it is not called while the program itself changes the list.
+  // notify receives LbnSelChange for the user's selection changes, LbnDblClk for a double
+  // click or Enter, LbnClicked for any mouse press and LbnBack for Backspace; it is not called
+  // while the program itself changes the list.
   LineListView(QWidget* parent, std::function<void(Notification)> notify);
 
   LineModel& lines() { return *model_; }

@@ -272,7 +272,8 @@ QWidget* QtWindowSystem::makeControl(Handle handle, ControlClass kind, std::uint
       });
     case ControlClass::Edit: {
       auto* edit = new ControlEdit(
-          parent, [this, handle] { notify(handle, Notification::EnKillFocus, false); });
+          parent, [this, handle] { notify(handle, Notification::EnKillFocus, false); },
+          [this, handle] { notify(handle, Notification::EnReturn, false); });
       edit->setFrame((style & kControlBorder) != 0);
       return edit;
     }
