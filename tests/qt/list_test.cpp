@@ -170,7 +170,12 @@ TEST_F(ListTest, OnlyTheLeftButtonSelects) {
     QTest::mouseRelease(view->viewport(), button, Qt::NoModifier, lineCentre(6));
   }
   EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{1, 2}));
-  EXPECT_TRUE(events.commands.empty());
+  // Each press only says where the user pointed (the pane becomes active); nothing selects,
+  // nothing opens.
+  for (const auto& command : events.commands) {
+    EXPECT_EQ(command.notification, Notification::LbnClicked);
+  }
+  EXPECT_FALSE(events.commands.empty());
 }
 
 TEST_F(ListTest, DoubleClickAndEnterReportDblClk) {
