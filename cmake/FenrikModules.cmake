@@ -2,10 +2,17 @@
 # yet stops only the targets that depend on it.
 
 add_library(fenrik_warnings INTERFACE)
-target_compile_options(fenrik_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
-# GCC 12 reports -Wrestrict inside libstdc++'s own string concatenation at -O2 and above, a
-# known false positive; the warning stays on under clang.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+target_compile_options(fenrik_warnings INTERFACE -Wall -Wextra -Wpedantic)
+# Warnings stop the build only when asked (CI does): a distribution's newer compiler must not
+# fail a release build over a warning it has learnt since.
+if(FENRIK_WERROR)
+  target_compile_options(fenrik_warnings INTERFACE -Werror)
+endif()
+# GCC 12 reports -Wrestrict at -O3 inside libstdc++'s own std::string concatenation ("text" +
+# std::string: a memcpy of 2^63 bytes on a path the optimizer cannot rule out), a known false
+# positive of that release line, in some 25 files. Only GCC 12 and older get it switched off;
+# the warning stays on under clang and later GCC.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(fenrik_warnings INTERFACE -Wno-restrict)
 endif()
 

@@ -41,12 +41,12 @@ struct CopyRun {
   // result is the tree the walk would make entry by entry (the set keeps date and archive
   // bit, the pane's filter lets every entry through, no name is asked).
   bool wholeDirectoryMoves = false;
-  DirRemovalList removals;                      // the source directories a move empties
-  std::vector<DatedDirectory> createdDirectories;  // with keepDate only
-  std::unordered_set<std::string> madeDirectories;  // every directory the run made
+  DirRemovalList removals{};                    // the source directories a move empties
+  std::vector<DatedDirectory> createdDirectories{};  // with keepDate only
+  std::unordered_set<std::string> madeDirectories{};  // every directory the run made
   // Where each entry went when names are asked for: the entries of a directory given a new
   // name go below that name.
-  std::unordered_map<std::string, std::string> askedTargets;
+  std::unordered_map<std::string, std::string> askedTargets{};
   // Where the copies of files inside walked directories go while the walk goes on; none: each
   // is made before the walk goes on.
   CopyWorkers* workers = nullptr;

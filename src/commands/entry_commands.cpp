@@ -39,8 +39,11 @@ bool AtTopLevel(CommandContext& context) { return Active(context).current != kNo
 // The attributes a search shows after attr was written: a name that begins with '.' is
 // hidden whatever was written.
 std::uint8_t AttributesAfterSet(std::string_view path, std::uint8_t attr) {
-  const std::string name = PathSplit(path).name;
-  return !name.empty() && name[0] == '.' ? static_cast<std::uint8_t>(attr | kAttrHidden) : attr;
+  // The name is what follows the last '\\' or ':'; only its first character matters.
+  const std::size_t separator = path.find_last_of("\\:");
+  const std::size_t start = separator == std::string_view::npos ? 0 : separator + 1;
+  return start < path.size() && path[start] == '.' ? static_cast<std::uint8_t>(attr | kAttrHidden)
+                                                   : attr;
 }
 
 // The attributes of path and whether it is a symbolic link. A caller that follows links needs

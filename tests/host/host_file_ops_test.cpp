@@ -261,7 +261,7 @@ TEST_F(HostDriveTest, AttributesOfADriveRootAndOfADanglingLink) {
     const DosCode code = row.change ? files.ChangeAttributes(row.path, 0, row.attr, changed)
                                     : files.SetAttributes(row.path, row.attr);
     EXPECT_DOS(row.code, code);
-    if (row.change && code == dos::kOk) EXPECT_EQ(int{changed}, int{danglingShows});
+    if (row.change && code == dos::kOk) { EXPECT_EQ(int{changed}, int{danglingShows}); }
     EXPECT_EQ(Mode(""), rootMode);
     EXPECT_EQ(StoredValue(temp.path()), rootStored);
     EXPECT_TRUE(S_ISLNK(Mode("dangling")));
@@ -385,11 +385,12 @@ TEST_F(HostDriveTest, RenameReplacingPutsTheSourceOverAFileInOneStep) {
     temp.WriteFile("pointed", "pointed");
     const std::string target = row.target;
     if (target == "file" || target == "read-only") temp.WriteFile("to", "old");
-    if (target == "read-only") ASSERT_EQ(chmod(temp.Path("to").c_str(), 0444), 0);
-    if (target == "link") ASSERT_EQ(symlink("pointed", temp.Path("to").c_str()), 0);
+    if (target == "read-only") { ASSERT_EQ(chmod(temp.Path("to").c_str(), 0444), 0); }
+    if (target == "link") { ASSERT_EQ(symlink("pointed", temp.Path("to").c_str()), 0); }
     if (target == "dir") temp.WriteFile("to/inside", "inside");
-    if (target == "hardlink")
+    if (target == "hardlink") {
       ASSERT_EQ(link(temp.Path("from").c_str(), temp.Path("to").c_str()), 0);
+    }
     EXPECT_DOS(row.code, files.RenameReplacing("T:\\from", "T:\\to"));
     EXPECT_EQ(temp.Exists("from"), !row.sourceGone);
     if (row.content != nullptr) {
@@ -477,8 +478,8 @@ TEST_F(HostDriveTest, RemoveDirectoryTakesOnlyDirectoriesAndLinksToThem) {
   };
   for (const Row& row : rows) {
     EXPECT_DOS(row.code, files.RemoveDirectory(row.path)) << row.path;
-    if (row.left != nullptr) EXPECT_TRUE(present(row.left)) << row.path;
-    if (row.gone != nullptr) EXPECT_FALSE(present(row.gone)) << row.path;
+    if (row.left != nullptr) { EXPECT_TRUE(present(row.left)) << row.path; }
+    if (row.gone != nullptr) { EXPECT_FALSE(present(row.gone)) << row.path; }
   }
   EXPECT_EQ(temp.ReadFile("file"), "kept");
 }

@@ -95,7 +95,9 @@ TEST_F(HostDriveTest, SearchesOnSeveralThreadsAtOnceEachGetTheirOwnEntries) {
     for (int i = 0; i < kEntries; ++i) {
       const std::string path = temp.WriteFile("d" + std::to_string(d) + "/f" + std::to_string(i),
                                               std::string(static_cast<std::size_t>(d), 'x'));
-      if (i % (d + 2) == 0) ASSERT_EQ(setxattr(path.c_str(), kDosAttribName, "0x4", 3, 0), 0);
+      if (i % (d + 2) == 0) {
+        ASSERT_EQ(setxattr(path.c_str(), kDosAttribName, "0x4", 3, 0), 0);
+      }
     }
   }
   const auto listingIsRight = [&](int d) {

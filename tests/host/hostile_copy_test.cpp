@@ -35,7 +35,7 @@ TEST_F(HostDriveTest, AFailedCopyThroughALinkLeavesTheLinkAndItsFile) {
     job.replace = Replace::kExisting;
     EXPECT_DOS(dos::kWriteFault, files.CopyWholeFile(job)) << row.name;
     EXPECT_EQ(temp.Exists("small/file"), row.targetExists) << row.name;
-    if (row.targetExists) EXPECT_EQ(temp.ReadFile("small/file"), "old") << row.name;
+    if (row.targetExists) { EXPECT_EQ(temp.ReadFile("small/file"), "old") << row.name; }
     struct stat info;
     EXPECT_EQ(lstat(temp.Path("link").c_str(), &info), 0) << row.name << ": the link stays";
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << row.name;

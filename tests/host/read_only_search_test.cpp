@@ -63,7 +63,7 @@ class ReadOnlySearchTest : public HostDriveTest {
         ASSERT_EQ(symlink("e00000", temp.Path(path).c_str()), 0);
       } else {
         temp.WriteFile(path);
-        if (i % 7 == 0) ASSERT_EQ(chmod(temp.Path(path).c_str(), 0444), 0);
+        if (i % 7 == 0) { ASSERT_EQ(chmod(temp.Path(path).c_str(), 0444), 0); }
       }
     }
     temp.WriteFile(directory + "/.versteckt");
@@ -115,7 +115,7 @@ TEST_F(ReadOnlySearchTest, NestedEndedAndConcurrentSearchesKeepTheirEntries) {
     otherSeen = Collect(second, "T:\\other\\*.*", true);
   });
   const std::vector<Kind> outerSeen = Collect("T:\\outer\\*.*", true, [&](std::size_t n) {
-    if (n == 3 || n == 1500) EXPECT_EQ(Collect("T:\\inner\\*.*", true), inner);
+    if (n == 3 || n == 1500) { EXPECT_EQ(Collect("T:\\inner\\*.*", true), inner); }
     if (n == 10) {
       // Ended after two entries, while the helper may still work on its batch.
       SearchResult entry;
@@ -216,7 +216,7 @@ TEST_F(ReadOnlySearchTest, AFoundEntryIsDeletedByWhateverSpellingOfItsPath) {
   };
   for (const Row& row : rows) {
     EXPECT_DOS(row.code, files.DeleteFoundFile(row.path, plain)) << row.path;
-    if (row.gone != nullptr) EXPECT_FALSE(temp.Exists(row.gone)) << row.path;
+    if (row.gone != nullptr) { EXPECT_FALSE(temp.Exists(row.gone)) << row.path; }
   }
 }
 
