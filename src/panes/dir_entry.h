@@ -22,6 +22,7 @@ struct DirEntry {
   std::uint32_t time = 0;
   std::int64_t size = 0;      // 0 for directories
   bool isLink = false;        // a symbolic link, listed with the attributes of its target
+  bool isDanglingLink = false;  // a symbolic link whose target cannot be reached
   bool isMountPoint = false;  // a directory on another file system than its parent
   // Set by RemoveCurrentEntry: the entry has left the list but keeps its slot until the
   // list is filled again, so that a running walk's line index stays aligned.

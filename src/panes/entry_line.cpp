@@ -7,6 +7,7 @@
 #include "platform/drive_table.h"
 #include "util/dos_date.h"
 #include "util/format.h"
+#include "util/char_width.h"
 #include "util/text.h"
 
 namespace fenrik {
@@ -14,11 +15,11 @@ namespace {
 
 constexpr ColumnWidths kWidestColumns{40, 10};
 
-// A name part as the user reads it (see ShownName), padded to width characters. Returns the
-// characters appended.
+// A name part as the user reads it (see ShownName), padded to width cells. Returns the cells
+// appended.
 std::size_t AppendPadded(std::string& out, std::string_view text, std::size_t width) {
   AppendShownName(out, text);
-  const std::size_t length = ShownLength(text);
+  const std::size_t length = ShownWidth(text);
   if (length < width) {
     out.append(width - length, ' ');
     return width;
@@ -100,6 +101,12 @@ std::size_t AppendColumn(std::string& out, const DirEntry& entry, char letter,
       return 8;
     case 'A':
       AppendAttributes(out, entry.attr);
+      // A link looks like what it leads to, and a dangling one like a small file: the mark
+      // tells them apart.
+      if (entry.isLink) {
+        out += entry.isDanglingLink ? '!' : '@';
+        return 7;
+      }
       return 6;
     default:
       return 0;
@@ -112,26 +119,15 @@ std::string Count(int value) {
 
 }  // namespace
 
-std::size_t DisplayLength(std::string_view text) {
-  std::size_t length = 0;
-  for (std::size_t position = 0; position < text.size();) {
-    if (static_cast<unsigned char>(text[position]) < 0x80) {
-      ++position;
-    } else {
-      DecodeUtf8(text, position);
-    }
-    ++length;
-  }
-  return length;
-}
+std::size_t DisplayWidth(std::string_view text) { return TextWidth(text); }
 
 ColumnWidths MeasureColumns(const std::vector<DirEntry>& entries) {
   ColumnWidths widths;
   for (const DirEntry& entry : entries) {
     if (entry.removed) continue;
-    widths.name = std::max(widths.name, std::min(ShownLength(entry.BaseName()), kWidestColumns.name));
+    widths.name = std::max(widths.name, std::min(ShownWidth(entry.BaseName()), kWidestColumns.name));
     widths.extension = std::max(
-        widths.extension, std::min(ShownLength(entry.Extension()), kWidestColumns.extension));
+        widths.extension, std::min(ShownWidth(entry.Extension()), kWidestColumns.extension));
   }
   return widths;
 }

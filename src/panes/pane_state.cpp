@@ -38,6 +38,7 @@ void TakeData(DirEntry& entry, const SearchResult& result) {
   entry.time = result.time;
   entry.size = result.size;
   entry.isLink = result.isLink;
+  entry.isDanglingLink = result.isDanglingLink;
   entry.isMountPoint = result.isMountPoint;
 }
 

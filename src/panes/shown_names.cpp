@@ -88,14 +88,14 @@ void AppendShownName(std::string& out, std::string_view dosText) {
   out.append(dosText.substr(run));
 }
 
-std::size_t ShownLength(std::string_view dosText) {
+std::size_t ShownWidth(std::string_view dosText) {
   // Most names are printable ASCII: one character per byte.
   bool printable = true;
   for (const char c : dosText) {
     printable = printable && static_cast<unsigned char>(c - 0x20) < 0x5F;
   }
   if (printable) return dosText.size();
-  std::size_t length = DisplayLength(dosText);
+  std::size_t length = DisplayWidth(dosText);
   for (const char c : dosText) {
     if (const auto byte = static_cast<unsigned char>(c); IsControl(byte)) {
       length += EscapedLength(byte) - 1;

@@ -17,8 +17,9 @@ namespace fenrik {
 void AppendShownName(std::string& out, std::string_view dosText);
 std::string ShownName(std::string_view dosText);
 
-// The number of characters (code points, see DisplayLength) that AppendShownName appends.
-std::size_t ShownLength(std::string_view dosText);
+// The cells (see DisplayWidth) that what AppendShownName appends takes; an escape takes as many
+// as it has characters.
+std::size_t ShownWidth(std::string_view dosText);
 
 // A DOS path for a field the user edits: every stand-in but the backslash's becomes its
 // character. A name's backslash keeps its stand-in, since a typed '\' separates names.

@@ -87,6 +87,7 @@ struct SearchResult {
   std::int64_t size = 0;     // bytes; 0 for directories
   bool isLink = false;       // a symbolic link; attr, time and size are those of its target
                              // (a dangling link: of the link itself, as a file)
+  bool isDanglingLink = false;  // a symbolic link whose target cannot be reached
   bool isMountPoint = false; // a directory on another file system than its parent
   bool isSpecial = false;    // a FIFO, socket or device (never opened); attr as a file's
 };

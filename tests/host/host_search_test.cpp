@@ -297,12 +297,17 @@ TEST_F(HostDriveTest, LinksShowTheirTargetAndAreFlagged) {
   const SearchResult dirLink = Entry("T:\\dirlink");
   EXPECT_EQ(dirLink.attr, kAttrDirectory);
   EXPECT_TRUE(dirLink.isLink);
+  EXPECT_FALSE(dirLink.isDanglingLink);
   EXPECT_FALSE(dirLink.isMountPoint);
   const SearchResult fileLink = Entry("T:\\filelink");
   EXPECT_EQ(fileLink.size, 4);
   EXPECT_TRUE(fileLink.isLink);
+  EXPECT_FALSE(fileLink.isDanglingLink);
   const SearchResult dangling = Entry("T:\\dangling");
   EXPECT_TRUE(dangling.isLink);
+  EXPECT_TRUE(dangling.isDanglingLink);
+  EXPECT_EQ(dangling.size, 7) << "the link's own size: \"nowhere\"";
+  EXPECT_FALSE(Entry("T:\\file").isDanglingLink);
   EXPECT_EQ(dangling.attr & kAttrDirectory, 0);
   EXPECT_EQ(Names("T:\\dirlink\\*.*").size(), 3u) << "a link to a directory can be entered";
 

@@ -104,9 +104,72 @@ TEST(FormatEntryLine, ColumnWidthsLineUpAndLongerNamesPushTheirLine) {
   EXPECT_EQ(AppendEntryLine(line, b, "NEGDZA", widths), 56u);
   EXPECT_EQ(line, "x             markdown       12 12.03.25 14:01:00 ------");
   EXPECT_EQ(AppendEntryLine(line, c, "NEGDZA", widths), 56u);
-  EXPECT_EQ(DisplayLength(line), 56u);
+  EXPECT_EQ(DisplayWidth(line), 56u);
   EXPECT_EQ(AppendEntryLine(line, far, "NEG", widths), 43u + 1 + 8 + 1 + 8);
   EXPECT_EQ(line, "a-name-of-more-than-forty-characters-in-all txt             3");
+}
+
+// A link shows what it leads to, marked after the attributes; a dangling one shows as the
+// small file it is, marked apart. Nothing else of the line changes.
+TEST(FormatEntryLine, LinksAreMarkedAfterTheAttributes) {
+  const std::uint32_t time = PackDosDateTime({2025, 3, 12, 14, 1, 0});
+  DirEntry toDirectory = Entry("bin", kAttrDirectory, 0, time);
+  toDirectory.isLink = true;
+  DirEntry toFile = Entry("aktuell.log", kAttrArchive, 812, time);
+  toFile.isLink = true;
+  DirEntry dangling = Entry("weg.txt", kAttrArchive, 9, time);
+  dangling.isLink = dangling.isDanglingLink = true;
+  const DirEntry plain = Entry("brief.txt", kAttrArchive, 812, time);
+  const struct {
+    const char* label;
+    const DirEntry& entry;
+    const char* order;
+    const char* line;
+  } kRows[] = {
+      {"link to a directory", toDirectory, "NEGDZA",
+       "bin             (Dir) 12.03.25 14:01:00 -d----@"},
+      {"link to a file", toFile, "NEGDZA", "aktuell  log      812 12.03.25 14:01:00 a-----@"},
+      {"dangling link", dangling, "NEGDZA", "weg      txt        9 12.03.25 14:01:00 a-----!"},
+      {"plain file", plain, "NEGDZA", "brief    txt      812 12.03.25 14:01:00 a-----"},
+      {"attributes first", toFile, "AN", "a-----@ aktuell "},
+      {"no attribute column", toFile, "NEG", "aktuell  log      812"},
+  };
+  for (const auto& row : kRows) {
+    std::string line;
+    const std::size_t width = AppendEntryLine(line, row.entry, row.order, {});
+    EXPECT_EQ(line, row.line) << row.label;
+    EXPECT_EQ(width, DisplayWidth(line)) << row.label;
+  }
+}
+
+// Names that take two cells per character (CJK, emoji), none (a combining mark) or show as an
+// escape are padded by the cells they take, so that size, date and attributes stay in one
+// column; the widths of the columns are measured in cells too.
+TEST(FormatEntryLine, WideCharactersKeepTheColumns) {
+  const std::uint32_t time = PackDosDateTime({2025, 3, 12, 14, 1, 0});
+  const std::vector<DirEntry> entries = {
+      Entry("plain.txt", 0, 1, time),
+      Entry("\xE6\x9D\xB1\xE4\xBA\xAC\xE5\xA0\xB1\xE5\x91\x8A.txt", 0, 22, time),  // 4 wide
+      Entry("\xF0\x9F\x98\x80 smile.md", 0, 333, time),                             // emoji
+      Entry("Cafe\xCC\x81.doc", 0, 4444, time),                                        // e + U+0301
+      Entry("esc\x1B[1m.sh", 0, 5, time),                                              // \x1B
+  };
+  const ColumnWidths widths = MeasureColumns(entries);
+  EXPECT_EQ(widths.name, 10u) << "the widest base name: esc\\x1B[1m as it shows";
+  std::string line;
+  std::size_t first = 0;
+  for (const DirEntry& entry : entries) {
+    const std::size_t width = AppendEntryLine(line, entry, "NEGDZA", widths);
+    EXPECT_EQ(width, DisplayWidth(line)) << line;
+    if (first == 0) first = width;
+    EXPECT_EQ(width, first) << line;
+    // The size column ends at the same cell on every line.
+    const std::size_t sizeEnd = line.find(" 12.03.25");
+    ASSERT_NE(sizeEnd, std::string::npos);
+    EXPECT_EQ(DisplayWidth(std::string_view(line).substr(0, sizeEnd)),
+              widths.name + 1 + widths.extension + 1 + 8)
+        << line;
+  }
 }
 
 TEST(FormatStatusLine, Texts) {

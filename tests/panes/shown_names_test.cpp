@@ -51,7 +51,7 @@ TEST(ShownNames, ControlCharactersAreEscaped) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(ShownName(row.dos), row.shown) << row.label;
-    EXPECT_EQ(ShownLength(row.dos), DisplayLength(row.shown)) << row.label;
+    EXPECT_EQ(ShownWidth(row.dos), DisplayWidth(row.shown)) << row.label;
   }
   // The path field is edited: what it shows must type back to the same path.
   EXPECT_EQ(TypedPath(ShownPath("C:\\a\nb")), "C:\\a\nb");

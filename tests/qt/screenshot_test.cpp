@@ -245,9 +245,9 @@ TEST(Screenshot, MainWindowAndDialogs) {
   std::vector<std::string> lines;
   PaneLines(UsrBinEntries(), lines);
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    EXPECT_EQ(DisplayLength(lines[i]), DisplayLength(lines[0])) << lines[i];
+    EXPECT_EQ(DisplayWidth(lines[i]), DisplayWidth(lines[0])) << lines[i];
   }
-  EXPECT_GT(DisplayLength(lines.back()), DisplayLength(lines[0]));
+  EXPECT_GT(DisplayWidth(lines.back()), DisplayWidth(lines[0]));
   // The left list scrolled to its right end: the lines' last column must be in full view.
   auto* scrolled = dynamic_cast<QAbstractScrollArea*>(ws.widget(left));
   ASSERT_NE(scrolled, nullptr);

@@ -98,6 +98,31 @@ check "a longer name pushes its own line" \
   'a-name-of-more-than-forty-characters-in-all-of-it txt     ' \
   "$("$tool" list --order NE wide | grep '^a-name')"
 
+# Links show what they lead to, marked after the attributes: '@', or '!' when nothing is there.
+mkdir links links/ziel
+head -c 5 /dev/zero > links/datei
+touch -d '2005-01-02 03:04:06' links/ziel links/datei
+ln -s ziel links/zu-verz
+ln -s datei links/zu-datei
+ln -s nirgends links/kaputt
+out=$("$tool" list --order NGA links | sed '$d')
+check "links marked" 'ziel        (Dir) -d----
+zu-verz     (Dir) -d----@
+datei           5 a-----
+kaputt          8 a-----!
+zu-datei        5 a-----@' "$out"
+
+# Wide characters take two cells, a combining mark none, an escape as many as it shows: every
+# line is as wide as the others in a terminal (coreutils measure with the C library's widths).
+mkdir cells
+touch cells/plain.txt "cells/$(printf '\xe6\x9d\xb1\xe4\xba\xac.txt')" \
+  "cells/$(printf '\xf0\x9f\x98\x80 smile.md')" "cells/$(printf 'Cafe\xcc\x81.doc')" \
+  "cells/$(printf 'esc\033[1m.sh')"
+cell_widths=$("$tool" list cells | sed '$d' | while IFS= read -r line; do
+  printf '%s\n' "$line" | LC_ALL=C.UTF-8 wc -L
+done | sort -u)
+check "lines of one width in cells" 1 "$(echo "$cell_widths" | wc -l)"
+
 if [ -w /dev/full ]; then  # a full disk: the listing did not arrive
   check_code "failed output" 1 sh -c '"$1" list data > /dev/full' sh "$tool"
 fi

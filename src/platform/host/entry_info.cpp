@@ -273,10 +273,13 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
     return errno;
   }
   result.isLink = S_ISLNK(info.stx_mode);
+  result.isDanglingLink = false;
   if (result.isLink) {
     struct statx target;
     if (statx(source.directoryFd, hostName, AT_NO_AUTOMOUNT, kStatxFields, &target) == 0) {
-      info = target;  // a dangling link keeps its own data and shows as a file
+      info = target;
+    } else {
+      result.isDanglingLink = true;  // keeps its own data and shows as a file
     }
   }
   const bool directory = S_ISDIR(info.stx_mode);

@@ -185,6 +185,7 @@ class HostSearch final : public DirectorySearch {
     result.time = kDosTimeMin;
     result.size = 0;
     result.isLink = pending.type == DT_LNK;
+    result.isDanglingLink = false;
     result.isMountPoint = false;
     result.isSpecial = !directory && PlainKind(pending.type) && pending.type != DT_REG;
   }
@@ -284,6 +285,7 @@ class HostSearch final : public DirectorySearch {
       result.time = entry.result.time;
       result.size = entry.result.size;
       result.isLink = entry.result.isLink;
+      result.isDanglingLink = entry.result.isDanglingLink;
       result.isMountPoint = entry.result.isMountPoint;
       result.isSpecial = entry.result.isSpecial;
     }
