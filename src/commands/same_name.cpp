@@ -8,7 +8,7 @@ namespace fenrik {
 
 SameNameDecision DecideSameName(const SearchResult& source, const SearchResult* existing,
                                 const CopyParamSet& params) {
-  if (existing == nullptr || existing->name != source.name) return SameNameDecision::Proceed;
+  if (existing == nullptr) return SameNameDecision::Proceed;
   const bool bothDirectories =
       (source.attr & kAttrDirectory) != 0 && (existing->attr & kAttrDirectory) != 0;
   if (bothDirectories || params.skipSame != 0) return SameNameDecision::Skip;
@@ -36,7 +36,8 @@ SameNameAnswer ApplySameNameRule(CommandContext& context, const SearchResult& so
     case SameNameDecision::Proceed: answer.proceed = true; break;
     case SameNameDecision::Skip: answer.proceed = false; break;
     case SameNameDecision::Ask:
-      answer.proceed = AskDialog(context.dialogs, "\r\nDie Datei", ShownName(source.name),
+      // The entry that would be replaced: under a typed name it is not the source's.
+      answer.proceed = AskDialog(context.dialogs, "\r\nDie Datei", ShownName(found->name),
                                  "existiert bereits. Überschreiben?", false);
       break;
   }

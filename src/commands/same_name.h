@@ -14,8 +14,11 @@ enum class SameNameDecision { Proceed, Skip, Ask };
 
 // The rules of one copy set for source onto the entry existing at the target (nullptr when
 // there is none):
-// - nothing there, or an entry of another name (a name typed for the target): proceed, the
-//   existing entry is replaced without a question;
+// - nothing there: proceed;
+// - whatever is there goes through the rules below, whatever its name: a name typed for the
+//   target ("Kopiere als", "Verschiebe als", "Dupliziere") names another file the rules
+//   protect as much as one of the source's name, and a disk that ignores case (vfat, exFAT,
+//   CIFS) reports BRIEF.TXT where brief.txt was asked for, which is the same entry;
 // - both directories: skip (the existing directory is used as it is, the walk still copies
 //   the source's contents into it);
 // - skipSame: skip; else newerOnly: proceed only when the existing entry is older (equal

@@ -115,6 +115,110 @@ TEST_F(CopyMoveTest, TheFourChoicesForAnEntryOfTheSameName) {
   }
 }
 
+TEST_F(CopyMoveTest, ATypedNameOntoAnotherFileFollowsTheRules) {
+  // a.txt is given the name of b.txt, which exists: the rules of the set protect b.txt as
+  // they protect a file of the source's own name.
+  enum class Rule { kAskNein, kAskJa, kSkip, kNewerTargetNewer, kNewerTargetOlder, kKopieren };
+  const struct {
+    const char* name;
+    Rule rule;
+    bool replaced;
+  } rules[] = {
+      {"Fragen, Nein", Rule::kAskNein, false},
+      {"Fragen, Ja", Rule::kAskJa, true},
+      {"Überspringen", Rule::kSkip, false},
+      {"Neuere, the target is newer", Rule::kNewerTargetNewer, false},
+      {"Neuere, the target is older", Rule::kNewerTargetOlder, true},
+      {"Kopieren", Rule::kKopieren, true},
+  };
+  const struct {
+    const char* name;
+    std::uint8_t action;
+    const char* target;  // b.txt, relative to the test's directory
+  } actions[] = {
+      {"Kopiere als", kCopyAs, "dst/b.txt"},
+      {"Verschiebe als", kMoveAs, "dst/b.txt"},
+      {"Dupliziere", kDuplicate, "src/b.txt"},
+  };
+  for (const auto& action : actions) {
+    for (const auto& rule : rules) {
+      SCOPED_TRACE(std::string(action.name) + ", " + rule.name);
+      std::filesystem::remove_all(tree_.Path("src"));
+      std::filesystem::remove_all(tree_.Path("dst"));
+      tree_.Dir("dst").File("src/a.txt", "new").Time("src/a.txt", 2021, 5, 6, 7, 8, 10);
+      const int targetYear = rule.rule == Rule::kNewerTargetNewer ? 2023 : 2019;
+      tree_.File(action.target, "old").Time(action.target, targetYear, 5, 6, 7, 8, 10);
+      CopyParamSet& set = Params(action.action == kMoveAs ? 1 : 0);
+      set.askSame = rule.rule == Rule::kAskNein || rule.rule == Rule::kAskJa ? 1 : 0;
+      set.skipSame = rule.rule == Rule::kSkip ? 1 : 0;
+      set.newerOnly =
+          rule.rule == Rule::kNewerTargetNewer || rule.rule == Rule::kNewerTargetOlder ? 1 : 0;
+      windows_.queueDialog("Input", {DialogAction::Type(101, "b.txt"), DialogAction::Ok()});
+      if (set.askSame != 0) {
+        windows_.queueDialog("Ask", {rule.rule == Rule::kAskJa ? DialogAction::Ok()
+                                                               : DialogAction::Cancel()});
+      }
+      const std::size_t dialogs = windows_.dialogs().size();
+      const std::size_t boxes = windows_.messageBoxes().size();
+      Mark({"a.txt"});
+      RunAction(action.action);
+      std::vector<std::string> asked;
+      for (std::size_t i = dialogs; i < windows_.dialogs().size(); ++i) {
+        if (windows_.dialogs()[i].name == "Ask") {
+          asked.push_back(windows_.dialogs()[i].opened.text(101));
+        }
+      }
+      EXPECT_EQ(asked, set.askSame != 0 ? std::vector<std::string>{"b.txt"}
+                                        : std::vector<std::string>{})
+          << "the question names the file it would replace";
+      EXPECT_EQ(Read(action.target), rule.replaced ? "new" : "old");
+      EXPECT_EQ(Exists("src/a.txt"), action.action != kMoveAs || !rule.replaced);
+      EXPECT_TRUE(ErrorBoxes(boxes).empty()) << ErrorBoxes(boxes).front();
+      EXPECT_TRUE(MarkedNames(0).empty()) << "a skipped entry counts as done";
+    }
+  }
+}
+
+TEST_F(CopyMoveTest, OnADiskThatIgnoresCaseATargetUnderAnotherCaseIsTheSameEntry) {
+  // A lookup of dst\BRIEF.TXT finds dst\brief.txt, as on vfat, exFAT or CIFS: it must not be
+  // replaced unasked.
+  FaultyFileSystem faulty(*host_);
+  faulty.SetFindFirstRewrite([](std::string_view pattern) {
+    return pattern == "C:\\dst\\BRIEF.TXT" ? std::string("C:\\dst\\brief.txt")
+                                           : std::string(pattern);
+  });
+  UseFileSystem(faulty);
+  const struct {
+    const char* name;
+    int ask, skip;
+    std::vector<DialogAction> answer;
+  } rows[] = {
+      {"Fragen, Nein", 1, 0, {DialogAction::Cancel()}},
+      {"Überspringen", 0, 1, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    tree_.File("src/BRIEF.TXT", "new").File("dst/brief.txt", "old");
+    Params(0).askSame = static_cast<std::uint8_t>(row.ask);
+    Params(0).skipSame = static_cast<std::uint8_t>(row.skip);
+    if (!row.answer.empty()) windows_.queueDialog("Ask", row.answer);
+    const std::size_t dialogs = windows_.dialogs().size();
+    Mark({"BRIEF.TXT"});
+    RunAction(kCopy);
+    std::vector<std::string> asked;
+    for (std::size_t i = dialogs; i < windows_.dialogs().size(); ++i) {
+      if (windows_.dialogs()[i].name == "Ask") {
+        asked.push_back(windows_.dialogs()[i].opened.text(101));
+      }
+    }
+    EXPECT_EQ(asked, row.ask != 0 ? std::vector<std::string>{"brief.txt"}
+                                  : std::vector<std::string>{});
+    EXPECT_EQ(Read("dst/brief.txt"), "old");
+    EXPECT_FALSE(Exists("dst/BRIEF.TXT"));
+    EXPECT_TRUE(ErrorBoxes().empty());
+  }
+}
+
 TEST_F(CopyMoveTest, AReadOnlyTargetIsReplacedAndAHardLinkOfItKeepsTheOldBytes) {
   tree_.File("src/a.txt", "new").File("dst/a.txt", "old").Mode("dst/a.txt", 0444);
   ASSERT_EQ(link(tree_.Path("dst/a.txt").c_str(), tree_.Path("dst/alias.txt").c_str()), 0);

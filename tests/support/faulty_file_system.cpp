@@ -70,6 +70,8 @@ DosCode FaultyFileSystem::FindFirst(std::string_view pattern, std::uint8_t attri
                                     std::unique_ptr<DirectorySearch>& search) {
   search.reset();
   if (findFirstHook_) findFirstHook_(pattern);
+  const std::string rewritten = findFirstRewrite_ ? findFirstRewrite_(pattern) : std::string();
+  if (findFirstRewrite_) pattern = rewritten;
   std::unique_ptr<DirectorySearch> inner;
   const DosCode code = Run(FsOperation::kFindFirst,
                            [&] { return inner_.FindFirst(pattern, attributeMask, result, inner); });

@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -88,6 +89,12 @@ class FaultyFileSystem final : public FileSystem {
   // Called with the pattern of every FindFirst before it reaches the wrapped file system, on
   // the caller's thread; a test may hold a search there until it lets it go on.
   void SetFindFirstHook(std::function<void(std::string_view)> hook) { findFirstHook_ = hook; }
+
+  // Gives every FindFirst the pattern rewrite returns for the one it was called with, after
+  // the hook above: a lookup of BRIEF.TXT that finds brief.txt, as a disk ignoring case does.
+  void SetFindFirstRewrite(std::function<std::string(std::string_view)> rewrite) {
+    findFirstRewrite_ = rewrite;
+  }
 
   // Lets CopyWholeFile go to the wrapped file system as one call that may run on several
   // threads (as the wrapped one allows). Off by default: a whole copy then runs as the calls
@@ -172,6 +179,7 @@ class FaultyFileSystem final : public FileSystem {
   FileSystem& inner_;
   mutable std::mutex mutex_;  // guards calls_, faults_ and log_
   std::function<void(std::string_view)> findFirstHook_;
+  std::function<std::string(std::string_view)> findFirstRewrite_;
   std::array<int, static_cast<std::size_t>(FsOperation::kCount)> calls_{};
   std::vector<Fault> faults_;
   std::vector<FsOperation> log_;
