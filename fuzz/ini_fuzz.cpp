@@ -23,7 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
   }
-  if (fenrik::ParseDriveTable(fenrik::WriteDriveLabels(text, table)) != table) std::abort();
+  // Writing gives a file that reads back as what was read, whatever the reader accepted (two
+  // label sections, a byte order mark before a section, mixed line ends), and a file written
+  // once is written again unchanged.
+  const std::string written = fenrik::WriteDriveLabels(text, table);
+  if (fenrik::ParseDriveTable(written) != table) std::abort();
+  if (fenrik::WriteDriveLabels(written, table) != written) std::abort();
 
   // A changed label (taken from the input itself) is read back as written, and the drives
   // stay as they were.

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kDriveSection = "laufwerke";
 constexpr std::string_view kLabelSection = "laufwerksnamen";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -113,7 +114,7 @@ int DriveIndex(char letter) {
 }
 
 DriveTable ParseDriveTable(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
   DriveTable table;
   std::string section;
   for (std::string_view line : SplitLines(text)) {
@@ -142,6 +143,12 @@ std::string WriteDriveLabels(std::string_view text, const DriveTable& table) {
   if (!any) labels.clear();
 
   std::string out;
+  // The mark is no part of the first line, as the reader takes it: a section header behind it
+  // is one.
+  if (text.substr(0, 3) == kByteOrderMark) {
+    out += kByteOrderMark;
+    text.remove_prefix(3);
+  }
   bool placed = false;
   bool inLabels = false;
   std::string section;

@@ -57,6 +57,27 @@ TEST(DriveTable, WritingLabelsKeepsEverythingElse) {
   EXPECT_EQ(WriteDriveLabels("", none), "[Laufwerksnamen]\nA=A\n");
 }
 
+TEST(DriveTable, WrittenLabelsReadBackAsTheyWereRead) {
+  // Inputs the reader takes in a way a writer can miss: each must read back unchanged.
+  const char* const texts[] = {
+      // A byte order mark before the first section, then the section once more: the later
+      // line wins (found by fuzzing).
+      "\xEF\xBB\xBF[Laufwerksnamen]\nD=\xEF\n[Laufwerksnamen]\nD=",
+      "\xEF\xBB\xBF[Laufwerksnamen]\r\nC=ALT\r\n[Laufwerke]\r\nC=/\r\n",
+      "[Laufwerksnamen]\nD=ERST\n[windows]\nD=nicht\n[ laufwerksnamen ]\nD=\n",
+      "  [Laufwerksnamen]  \nE=  X.Y  \n; [Laufwerke]\nF=/\n",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const DriveTable table = ParseDriveTable(text);
+    const std::string written = WriteDriveLabels(text, table);
+    EXPECT_EQ(ParseDriveTable(written), table) << written;
+    EXPECT_EQ(written.rfind("\xEF\xBB\xBF", 0) == 0,
+              std::string_view(text).rfind("\xEF\xBB\xBF", 0) == 0)
+        << "the mark stays where it was";
+  }
+}
+
 TEST(VolumeLabel, FcbAndDotForms) {
   struct Row {
     const char* typed;
