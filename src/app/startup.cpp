@@ -76,6 +76,15 @@ void InitialLoad(Program& program) {
       program.panes.activePane)]);
   program.windows.setCursor(CursorShape::Wait);
   program.windows.paintNow(program.shell.mainWindow);
+  // What a copy into these directories left when the program was killed goes before they are
+  // shown.
+  for (int p = 0; p < kPanes; ++p) {
+    std::string directory = GetPathText(program.panes, p);
+    if (!directory.empty() && directory.front() == '/') {
+      program.services.files.HostToDos(std::string(directory), directory);
+    }
+    program.services.files.RemoveLeftoverPendingFiles(directory);
+  }
   ReloadPane(program.panes, 0);
   ReloadPane(program.panes, 1);
 }

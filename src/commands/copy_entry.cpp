@@ -99,8 +99,13 @@ DosCode TransferLink(CopyRun& run, const std::string& source, const std::string&
     const DosCode code = RenameMoved(files, source, target, existing);
     if (code != dos::kNotSameDevice) return code;
   }
+  // Only the link that was copied goes: one put in its place meanwhile stays.
+  EntryStamp stamp;
+  if (const DosCode code = files.StampEntry(source, stamp)) return code;
   if (const DosCode code = files.CopyLink(source, target, replace, date)) return code;
-  return files.DeleteFile(source) == dos::kOk ? dos::kOk : dos::kSourceKept;
+  FileCopyJob job;
+  job.source = source;
+  return DeleteCopiedSource(files, job, stamp);
 }
 
 // A FIFO, socket or device is never opened; a move on one file system renames it.

@@ -8,7 +8,7 @@ namespace fenrik {
 
 namespace {
 
-constexpr std::array<DosErrorEntry, 23> kDosErrorTexts = {{
+constexpr std::array<DosErrorEntry, 24> kDosErrorTexts = {{
     {1, "Ungültige MS-DOS Funktion"},
     {2, "Datei nicht gefunden"},
     {3, "Pfad nicht gefunden"},
@@ -32,6 +32,7 @@ constexpr std::array<DosErrorEntry, 23> kDosErrorTexts = {{
     {106, "Ungültiges numerisches Format"},
     {dos::kSourceKept, "Kopiert, aber die Quelle lässt sich nicht löschen"},
     {dos::kNoTrash, "Kein Papierkorb auf diesem Dateisystem (nichts gelöscht)"},
+    {dos::kSourceChanged, "Wurde während des Verschiebens geändert und bleibt erhalten"},
 }};
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace fenrik {
 
 // The code of the last file-system operation, 0 for success: DOS codes 1 to 18, the file
 // read/write result codes 100 to 106, dos::kSourceKept (a move copied but kept its source),
-// or a code the platform had no DOS code for.
+// dos::kSourceChanged (a move copied but its source changed meanwhile and stays), or a code the platform had no DOS code for.
 struct FileErrorState {
   std::uint16_t fileErrorCode = 0;
 };

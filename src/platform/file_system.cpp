@@ -3,6 +3,10 @@
 namespace fenrik {
 
 DosCode FileSystem::CopyWholeFile(const FileCopyJob& job) {
+  EntryStamp stamp;
+  if (job.deleteSource) {
+    if (const DosCode code = StampEntry(job.source, stamp)) return code;
+  }
   FileHandle file = kNoFile;
   if (const DosCode code = OpenPendingFile(job.target, job.replace, file)) return code;
   DosCode code = CopyInto(job.source, file);
@@ -14,8 +18,16 @@ DosCode FileSystem::CopyWholeFile(const FileCopyJob& job) {
   }
   if (const DosCode committed = CommitPendingFile(file)) return committed;
   if (!job.deleteSource) return dos::kOk;
-  if (job.clearSourceReadOnly) SetAttributes(job.source, 0);  // the delete reports what matters
-  return DeleteFile(job.source) == dos::kOk ? dos::kOk : dos::kSourceKept;
+  return DeleteCopiedSource(*this, job, stamp);
+}
+
+DosCode DeleteCopiedSource(FileSystem& files, const FileCopyJob& job, const EntryStamp& stamp) {
+  const ReadOnlyEntry readOnly =
+      job.clearSourceReadOnly ? ReadOnlyEntry::kDelete : ReadOnlyEntry::kRefuse;
+  const DosCode code = files.DeleteIfUnchanged(job.source, stamp, readOnly);
+  if (code == dos::kOk || code == dos::kSourceChanged) return code;
+  // Removed by someone else: the copy in place is all that is left of it, as a move leaves it.
+  return code == dos::kFileNotFound ? dos::kOk : dos::kSourceKept;
 }
 
 }  // namespace fenrik

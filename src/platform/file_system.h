@@ -61,6 +61,9 @@ constexpr std::uint16_t kSourceKept = 200;
 // No DOS code: the entry's file system has no trash directory this user may use (none can be
 // made, or it lies elsewhere); the entry is where it was.
 constexpr std::uint16_t kNoTrash = 201;
+// No DOS code: a move's copy is complete and in place, but the source is no longer the file
+// that was copied (saved over or written to meanwhile): it stays, with what it holds now.
+constexpr std::uint16_t kSourceChanged = 202;
 }  // namespace dos
 
 using DosCode = std::uint16_t;
@@ -152,6 +155,22 @@ struct FileCopyJob {
   bool deleteSource = false;          // a move: the source goes once the target is in place
   bool clearSourceReadOnly = false;   // its read-only bit is cleared before that
 };
+
+// What tells one state of an entry from another (FileSystem::StampEntry): which file it is
+// and when it last changed. An editor that saves by writing a new file and renaming it over
+// the old one gives another inode; a write into the file gives another size or change time.
+struct EntryStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t changeSeconds = 0;
+  std::int64_t changeNanoseconds = 0;
+
+  bool operator==(const EntryStamp&) const = default;
+};
+
+// Whether DeleteIfUnchanged removes a read-only file.
+enum class ReadOnlyEntry { kRefuse, kDelete };
 
 // Where a copy of an entry would land (FileSystem::PlaceOfTarget).
 enum class TargetPlace {
@@ -297,6 +316,17 @@ class FileSystem {
   // refuses.
   virtual DosCode DeleteFile(std::string_view path) = 0;
 
+  // The stamp of the entry at path itself (a link is not followed). Codes: 2 no such entry,
+  // 3 a directory of the path is missing.
+  virtual DosCode StampEntry(std::string_view path, EntryStamp& stamp) = 0;
+
+  // Deletes the file (or link) at path only when it still has stamp: the look and the
+  // removal go to the same directory, held open between them, so the file removed is the
+  // one looked at. readOnly says whether a read-only file goes too. Codes: kSourceChanged
+  // the entry has another stamp (it stays), otherwise as DeleteFile (2: it is gone).
+  virtual DosCode DeleteIfUnchanged(std::string_view path, const EntryStamp& stamp,
+                                    ReadOnlyEntry readOnly) = 0;
+
   // DeleteFile for the entry found, which a running search of path's directory on this
   // thread has just delivered: its kind and read-only bit are taken from found instead of
   // looking at the entry again. A found directory or read-only file (not a link) gives 5 and
@@ -411,11 +441,22 @@ class FileSystem {
   // write failure.
   virtual DosCode CommitPendingFile(FileHandle file) = 0;
 
+  // Removes from directory the pending files with temporary names that a copy killed in
+  // the middle left behind (where the disk keeps no nameless files); the pending files of
+  // copies still running, in this or another program, stay. Each directory is looked through
+  // once in a run; the copies into a directory look through it before their first named
+  // pending file. Nothing is reported. The default does nothing.
+  virtual void RemoveLeftoverPendingFiles(std::string_view directory) {
+    static_cast<void>(directory);
+  }
+
   // One whole copy of a file as the copy command makes it, in one call: the steps above in
   // their order (a pending file for job.target, the bytes of job.source, job.attr, the date
   // when job.time holds one, the commit) and, for a move, the deletion of the source once the
-  // target is in place. Codes: those of the steps; kSourceKept when the source could not be
-  // deleted (the target is in place then). The default goes through the calls above.
+  // target is in place. The source goes only when it is still the file whose bytes were
+  // copied (its stamp as the copy began). Codes: those of the steps; kSourceKept when the
+  // source could not be deleted, kSourceChanged when it changed during the copy (the target
+  // is in place then, the source stays). The default goes through the calls above.
   virtual DosCode CopyWholeFile(const FileCopyJob& job);
 
   // Whether CopyWholeFile may run on several threads at once, beside the calls of one walk
@@ -492,6 +533,11 @@ class FileSystem {
   // 3 the drive is not mapped or the path is too long.
   virtual DosCode DosToHost(std::string_view dosPath, std::string& hostPath) = 0;
 };
+
+// The end of a move's copy: the source at job.source goes when it still has stamp (as its
+// copy began). 0 also when someone else removed it meanwhile; kSourceChanged when it changed
+// (it stays); kSourceKept when it cannot be deleted.
+DosCode DeleteCopiedSource(FileSystem& files, const FileCopyJob& job, const EntryStamp& stamp);
 
 // Looks up one path with every attribute (the "look up S with all attributes" of the
 // commands): 0 and entry filled, or the search's code (2, 3, ...).

@@ -380,3 +380,30 @@ TEST_F(ProgramTest, NewerFormatGivesItsFontsButTheDefaultBankAndIsKept) {
 
 }  // namespace
 }  // namespace fenrik
+
+namespace fenrik {
+namespace {
+
+TEST_F(ProgramTest, TheStartRemovesWhatKilledCopiesLeftInThePanesDirectories) {
+  // A pending file nobody holds is what a copy killed on a disk without nameless files left.
+  constexpr const char* kLeft = ".fenrik-00112233aabb";
+  for (const char* directory : {"LINKS", "RECHTS", "ANDERS"}) {
+    temp_.MakeDirectory(directory);
+    temp_.WriteFile(std::string(directory) + "/" + kLeft, "half a copy");
+    temp_.WriteFile(std::string(directory) + "/keep.txt", "mine");
+  }
+  ConfigFile record = MinimalConfig();
+  record.panes[0].path = "C:\\LINKS";
+  record.panes[1].path = "C:\\RECHTS";
+  WriteConfig(record);
+  Start();
+  EXPECT_FALSE(temp_.Exists(std::string("LINKS/") + kLeft));
+  EXPECT_FALSE(temp_.Exists(std::string("RECHTS/") + kLeft));
+  EXPECT_TRUE(temp_.Exists(std::string("ANDERS/") + kLeft)) << "no pane shows it";
+  EXPECT_TRUE(temp_.Exists("LINKS/keep.txt"));
+  EXPECT_LT(LineOf(0, kLeft), 0) << "gone before the pane was read";
+  EXPECT_GE(LineOf(0, "keep"), 0);
+}
+
+}  // namespace
+}  // namespace fenrik

@@ -2,6 +2,9 @@
 // do the copy does, and a move deletes a source only once its target is complete.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "commands/copy_move.h"
 #include "commands/copy_test_support.h"
 #include "util/dos_date.h"
@@ -100,7 +103,7 @@ TEST_F(TwoDrivesTest, AFullDiskEndsWithAWriteFaultAndLeavesTheOldTargetWhole) {
 TEST_F(TwoDrivesTest, ASourceThatCannotBeDeletedIsKeptBesideItsCompleteCopy) {
   // A read-only file system or a directory that takes no deletions: the copy is whole, the
   // source stays, and the report says which of the two went wrong.
-  faulty_->FailFrom(FsOperation::kDeleteFile, 1, dos::kAccessDenied);
+  faulty_->FailFrom(FsOperation::kDeleteIfUnchanged, 1, dos::kAccessDenied);
   Start();
   tree_.File("c/src/a.txt", "a").File("c/src/b.txt", "b");
   Show("C:\\src", "D:\\dst", {"a.txt", "b.txt"});
@@ -111,6 +114,55 @@ TEST_F(TwoDrivesTest, ASourceThatCannotBeDeletedIsKeptBesideItsCompleteCopy) {
   EXPECT_EQ(Read("d/dst/a.txt"), "a");
   EXPECT_FALSE(Exists("d/dst/b.txt"));
   EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(TwoDrivesTest, ASourceChangedDuringItsCopyStaysWithWhatItHoldsNow) {
+  // While its bytes are copied, the source is saved over (an editor writes a new file and
+  // renames it over the old one) or written into: the move keeps it and says so.
+  const struct {
+    const char* name;
+    void (*change)(TreeBuilder& tree);
+    const char* now;  // what the source holds afterwards
+  } rows[] = {
+      {"saved over by a rename",
+       [](TreeBuilder& tree) {
+         tree.File("c/src/.a.txt.swp", "new version");
+         std::filesystem::rename(tree.Path("c/src/.a.txt.swp"), tree.Path("c/src/a.txt"));
+       },
+       "new version"},
+      {"written into",
+       [](TreeBuilder& tree) {
+         std::ofstream(tree.Path("c/src/a.txt"), std::ios::app) << " and more";
+       },
+       "old and more"},
+  };
+  Start();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(tree_.Path("d/dst"));
+    tree_.Dir("d/dst").File("c/src/a.txt", "old").File("c/src/b.txt", "b");
+    faulty_->SetCopyIntoHook([&](std::string_view source) {
+      if (source == "C:\\src\\a.txt") row.change(tree_);
+    });
+    const std::size_t boxes = windows_.messageBoxes().size();
+    Show("C:\\src", "D:\\dst", {"a.txt", "b.txt"});
+    RunAction(kMoveAction);
+    faulty_->SetCopyIntoHook(nullptr);
+    EXPECT_EQ(ErrorBoxes(boxes),
+              std::vector<std::string>{ErrorText(
+                  "C:\\src\\a.txt", "Wurde während des Verschiebens geändert und bleibt erhalten")});
+    EXPECT_EQ(Read("c/src/a.txt"), row.now);
+    EXPECT_EQ(Read("d/dst/a.txt"), "old") << "the copy holds what was copied";
+    EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_TRUE(TemporaryLeftovers(tree_.root()).empty());
+  }
+  // Unchanged, the same move takes the source away.
+  std::filesystem::remove_all(tree_.Path("d/dst"));
+  tree_.Dir("d/dst");
+  Show("C:\\src", "D:\\dst", {"a.txt", "b.txt"});
+  RunAction(kMoveAction);
+  EXPECT_FALSE(Exists("c/src/a.txt"));
+  EXPECT_EQ(Read("d/dst/b.txt"), "b");
 }
 
 TEST_F(TwoDrivesTest, ADiskThatFillsInsideATreeStopsTheCopyWithCompleteFilesOnly) {

@@ -42,7 +42,8 @@ const char* OperationName(FsOperation operation) {
       "SetCurrentDrive", "ChangeDirectory",   "GetVolumeLabel",      "SetVolumeLabel",
       "RemoveVolumeLabel", "DosToHost",       "OpenPendingFile",     "CopyInto",
       "SetOpenFileAttributes", "CommitPendingFile", "SetEntryTime", "CopyWholeFile",
-      "PlaceOfTarget",   "RenameReplacing",   "MoveToTrash"};
+      "PlaceOfTarget",   "RenameReplacing",   "MoveToTrash",         "StampEntry",
+      "DeleteIfUnchanged"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(FsOperation::kCount));
   return kNames[static_cast<std::size_t>(operation)];
 }

@@ -449,3 +449,98 @@ TEST_F(HostDriveTest, AFullDiskLeavesTheOldTargetAndNothingElse) {
 
 }  // namespace
 }  // namespace fenrik
+
+namespace fenrik {
+namespace {
+
+// A link that the disk makes but whose answer says it failed, as a network file system's can
+// when the answer to its first request was lost.
+int LinkThenFail(int oldDirectoryFd, const char* oldPath, int newDirectoryFd,
+                 const char* newPath, int flags) {
+  if (linkat(oldDirectoryFd, oldPath, newDirectoryFd, newPath, flags) != 0) return -1;
+  errno = EIO;
+  return -1;
+}
+
+TEST_F(HostDriveTest, ACommitWhoseLinkFailsAfterItWasMadeLeavesNoName) {
+  files.UseLinkCall(LinkThenFail);
+  temp.WriteFile("source", "complete copy");
+  temp.WriteFile("old", "old");
+  const struct {
+    const char* name;
+    const char* target;
+    Replace replace;
+  } rows[] = {
+      {"a new target", "T:\\new", Replace::kNever},
+      {"onto a file (linked under a temporary name first)", "T:\\old", Replace::kExisting},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_NE(CopyWhole("T:\\source", row.target, row.replace), dos::kOk);
+    EXPECT_EQ(HostNames(temp.path()), (NameList{"old", "source"}));
+    EXPECT_EQ(temp.ReadFile("old"), "old");
+  }
+}
+
+TEST_F(HostDriveTest, PendingFilesLeftByAKilledCopyGoWhileThoseOfLiveCopiesStay) {
+  temp.MakeDirectory("dir");
+  const std::string directory = temp.Path("dir");
+  // What is not a pending file of a killed copy stays: a copy running now, a name that only
+  // looks alike, a link of the name pattern.
+  HostFileSystem live(temp.AsDrive('T'), "", temp.path());
+  live.UseNamedPendingFiles(true);
+  FileHandle running = kNoFile;
+  ASSERT_DOS(dos::kOk, live.OpenPendingFile("T:\\dir\\running", Replace::kNever, running));
+  temp.WriteFile("dir/.fenrik-notpending", "mine");
+  ASSERT_EQ(symlink("target", temp.Path("dir/.fenrik-0123456789ab").c_str()), 0);
+  const NameList others = HostNames(directory);
+  ASSERT_EQ(others.size(), 3u);
+  // A copy killed in the middle of its bytes, on a disk without nameless files.
+  const int killed = RunInChild(
+      [&] {
+        PendingFile pending;
+        if (MakePending(directory + "/target", Replace::kNever, {.named = true}, pending) != 0) {
+          return 1;
+        }
+        if (write(pending.fd, "half", 4) != 4) return 2;
+        pause();
+        return 0;
+      },
+      ChildUser::kSame, std::chrono::milliseconds(300));
+  ASSERT_EQ(killed, kChildTimedOut);
+  NameList left = HostNames(directory);
+  for (const std::string& name : others) left.erase(std::find(left.begin(), left.end(), name));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_TRUE(IsPendingName(left[0])) << left[0];
+
+  const struct {
+    const char* name;
+    void (*clear)(const TempDir& temp);
+  } ways[] = {
+      {"the start, for a pane's directory",
+       [](const TempDir& temp) {
+         HostFileSystem started(temp.AsDrive('T'), "", temp.path());
+         started.RemoveLeftoverPendingFiles("T:\\dir");
+       }},
+      {"a later copy into the directory",
+       [](const TempDir& temp) {
+         HostFileSystem later(temp.AsDrive('T'), "", temp.path());
+         later.UseNamedPendingFiles(true);
+         temp.WriteFile("source", "s");
+         FileCopyJob job{.source = "T:\\source", .target = "T:\\dir\\copied"};
+         EXPECT_DOS(dos::kOk, later.CopyWholeFile(job));
+         std::filesystem::remove(temp.Path("dir/copied"));
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    if (!temp.Exists("dir/" + left[0])) temp.WriteFile("dir/" + left[0], "half");  // left again
+    way.clear(temp);
+    EXPECT_EQ(HostNames(directory), others);
+  }
+  ASSERT_DOS(dos::kOk, live.CommitPendingFile(running));
+  EXPECT_TRUE(temp.Exists("dir/running")) << "the live copy was not disturbed";
+}
+
+}  // namespace
+}  // namespace fenrik

@@ -767,3 +767,52 @@ TEST_F(HostDriveTest, CopyWholeFile) {
 
 }  // namespace
 }  // namespace fenrik
+
+namespace fenrik {
+namespace {
+
+TEST_F(HostDriveTest, DeleteIfUnchangedTakesOnlyTheFileThatWasStamped) {
+  enum class Change { kNone, kSavedOver, kWrittenInto, kReadOnlyKept, kReadOnlyTaken, kGone };
+  const struct {
+    const char* name;
+    Change change;
+    DosCode code;
+    bool removed;
+  } rows[] = {
+      {"unchanged", Change::kNone, dos::kOk, true},
+      {"saved over by a rename", Change::kSavedOver, dos::kSourceChanged, false},
+      {"written into", Change::kWrittenInto, dos::kSourceChanged, false},
+      {"read-only, refused", Change::kReadOnlyKept, dos::kAccessDenied, false},
+      {"read-only, taken", Change::kReadOnlyTaken, dos::kOk, true},
+      {"gone", Change::kGone, dos::kFileNotFound, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    temp.WriteFile("a.txt", "copied");
+    const bool readOnly =
+        row.change == Change::kReadOnlyKept || row.change == Change::kReadOnlyTaken;
+    if (readOnly) ASSERT_EQ(chmod(temp.Path("a.txt").c_str(), 0444), 0);
+    EntryStamp stamp;
+    ASSERT_DOS(dos::kOk, files.StampEntry("T:\\a.txt", stamp));
+    switch (row.change) {
+      case Change::kSavedOver:
+        temp.WriteFile("a.new", "copied");  // even the same bytes: another file
+        ASSERT_EQ(rename(temp.Path("a.new").c_str(), temp.Path("a.txt").c_str()), 0);
+        break;
+      case Change::kWrittenInto: temp.WriteFile("a.txt", "copied, then more"); break;
+      case Change::kGone: ASSERT_EQ(unlink(temp.Path("a.txt").c_str()), 0); break;
+      default: break;
+    }
+    const ReadOnlyEntry rule =
+        row.change == Change::kReadOnlyTaken ? ReadOnlyEntry::kDelete : ReadOnlyEntry::kRefuse;
+    EXPECT_DOS(row.code, files.DeleteIfUnchanged("T:\\a.txt", stamp, rule));
+    EXPECT_EQ(temp.Exists("a.txt"), !row.removed);
+    if (temp.Exists("a.txt")) {
+      chmod(temp.Path("a.txt").c_str(), 0644);
+      unlink(temp.Path("a.txt").c_str());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fenrik

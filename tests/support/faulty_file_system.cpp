@@ -108,6 +108,16 @@ DosCode FaultyFileSystem::MoveToTrash(std::string_view path) {
   return Run(FsOperation::kMoveToTrash, [&] { return inner_.MoveToTrash(path); });
 }
 
+DosCode FaultyFileSystem::StampEntry(std::string_view path, EntryStamp& stamp) {
+  return Run(FsOperation::kStampEntry, [&] { return inner_.StampEntry(path, stamp); });
+}
+
+DosCode FaultyFileSystem::DeleteIfUnchanged(std::string_view path, const EntryStamp& stamp,
+                                            ReadOnlyEntry readOnly) {
+  return Run(FsOperation::kDeleteIfUnchanged,
+             [&] { return inner_.DeleteIfUnchanged(path, stamp, readOnly); });
+}
+
 DosCode FaultyFileSystem::CreateDirectory(std::string_view path) {
   return Run(FsOperation::kCreateDirectory, [&] { return inner_.CreateDirectory(path); });
 }
@@ -169,7 +179,11 @@ DosCode FaultyFileSystem::OpenPendingFile(std::string_view target, Replace repla
 }
 
 DosCode FaultyFileSystem::CopyInto(std::string_view source, FileHandle file) {
-  return Run(FsOperation::kCopyInto, [&] { return inner_.CopyInto(source, file); });
+  return Run(FsOperation::kCopyInto, [&] {
+    const DosCode code = inner_.CopyInto(source, file);
+    if (copyIntoHook_) copyIntoHook_(source);
+    return code;
+  });
 }
 
 DosCode FaultyFileSystem::SetOpenFileAttributes(FileHandle file, std::uint8_t attr) {

@@ -57,6 +57,8 @@ enum class FsOperation {
   kPlaceOfTarget,
   kRenameReplacing,
   kMoveToTrash,
+  kStampEntry,
+  kDeleteIfUnchanged,
   kCount
 };
 
@@ -96,6 +98,11 @@ class FaultyFileSystem final : public FileSystem {
     findFirstRewrite_ = rewrite;
   }
 
+  // Called with the source of every CopyInto once the wrapped file system has filled the
+  // pending file, on the caller's thread: a test may change the source there, as an editor
+  // saving it in the middle of a copy does.
+  void SetCopyIntoHook(std::function<void(std::string_view)> hook) { copyIntoHook_ = hook; }
+
   // Lets CopyWholeFile go to the wrapped file system as one call that may run on several
   // threads (as the wrapped one allows). Off by default: a whole copy then runs as the calls
   // it is made of, each of which can fail on its own.
@@ -126,6 +133,12 @@ class FaultyFileSystem final : public FileSystem {
   DosCode RenameReplacing(std::string_view oldPath, std::string_view newPath) override;
   DosCode DeleteFile(std::string_view path) override;
   DosCode MoveToTrash(std::string_view path) override;
+  void RemoveLeftoverPendingFiles(std::string_view directory) override {
+    inner_.RemoveLeftoverPendingFiles(directory);
+  }
+  DosCode StampEntry(std::string_view path, EntryStamp& stamp) override;
+  DosCode DeleteIfUnchanged(std::string_view path, const EntryStamp& stamp,
+                            ReadOnlyEntry readOnly) override;
   DosCode CreateDirectory(std::string_view path) override;
   DosCode RemoveDirectory(std::string_view path) override;
   DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) override;
@@ -180,6 +193,7 @@ class FaultyFileSystem final : public FileSystem {
   mutable std::mutex mutex_;  // guards calls_, faults_ and log_
   std::function<void(std::string_view)> findFirstHook_;
   std::function<std::string(std::string_view)> findFirstRewrite_;
+  std::function<void(std::string_view)> copyIntoHook_;
   std::array<int, static_cast<std::size_t>(FsOperation::kCount)> calls_{};
   std::vector<Fault> faults_;
   std::vector<FsOperation> log_;

@@ -9,6 +9,8 @@
 #include "platform/host/host_copy.h"
 
 #include <fcntl.h>
+#include <dirent.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,20 +43,40 @@ std::string RandomHex() {
   return text;
 }
 
-// Gives the nameless file fd the name path; never replaces (EEXIST). AT_EMPTY_PATH needs a
-// right that not every user has; the path through /proc needs /proc. Whichever works first
-// is kept for the rest of the run.
-int LinkNameless(int fd, const std::string& path) {
+// Whether path names the file open as fd.
+bool NamesFile(const std::string& path, int fd) {
+  struct stat named, open;
+  return lstat(path.c_str(), &named) == 0 && fstat(fd, &open) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+int TryLink(LinkCall link, int fd, const std::string& path) {
   static std::atomic<bool> byEmptyPath{true};
+  if (link == nullptr) link = linkat;
   if (byEmptyPath.load(std::memory_order_relaxed)) {
-    if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (link(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
     if (errno != EPERM && errno != EINVAL) return errno;
     byEmptyPath.store(false, std::memory_order_relaxed);
   }
   char procPath[40];
   std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
-  return linkat(AT_FDCWD, procPath, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+  return link(AT_FDCWD, procPath, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
+
+// Gives the nameless file fd the name path; never replaces (EEXIST). AT_EMPTY_PATH needs a
+// right that not every user has; the path through /proc needs /proc. Whichever works first
+// is kept for the rest of the run. A link that reports failure has made no name: one that
+// the disk made all the same (a network file system whose first answer was lost) is taken
+// away again, or it would hold a whole copy nobody knows of.
+int LinkNameless(LinkCall link, int fd, const std::string& path) {
+  const int error = TryLink(link, fd, path);
+  if (error != 0 && NamesFile(path, fd)) unlink(path.c_str());
+  return error;
+}
+
+// Takes a lock on the pending file open as fd, which it holds as long as it is open: a later
+// look for files left by a killed copy passes it by.
+void HoldPending(int fd) { flock(fd, LOCK_EX | LOCK_NB); }
 
 // Puts an entry made by make (under a temporary name) over target.
 int PutOver(const std::string& target, const std::function<int(const std::string&)>& make) {
@@ -179,9 +201,81 @@ bool IsSparse(const struct stat& info) {
 
 }  // namespace
 
+EntryStamp StampOf(const struct stat& info) {
+  return {.device = static_cast<std::uint64_t>(info.st_dev),
+          .inode = static_cast<std::uint64_t>(info.st_ino),
+          .size = static_cast<std::int64_t>(info.st_size),
+          .changeSeconds = static_cast<std::int64_t>(info.st_ctim.tv_sec),
+          .changeNanoseconds = static_cast<std::int64_t>(info.st_ctim.tv_nsec)};
+}
+
+DosCode DeleteAtIfUnchanged(int directoryFd, const char* name, const EntryStamp& stamp,
+                            ReadOnlyEntry readOnly) {
+  struct stat info;
+  if (fstatat(directoryFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return DosCodeFromErrno(errno);
+  if (StampOf(info) != stamp) return dos::kSourceChanged;
+  if (S_ISDIR(info.st_mode)) return dos::kAccessDenied;
+  // Root ignores permission bits; the read-only attribute still protects the file.
+  if (!S_ISLNK(info.st_mode) && (info.st_mode & S_IWUSR) == 0 &&
+      readOnly == ReadOnlyEntry::kRefuse) {
+    return dos::kAccessDenied;
+  }
+  // What a writer could still do between the look and the removal is a matter of
+  // microseconds, against the whole copy before.
+  if (unlinkat(directoryFd, name, 0) != 0) return DosCodeFromErrno(errno);
+  return dos::kOk;
+}
+
 std::string HostParentOf(const std::string& hostPath) {
   const std::size_t slash = hostPath.find_last_of('/');
   return slash == 0 || slash == std::string::npos ? "/" : hostPath.substr(0, slash);
+}
+
+bool LeftoverSweeps::First(const std::string& directory) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return swept_.insert(directory).second;
+}
+
+bool IsPendingName(std::string_view name) {
+  constexpr std::string_view kStem = ".fenrik-";
+  if (name.size() != kStem.size() + 12 || name.substr(0, kStem.size()) != kStem) return false;
+  for (const char c : name.substr(kStem.size())) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+void RemoveLeftoverPendingFiles(const std::string& directory) {
+  const int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directoryFd < 0) return;
+  const int listed = fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
+  DIR* handle = listed < 0 ? nullptr : fdopendir(listed);
+  if (handle == nullptr) {
+    if (listed >= 0) close(listed);
+    close(directoryFd);
+    return;
+  }
+  while (const struct dirent* entry = readdir(handle)) {
+    if (!IsPendingName(entry->d_name)) continue;
+    // Opened without following a link and without waiting for a FIFO: only a regular file
+    // of that name can be a pending file.
+    // For writing: where the lock is one on the whole file (a network file system), only a
+    // file open for writing can take it.
+    const int fd = openat(directoryFd, entry->d_name,
+                          O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat open, named;
+    // The lock is free only when no copy holds the file: it was left behind. The name must
+    // still be that file when it goes.
+    if (fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(directoryFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == open.st_dev && named.st_ino == open.st_ino) {
+      unlinkat(directoryFd, entry->d_name, 0);
+    }
+    close(fd);
+  }
+  closedir(handle);
+  close(directoryFd);
 }
 
 int MakeTemporary(const std::string& directory, const std::function<int(const std::string&)>& make,
@@ -256,18 +350,34 @@ DosCode MakePending(std::string target, Replace replace, const PendingRules& rul
   const std::string directory = HostParentOf(pending.target);
   constexpr int kFlags = O_WRONLY | O_CLOEXEC;
   int fd = -1;
+  pending.link = rules.link;
   if (rules.named) {
     errno = EOPNOTSUPP;
   } else {
     fd = open(directory.c_str(), O_TMPFILE | kFlags, 0666);
+    // Held, as the named ones are: the name a commit that replaces gives it first must not
+    // look like one left behind.
+    if (fd >= 0) HoldPending(fd);
   }
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    // No nameless files here (an old kernel, a network or FUSE file system). The named file
-    // is private until it has its mode: made with the umask's, others could open it while
-    // the bytes of a file they may not read go in.
+    // No nameless files here (an old kernel, a network or FUSE file system): what a killed
+    // copy left in this directory goes first. The named file is private until it has its
+    // mode: made with the umask's, others could open it while the bytes of a file they may
+    // not read go in.
+    if (rules.sweeps != nullptr && rules.sweeps->First(directory)) {
+      RemoveLeftoverPendingFiles(directory);
+    }
     const int error = MakeTemporary(directory, [&](const std::string& path) {
       fd = open(path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | kFlags, 0600);
-      return fd < 0 ? errno : 0;
+      if (fd < 0) return errno;
+      // Held from now on. Between the open and the lock another run may have taken it for
+      // one left behind and removed it: then it has no name any more, and another is made.
+      struct stat info;
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &info) != 0 || info.st_nlink == 0) {
+        close(std::exchange(fd, -1));
+        return EEXIST;
+      }
+      return 0;
     }, pending.temporary);
     pending.actualMode = 0600 & ~rules.umask;
     if (error != 0) pending.temporary.clear();
@@ -311,7 +421,7 @@ DosCode TakeMode(PendingFile& pending, unsigned sourceMode, const PendingRules& 
 }  // namespace
 
 DosCode FillPending(const std::string& source, PendingFile& pending, const PendingRules& rules,
-                    std::vector<char>& buffer) {
+                    std::vector<char>& buffer, EntryStamp* copied) {
   // A FIFO would block the program and a device may act on being opened: neither is opened.
   // As for every copy, a source that cannot be opened is a missing file, whatever the reason.
   struct stat info;
@@ -329,6 +439,7 @@ DosCode FillPending(const std::string& source, PendingFile& pending, const Pendi
   if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
     result = dos::kAccessDenied;  // it changed between the two looks
   } else {
+    if (copied != nullptr) *copied = StampOf(info);
     if (info.st_size >= static_cast<off_t>(kCopyBufferSize)) {
       posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);  // a cold source reads ahead further
     }
@@ -369,10 +480,13 @@ DosCode CommitPending(PendingFile& pending) {
   }
   const int fd = std::exchange(pending.fd, -1);
   if (!pending.temporary.empty()) {
-    // A named file is closed first, so that a delayed write failure keeps it out of place.
+    // A named file is closed first, so that a delayed write failure keeps it out of place;
+    // a second descriptor of it keeps its lock until it has its name.
     const std::string temporary = std::exchange(pending.temporary, std::string());
+    const int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (close(fd) != 0 && errno != EINTR) {
       unlink(temporary.c_str());
+      if (held >= 0) close(held);
       return dos::kWriteFault;
     }
     int error = 0;
@@ -381,14 +495,21 @@ DosCode CommitPending(PendingFile& pending) {
     } else if (rename(temporary.c_str(), pending.target.c_str()) != 0) {
       error = errno;
     }
-    if (error == 0) return dos::kOk;
-    unlink(temporary.c_str());
-    return CommitCode(error);
+    if (error != 0) {
+      unlink(temporary.c_str());
+      // A new name the rename made although it reported failure goes too; a file it
+      // replaced is gone either way, so the copy stays in its place.
+      if (pending.replace == Replace::kNever && held >= 0 && NamesFile(pending.target, held)) {
+        unlink(pending.target.c_str());
+      }
+    }
+    if (held >= 0) close(held);
+    return error == 0 ? dos::kOk : CommitCode(error);
   }
   const int error = pending.replace == Replace::kNever
-                        ? LinkNameless(fd, pending.target)
+                        ? LinkNameless(pending.link, fd, pending.target)
                         : PutOver(pending.target, [&](const std::string& path) {
-                            return LinkNameless(fd, path);
+                            return LinkNameless(pending.link, fd, path);
                           });
   // A nameless file must stay open until it has its name; a close that fails afterwards
   // (no local file system does) is reported although the file is in place.
@@ -472,7 +593,8 @@ DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
   if (const DosCode code = MakePending(std::move(to.host), job.replace, Rules(), pending)) {
     return code;
   }
-  DosCode code = FillPending(from.host, pending, Rules(), buffer);
+  EntryStamp copied;
+  DosCode code = FillPending(from.host, pending, Rules(), buffer, &copied);
   if (code == dos::kOk) code = SetPendingAttributes(pending, job.attr);
   if (code == dos::kOk && job.time) code = SetDescriptorTime(pending.fd, *job.time);
   struct stat made;
@@ -490,8 +612,37 @@ DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
       left.st_ino == made.st_ino) {
     return dos::kOk;
   }
-  if (job.clearSourceReadOnly) SetAttributes(job.source, 0);  // the delete reports what matters
-  return DeleteFile(job.source) == dos::kOk ? dos::kOk : dos::kSourceKept;
+  return DeleteCopiedSource(*this, job, copied);
+}
+
+void HostFileSystem::RemoveLeftoverPendingFiles(std::string_view directory) {
+  ResolvedPath resolved;
+  if (ResolveDosPath(state_, directory, resolved) != dos::kOk) return;
+  if (sweeps_.First(resolved.host)) fenrik::RemoveLeftoverPendingFiles(resolved.host);
+}
+
+DosCode HostFileSystem::StampEntry(std::string_view path, EntryStamp& stamp) {
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  struct stat info;
+  if (lstat(resolved.host.c_str(), &info) != 0) return DosCodeForPath(errno, resolved.host);
+  stamp = StampOf(info);
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::DeleteIfUnchanged(std::string_view path, const EntryStamp& stamp,
+                                          ReadOnlyEntry readOnly) {
+  // Runs on the copy threads too: the directory is opened here, not taken from a walk.
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  if (resolved.lastName.empty()) return dos::kAccessDenied;  // a root is no file
+  const std::string directory = HostParentOf(resolved.host);
+  const int fd = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
+  const std::string name = resolved.host.substr(resolved.host.find_last_of('/') + 1);
+  const DosCode code = DeleteAtIfUnchanged(fd, name.c_str(), stamp, readOnly);
+  close(fd);
+  return code;
 }
 
 DosCode HostFileSystem::CopyLink(std::string_view source, std::string_view target,

@@ -3,11 +3,15 @@
 // it is replaced and nothing is left behind when a step fails.
 #pragma once
 
+#include <sys/stat.h>
 #include <time.h>
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -16,6 +20,14 @@ namespace fenrik {
 
 // The directory part of an absolute host path ("/" for an entry of the root).
 std::string HostParentOf(const std::string& hostPath);
+
+// The stamp of an entry as fstatat or fstat describe it.
+EntryStamp StampOf(const struct stat& info);
+
+// Removes the entry name of the directory held open as directoryFd when it has stamp (see
+// FileSystem::DeleteIfUnchanged); the look and the removal both go through directoryFd.
+DosCode DeleteAtIfUnchanged(int directoryFd, const char* name, const EntryStamp& stamp,
+                            ReadOnlyEntry readOnly);
 
 // Calls make with fresh hidden names in directory (".fenrik-" and 12 random hex digits)
 // until it answers anything but EEXIST. Returns make's last answer (0 or an errno); path
@@ -28,6 +40,12 @@ int MakeTemporary(const std::string& directory, const std::function<int(const st
 // was and no link is left.
 int PutLinkOver(const std::string& text, const std::string& target,
                 const struct timespec* time = nullptr);
+
+// The call that gives a nameless pending file its name (linkat's arguments); null is the
+// kernel's linkat. Tests put one there that makes the link and then reports failure, as a
+// network file system can when its answer to the first request was lost.
+using LinkCall = int (*)(int oldDirectoryFd, const char* oldPath, int newDirectoryFd,
+                         const char* newPath, int flags);
 
 // A file on its way to its target (see FileSystem::OpenPendingFile): nameless, or with a
 // temporary name where the disk cannot keep nameless files; its descriptor; and the file it
@@ -44,20 +62,46 @@ struct PendingFile {
   unsigned oldGroup = 0;
   unsigned mode = 0;        // the permission bits it is to have once in place
   unsigned actualMode = 0;  // those it has now: the owner may write until it is committed
+  LinkCall link = nullptr;  // as PendingRules::link
+};
+
+
+// The directories whose pending files left behind by a killed copy were removed in this
+// run (RemoveLeftoverPendingFiles): each is looked through once. Any thread.
+class LeftoverSweeps {
+ public:
+  // True the first time for directory (a host path), false after that.
+  bool First(const std::string& directory);
+
+ private:
+  std::mutex mutex_;
+  std::unordered_set<std::string> swept_;
 };
 
 struct PendingRules {
   unsigned umask = 022;
   bool named = false;  // a temporary name even where nameless files could be made (tests)
+  LinkCall link = nullptr;
+  LeftoverSweeps* sweeps = nullptr;  // null: no directory is looked through
 };
+
+// Whether name is one a pending file gets (".fenrik-" and 12 hex digits).
+bool IsPendingName(std::string_view name);
+
+// Removes from the host directory the files of the pending files' names that no live copy
+// holds (each copy holds a lock on its own as long as it runs): what a copy that was killed
+// left behind. A file another user's copy holds, or that this user may not open, stays.
+void RemoveLeftoverPendingFiles(const std::string& directory);
 
 // The pending file for the host path target. Codes as FileSystem::OpenPendingFile.
 DosCode MakePending(std::string target, Replace replace, const PendingRules& rules,
                     PendingFile& pending);
 // The bytes of the host path source and the mode that goes with them (FileSystem::CopyInto);
 // buffer is the read/write fallback's, reused.
+// copied, when not null, receives the stamp of the file whose bytes were copied, taken from
+// the open source itself.
 DosCode FillPending(const std::string& source, PendingFile& pending, const PendingRules& rules,
-                    std::vector<char>& buffer);
+                    std::vector<char>& buffer, EntryStamp* copied = nullptr);
 DosCode SetPendingAttributes(PendingFile& pending, std::uint8_t attr);
 DosCode SetDescriptorTime(int fd, std::uint32_t packedTime);
 // Puts it in place and closes it (FileSystem::CommitPendingFile).

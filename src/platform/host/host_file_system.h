@@ -62,6 +62,9 @@ class HostFileSystem final : public FileSystem {
   // Pending files get a hidden temporary name even where the disk could keep them nameless:
   // the way taken on file systems without O_TMPFILE, which tests have no other way to reach.
   void UseNamedPendingFiles(bool named) { namedPendingFiles_ = named; }
+  // The call that names a nameless pending file at its commit (null: the kernel's), for
+  // tests of a link that reports failure after it was made.
+  void UseLinkCall(LinkCall link) { linkCall_ = link; }
 
   DosCode FindFirst(std::string_view pattern, std::uint8_t attributeMask, SearchResult& result,
                     std::unique_ptr<DirectorySearch>& search) override;
@@ -79,6 +82,10 @@ class HostFileSystem final : public FileSystem {
   DosCode Rename(std::string_view oldPath, std::string_view newPath) override;
   DosCode RenameReplacing(std::string_view oldPath, std::string_view newPath) override;
   DosCode DeleteFile(std::string_view path) override;
+  void RemoveLeftoverPendingFiles(std::string_view directory) override;
+  DosCode StampEntry(std::string_view path, EntryStamp& stamp) override;
+  DosCode DeleteIfUnchanged(std::string_view path, const EntryStamp& stamp,
+                            ReadOnlyEntry readOnly) override;
   DosCode DeleteFoundFile(std::string_view path, const SearchResult& found) override;
   DosCode MoveToTrash(std::string_view path) override;
   DosCode CreateDirectory(std::string_view path) override;
@@ -122,7 +129,9 @@ class HostFileSystem final : public FileSystem {
 
   // Closes (unless closed says Close did it) and removes what a pending file left on disk.
   void ForgetPending(int fd, bool closed);
-  PendingRules Rules() const { return {umask_, namedPendingFiles_}; }
+  PendingRules Rules() {
+    return {.umask = umask_, .named = namedPendingFiles_, .link = linkCall_, .sweeps = &sweeps_};
+  }
 
   DriveState state_;
   std::string iniPath_;
@@ -131,6 +140,8 @@ class HostFileSystem final : public FileSystem {
   std::vector<char> copyBuffer_;  // the read/write fallback of the copies, reused
   unsigned umask_ = 022;          // the process's, read once
   bool namedPendingFiles_ = false;
+  LinkCall linkCall_ = nullptr;
+  LeftoverSweeps sweeps_;  // the directories cleared of what killed copies left
   // What the directory searches share (they must not outlive this file system): their
   // helper threads, and the stored attributes the last listings read.
   WorkerPool pool_{SearchHelpers()};
