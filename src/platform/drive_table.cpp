@@ -161,7 +161,12 @@ std::string WriteDriveLabels(std::string_view text, const DriveTable& table) {
       }
     }
     if (inLabels) continue;
+    // The line's end as the file has it; in a file without CR LF a '\r' left at the end would
+    // make one with the next write, which would then end every line so.
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (newline == "\n") {
+      while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    }
     out += line;
     out += newline;
   }

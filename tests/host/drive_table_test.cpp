@@ -59,21 +59,26 @@ TEST(DriveTable, WritingLabelsKeepsEverythingElse) {
 
 TEST(DriveTable, WrittenLabelsReadBackAsTheyWereRead) {
   // Inputs the reader takes in a way a writer can miss: each must read back unchanged.
-  const char* const texts[] = {
+  using namespace std::string_view_literals;
+  const std::string_view texts[] = {
       // A byte order mark before the first section, then the section once more: the later
       // line wins (found by fuzzing).
-      "\xEF\xBB\xBF[Laufwerksnamen]\nD=\xEF\n[Laufwerksnamen]\nD=",
-      "\xEF\xBB\xBF[Laufwerksnamen]\r\nC=ALT\r\n[Laufwerke]\r\nC=/\r\n",
-      "[Laufwerksnamen]\nD=ERST\n[windows]\nD=nicht\n[ laufwerksnamen ]\nD=\n",
-      "  [Laufwerksnamen]  \nE=  X.Y  \n; [Laufwerke]\nF=/\n",
+      "\xEF\xBB\xBF[Laufwerksnamen]\nD=\xEF\n[Laufwerksnamen]\nD="sv,
+      "\xEF\xBB\xBF[Laufwerksnamen]\r\nC=ALT\r\n[Laufwerke]\r\nC=/\r\n"sv,
+      "[Laufwerksnamen]\nD=ERST\n[windows]\nD=nicht\n[ laufwerksnamen ]\nD=\n"sv,
+      "  [Laufwerksnamen]  \nE=  X.Y  \n; [Laufwerke]\nF=/\n"sv,
+      // Carriage returns at line ends of a file without CR LF (found by fuzzing): a second
+      // write must not end every line with CR LF.
+      "[\r\r\rd\n\0\0\0s\r\r\r\r\r\xff\r\r"sv,
   };
-  for (const char* text : texts) {
-    SCOPED_TRACE(text);
+  for (const std::string_view text : texts) {
+    SCOPED_TRACE(std::string(text));
     const DriveTable table = ParseDriveTable(text);
     const std::string written = WriteDriveLabels(text, table);
     EXPECT_EQ(ParseDriveTable(written), table) << written;
+    EXPECT_EQ(WriteDriveLabels(written, table), written) << "written again unchanged";
     EXPECT_EQ(written.rfind("\xEF\xBB\xBF", 0) == 0,
-              std::string_view(text).rfind("\xEF\xBB\xBF", 0) == 0)
+              text.rfind("\xEF\xBB\xBF", 0) == 0)
         << "the mark stays where it was";
   }
 }
