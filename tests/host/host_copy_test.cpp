@@ -499,7 +499,9 @@ TEST_F(HostDriveTest, PendingFilesLeftByAKilledCopyGoWhileThoseOfLiveCopiesStay)
   const int killed = RunInChild(
       [&] {
         PendingFile pending;
-        if (MakePending(directory + "/target", Replace::kNever, {.named = true}, pending) != 0) {
+        PendingRules rules;
+        rules.named = true;
+        if (MakePending(directory + "/target", Replace::kNever, rules, pending) != 0) {
           return 1;
         }
         if (write(pending.fd, "half", 4) != 4) return 2;
@@ -527,7 +529,9 @@ TEST_F(HostDriveTest, PendingFilesLeftByAKilledCopyGoWhileThoseOfLiveCopiesStay)
          HostFileSystem later(temp.AsDrive('T'), "", temp.path());
          later.UseNamedPendingFiles(true);
          temp.WriteFile("source", "s");
-         FileCopyJob job{.source = "T:\\source", .target = "T:\\dir\\copied"};
+         FileCopyJob job;
+         job.source = "T:\\source";
+         job.target = "T:\\dir\\copied";
          EXPECT_DOS(dos::kOk, later.CopyWholeFile(job));
          std::filesystem::remove(temp.Path("dir/copied"));
        }},

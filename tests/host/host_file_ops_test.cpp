@@ -791,7 +791,9 @@ TEST_F(HostDriveTest, DeleteIfUnchangedTakesOnlyTheFileThatWasStamped) {
     temp.WriteFile("a.txt", "copied");
     const bool readOnly =
         row.change == Change::kReadOnlyKept || row.change == Change::kReadOnlyTaken;
-    if (readOnly) ASSERT_EQ(chmod(temp.Path("a.txt").c_str(), 0444), 0);
+    if (readOnly) {
+      ASSERT_EQ(chmod(temp.Path("a.txt").c_str(), 0444), 0);
+    }
     EntryStamp stamp;
     ASSERT_DOS(dos::kOk, files.StampEntry("T:\\a.txt", stamp));
     switch (row.change) {
