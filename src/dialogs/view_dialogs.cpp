@@ -108,10 +108,13 @@ constexpr std::array<FontButton, kFontSlots> kFontButtons = {{{100, kFontTopRow}
                                                               {102, kFontActionButtons},
                                                               {103, kFontInfoFields}}};
 
-// The old font object goes before the new one is made; the controls get the new one when
-// the window is laid out again.
+// The font dialog starts on the font the slot's controls show (a list without a font of its
+// own shows a fixed-pitch one). The old font object goes before the new one is made; the
+// controls get the new one when the window is laid out again.
 void ChooseSlotFont(DialogContext& context, DialogItems& items, FontSlot& slot, int index) {
-  if (!context.windows.chooseFont(items.dialogHandle(), slot.description)) return;
+  LogFont chosen = FontToCreate(index, slot.description);
+  if (!context.windows.chooseFont(items.dialogHandle(), chosen)) return;
+  slot.description = chosen;
   context.windows.destroyFont(slot.font);
   slot.font = context.windows.createFont(FontToCreate(index, slot.description));
 }

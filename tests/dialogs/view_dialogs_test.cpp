@@ -276,7 +276,8 @@ TEST_F(ViewDialogsTest, FontsReplaceOnlyTheChosenSlotAndSurviveEscape) {
 
   ASSERT_EQ(bench.windows.fontDialogs().size(), 1u);
   EXPECT_EQ(bench.windows.fontDialogs()[0].owner, bench.Record("Fonts").handle);
-  EXPECT_EQ(bench.windows.fontDialogs()[0].initial, LogFont{});
+  EXPECT_EQ(bench.windows.fontDialogs()[0].initial, FontToCreate(kFontLeftList, LogFont{}))
+      << "the dialog starts on the fixed-pitch font the list shows";
   EXPECT_EQ(fonts[kFontLeftList].description, Face("DejaVu Sans Mono", -15));
   EXPECT_EQ(bench.windows.fontDescription(oldList), nullptr);  // released
   ASSERT_NE(bench.windows.fontDescription(fonts[kFontLeftList].font), nullptr);

@@ -6,12 +6,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 
+#include "platform/qt/qt_font_mapping.h"
 #include "platform/qt/qt_window_system.h"
 #include "qt/qt_test_support.h"
 
@@ -133,6 +137,41 @@ TEST_F(BoxesTest, FontDialogReplacesTheDescriptionOnlyWhenConfirmed) {
   EXPECT_LT(font.height, 0);
   EXPECT_EQ(font.pitchAndFamily & 0x03, 1) << "a fixed-pitch face";
   EXPECT_EQ(font.underline, 1) << "effects stay as they were";
+}
+
+// The dialog opens on the font the controls show, with its family found in the list and the
+// sample drawn: also for the application font, which Qt names by an alias, and for the lists'
+// fixed font, which is described by its pitch alone.
+TEST_F(BoxesTest, FontDialogOpensOnTheFontAsDrawn) {
+  LogFont fixed;
+  fixed.pitchAndFamily = 0x01;
+  const struct {
+    const char* label;
+    LogFont font;
+  } rows[] = {{"system font", LogFont{}}, {"fixed pitch alone", fixed}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    const QString drawn =
+        QFontInfo(IsUnset(row.font) ? QApplication::font()
+                                    : FontFromLogFont(row.font, QApplication::font()))
+            .family();
+    QString family;
+    QString sample;
+    WhenModalShown([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFontDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      family = dialog->currentFont().family();
+      for (QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
+        if (box->title() != "Beispiel") continue;
+        for (QLineEdit* edit : box->findChildren<QLineEdit*>()) sample += edit->text();
+      }
+      dialog->reject();
+    });
+    LogFont font = row.font;
+    EXPECT_FALSE(ws.chooseFont(main, font));
+    EXPECT_EQ(family.toStdString(), drawn.toStdString());
+    EXPECT_FALSE(sample.isEmpty()) << "the sample shows text";
+  }
 }
 
 TEST_F(BoxesTest, WaitCursorCoversTheProgramUntilArrow) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -207,10 +208,21 @@ class RelabelAfter : public QObject {
   QFontDialog& dialog_;
 };
 
+// The font with the family the system draws it in. The dialog selects its list entries by
+// family name: a font named by an alias ("Sans Serif", the application font without a desktop
+// theme) or by its pitch alone (the lists' fixed font) matches none, and the dialog showed no
+// family and an empty sample.
+QFont DrawnFont(const QFont& font) {
+  QFont drawn = font;
+  drawn.setFamilies({QFontInfo(font).family()});
+  return drawn;
+}
+
 }  // namespace
 
 bool ShowFontDialog(QWidget* owner, LogFont& font, const QFont& systemFont) {
-  QFontDialog dialog(IsUnset(font) ? systemFont : FontFromLogFont(font, systemFont), owner);
+  QFontDialog dialog(DrawnFont(IsUnset(font) ? systemFont : FontFromLogFont(font, systemFont)),
+                     owner);
   dialog.setObjectName(QStringLiteral("FenrikFontDialog"));
   // The dialog sets its own texts again when shown or retranslated; ours follow right after.
   RelabelAfter relabel(dialog);
