@@ -91,6 +91,7 @@ class BenchWindows : public fenrik::WindowSystem {
     return {};
   }
   bool chooseFont(Handle, fenrik::LogFont&) override { return false; }
+  std::int64_t userWaitMilliseconds() const override { return 0; }
   fenrik::FontHandle createFont(const fenrik::LogFont&) override { return 0; }
   void destroyFont(fenrik::FontHandle) override {}
   fenrik::TextMetrics textMetrics(fenrik::FontHandle) const override { return {}; }

@@ -35,9 +35,15 @@ struct KindCounts {
   int files = 0;
 };
 
+// The clock without the time the walk waited for the user's answers: a question that stood
+// open for seconds brings the walk's progress window no nearer.
+std::int64_t WorkMilliseconds(const PanesContext& context) {
+  return MonotonicMilliseconds(context) - context.windows.userWaitMilliseconds();
+}
+
 // Opens a delayed progress window once its time has come.
 void OpenProgressWhenDue(Walk& walk) {
-  if (walk.progressDue < 0 || MonotonicMilliseconds(walk.context) < walk.progressDue) return;
+  if (walk.progressDue < 0 || WorkMilliseconds(walk.context) < walk.progressDue) return;
   walk.progressDue = -1;
   OpenProgress(walk.context, walk.title);
 }
@@ -227,7 +233,7 @@ void BatchWalk(PanesContext& context, int pane, const EntryOperation& operation,
             options,
             !title.empty() && !delayed,
             title,
-            delayed ? MonotonicMilliseconds(context) + options.progressDelayMs : -1,
+            delayed ? WorkMilliseconds(context) + options.progressDelayMs : -1,
             EntryFilter(state.filter, state.filterOn),
             PathJoin(GetPathText(context, pane), ""),
             options.skipOtherPanePath ? GetPathText(context, 1 - pane) : std::string(),

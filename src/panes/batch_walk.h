@@ -32,7 +32,7 @@ struct WalkOptions {
   bool resortAfter = false;        // the list is sorted and filled again afterwards
   // With a title, the progress window opens only once the walk has run this many
   // milliseconds (0: at once), so a quick walk shows nothing and a long one (a whole drive)
-  // can be watched and stopped. Such a walk does not count a directory's entries before
+  // can be watched and stopped. The time its questions wait for the user does not count. Such a walk does not count a directory's entries before
   // walking it, which would search every directory twice: within a directory the window
   // shows how many entries were walked, without a total.
   int progressDelayMs = 0;

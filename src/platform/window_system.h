@@ -321,6 +321,12 @@ class WindowSystem {
   // On confirmation font is replaced (face, height, weight, italic, pitch) and the result is
   // true; on cancel font is unchanged.
   virtual bool chooseFont(Handle owner, LogFont& font) = 0;
+  // Milliseconds spent so far waiting for the user's answer: in runModal, the boxes and the
+  // file and font dialogs, each from its opening to its end (one opened within another counts
+  // once), on the steady clock. Work that shows a window only once it has run a while (a
+  // walk's progress window) leaves this time out: a question answered after three seconds is
+  // no reason to show the window.
+  virtual std::int64_t userWaitMilliseconds() const = 0;
 
   // -- Fonts and cursor --
   // A font object from a description; an unset description (IsUnset) or a failure gives

@@ -285,6 +285,41 @@ TEST_F(WalkTest, ProgressWindowShowsTheWalk) {
   EXPECT_TRUE(record->closed);
 }
 
+// A delayed window opens once the walk has worked its delay, whatever time the user took over
+// its questions: each entry works and then waits for an answer; the rows say, per entry,
+// whether the window was open when its operation ran.
+TEST_F(WalkTest, ADelayedProgressWindowCountsOnlyTheWalksOwnTime) {
+  struct Case {
+    const char* label;
+    std::int64_t workMs;
+    std::int64_t answerMs;
+    std::vector<bool> openAtEntry;
+  };
+  const Case cases[] = {
+      {"work alone", 300, 0, {false, false, true, true}},
+      {"answers of seconds, little work", 100, 3000, {false, false, false, false}},
+      {"work between answers", 200, 1000, {false, false, false, true}},
+  };
+  for (int i = 1; i <= 4; ++i) MakeFile("V/" + std::to_string(i) + ".TXT");
+  Load(0, "C:\\V");
+  WalkOptions options = kTouch;
+  options.progressDelayMs = 500;
+  for (const Case& c : cases) {
+    std::int64_t clock = 1'000'000;  // a steady clock, well past the waits of the rows before
+    context_->monotonicMilliseconds = [&clock] { return clock; };
+    Mark(0, {0, 1, 2, 3});
+    std::vector<bool> open;
+    BatchWalk(*context_, 0, [&](const std::string&) -> std::uint8_t {
+      open.push_back(windows_.openDialogView("BusyInfo").has_value());
+      clock += c.workMs + c.answerMs;
+      windows_.addUserWait(c.answerMs);
+      return WalkContinue;
+    }, options, "Dateidatum ändern");
+    EXPECT_EQ(open, c.openAtEntry) << c.label;
+    context_->monotonicMilliseconds = nullptr;
+  }
+}
+
 TEST_F(WalkTest, ProgressWindowShowsHostCharactersAsThemselves) {
   MakeFile("W/a:b/x?y");
   Load(0, "C:\\W");

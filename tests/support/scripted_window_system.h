@@ -8,7 +8,8 @@
 //   clicks a handle directly; a click on a hidden or covered control still arrives;
 // - the modality of dialogs: a modal dialog runs its whole script at once, before runModal
 //   returns, and nothing scheduled for a pump happens meanwhile;
-// - time: pumpExcludingInput only adds its timeout to waitedMilliseconds();
+// - time: pumpExcludingInput only adds its timeout to waitedMilliseconds(), and the time the
+//   user takes to answer is what the test adds (addUserWait);
 // - a close request that falls due in pumpExcludingInput is dropped with the other input,
 //   where the Qt backend keeps it for the first loop after the wait;
 // - real fonts: metrics are whatever the test set (system font 16 / 7 by default), and a
@@ -136,6 +137,9 @@ class ScriptedWindowSystem final : public WindowSystem {
   void queueMessageBoxAnswer(MessageResult answer) { boxAnswers_.push_back(answer); }
   void queueFileChoice(std::optional<std::string> path) { fileChoices_.push_back(path); }
   void queueFontChoice(std::optional<LogFont> font) { fontChoices_.push_back(font); }
+  // The user took ms to answer a box or dialog: a test whose clock jumps while one is up adds
+  // the same here (userWaitMilliseconds), as the real window system measures it.
+  void addUserWait(std::int64_t ms) { userWait_ += ms; }
 
   // ---- Reading back ----
   const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
@@ -199,6 +203,7 @@ class ScriptedWindowSystem final : public WindowSystem {
                                             std::string_view initialName,
                                             std::size_t maxChars) override;
   bool chooseFont(Handle owner, LogFont& font) override;
+  std::int64_t userWaitMilliseconds() const override { return userWait_; }
   FontHandle createFont(const LogFont& font) override;
   void destroyFont(FontHandle font) override;
   TextMetrics textMetrics(FontHandle font) const override;
@@ -260,6 +265,7 @@ class ScriptedWindowSystem final : public WindowSystem {
   int pumps_ = 0;
   int idleWaits_ = 0;
   int waitedMilliseconds_ = 0;
+  std::int64_t userWait_ = 0;
   std::optional<int> quitCode_;
   int missingTemplates_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 #include <cstdint>
 
@@ -62,6 +63,11 @@ void BlockedCloseKeeper::deliverWhenUnblocked() {
   if (!kept_ || QGuiApplication::modalWindow() != nullptr) return;
   kept_ = false;
   if (window_) window_->close();  // a close sent by the program is never blocked
+}
+
+void BlockedCloseKeeper::deliverSoon() {
+  if (!kept_ || !window_) return;
+  QTimer::singleShot(0, &timerContext_, [this] { deliverWhenUnblocked(); });
 }
 
 bool BlockedCloseKeeper::nativeEventFilter(const QByteArray& eventType, void* message,

@@ -15,6 +15,7 @@
 #include <QTranslator>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -45,9 +46,6 @@ const char* const kHandleProperty = "fenrikHandle";
 // spends its time on the entries.
 constexpr int kPumpPaintIntervalMs = 40;
 
-// The longest an event read from the display may wait for the loop (see the header).
-constexpr int kWakeUpIntervalMs = 100;
-
 // How long paintNow waits for the window to be shown, and in what steps.
 constexpr int kExposeWaitMs = 1000;
 constexpr int kExposeSliceMs = 20;
@@ -63,7 +61,34 @@ PixelRect ScreenRectOf(const QWidget* widget) {
   return {topLeft.x(), topLeft.y(), widget->width(), widget->height()};
 }
 
+std::int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
+
+// The time from construction to destruction is a wait for the user; within another one it
+// adds nothing.
+class QtWindowSystem::UserWait {
+ public:
+  explicit UserWait(QtWindowSystem& windows) : windows_(windows) {
+    if (windows_.userWaitDepth_++ == 0) windows_.userWaitBegan_ = SteadyMilliseconds();
+  }
+  ~UserWait() {
+    if (--windows_.userWaitDepth_ == 0) {
+      windows_.userWaitFinished_ += SteadyMilliseconds() - windows_.userWaitBegan_;
+      // The last modal window has gone: a close request it blocked is carried out now.
+      windows_.closeKeeper_->deliverSoon();
+    }
+  }
+  UserWait(const UserWait&) = delete;
+  UserWait& operator=(const UserWait&) = delete;
+
+ private:
+  QtWindowSystem& windows_;
+};
 
 // ---- Construction and the handle table ----
 
@@ -84,20 +109,10 @@ QtWindowSystem::QtWindowSystem()
     : input_(std::make_unique<InputTracker>()),
       inputDrop_(std::make_unique<InputDrop>(*input_)),
       pacer_(std::make_unique<PaintPacer>(kPumpPaintIntervalMs)),
-      wakeUps_(std::make_unique<QTimer>()),
       closeKeeper_(std::make_unique<BlockedCloseKeeper>()),
       translator_(std::make_unique<QTranslator>()),
       widgets_(std::make_unique<Widgets>()) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  wakeUps_->setInterval(kWakeUpIntervalMs);
-  QObject::connect(wakeUps_.get(), &QTimer::timeout, [this] {
-    // The timer's own expiry does not make the loop look at the display's events; a wake-up
-    // does.
-    if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher()) {
-      dispatcher->wakeUp();
-    }
-    closeKeeper_->deliverWhenUnblocked();
-  });
   QGuiApplication::setWindowIcon(FenrikIcon());  // every window of the program, boxes included
   // Without Qt's translations installed the system dialogs stay English; nothing else changes.
   if (translator_->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -209,7 +224,6 @@ Handle QtWindowSystem::createMainWindow(std::string_view caption, PixelRect rect
   window->placeFrame(rect);
   window->show();
   window->activateWindow();
-  wakeUps_->start();
   return handle;
 }
 
@@ -254,7 +268,6 @@ void QtWindowSystem::destroyWindow(Handle window) {
   }
   for (const Handle handle : owned) discard(handle);
   discard(main_);
-  wakeUps_->stop();
   closeKeeper_->watch(nullptr);
   widgets_->main = nullptr;  // a new main window may be made while this one awaits deletion
   main_ = kNoHandle;
@@ -502,6 +515,7 @@ TemplateDialog* QtWindowSystem::makeDialog(const DialogTemplate& dialog, Handle 
 int QtWindowSystem::runModal(const DialogTemplate* dialog, Handle owner,
                              DialogProcedure& procedure) {
   if (dialog == nullptr) return -1;
+  const UserWait wait(*this);
   const Handle handle = next_++;
   QPointer<TemplateDialog> made = makeDialog(*dialog, owner, handle, procedure, true);
   made->setWindowModality(made->parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
@@ -524,7 +538,13 @@ Handle QtWindowSystem::openModeless(const DialogTemplate* dialog, Handle owner,
   const Handle handle = next_++;
   TemplateDialog* made = makeDialog(*dialog, owner, handle, procedure, false);
   made->initialise();
+  // A window manager gives a new window the keyboard, and Qt then sent the keys typed into a
+  // prompt opened just after it (a copy's "Dupliziere als") to the wrong window, where they
+  // were lost. A modeless window (a walk's progress) is shown without taking the keyboard, and
+  // below a modal one that is up.
+  made->setAttribute(Qt::WA_ShowWithoutActivating);
   made->show();
+  if (QWidget* modal = QApplication::activeModalWidget()) modal->raise();
   made->repaint();
   return handle;
 }
@@ -547,6 +567,7 @@ void QtWindowSystem::closeModeless(Handle dialog) {
 MessageResult QtWindowSystem::messageBox(Handle owner, std::string_view text,
                                          std::string_view caption, MessageButtons buttons,
                                          MessageIcon icon) {
+  const UserWait wait(*this);
   return ShowMessageBox(ownerWidget(owner), text, caption, buttons, icon);
 }
 
@@ -554,14 +575,21 @@ std::optional<std::string> QtWindowSystem::openFileDialog(Handle owner, std::str
                                                           const std::vector<FileFilter>& filters,
                                                           std::string_view initialName,
                                                           std::size_t maxChars) {
+  const UserWait wait(*this);
   return ShowOpenFileDialog(ownerWidget(owner), title, filters, initialName, maxChars);
 }
 
 bool QtWindowSystem::chooseFont(Handle owner, LogFont& font) {
+  const UserWait wait(*this);
   const bool translated = QCoreApplication::removeTranslator(translator_.get());
   const bool chosen = ShowFontDialog(ownerWidget(owner), font, QApplication::font());
   if (translated) QCoreApplication::installTranslator(translator_.get());
   return chosen;
+}
+
+std::int64_t QtWindowSystem::userWaitMilliseconds() const {
+  const std::int64_t open = userWaitDepth_ > 0 ? SteadyMilliseconds() - userWaitBegan_ : 0;
+  return userWaitFinished_ + open;
 }
 
 // ---- Fonts and cursor ----

@@ -13,11 +13,12 @@
 // pump() handles every queued event but repaints a window at most once in 40 ms; what it held
 // back is painted when the interval ends, from whichever loop runs then (qt_paint_pacer.h).
 //
-// While the main window exists, every loop is woken at least every 100 ms: the X connection can
-// leave an event it has already read (a close request, a click) unhandled until the display
-// sends the next one, so without the wake-ups a close could wait for the mouse to move. A close
-// request that a modal dialog or message box blocked is kept and carried out by the first
-// wake-up after the last modal window has gone (qt_blocked_close.h).
+// An idle program is never woken: nothing polls. The X connection hands its events to the loop
+// as they arrive; the user's input it holds back during a wait that excludes input (paintNow)
+// is offered again by a wake-up right after that wait. A close request that a modal dialog or
+// message box blocked is kept and carried out from the loop once the last modal window has
+// gone (qt_blocked_close.h); the repaints held back during a walk are released by a timer that
+// runs only while some are held (qt_paint_pacer.h).
 //
 // This header includes no Qt header, so it brings none of Qt's keyword macros ("slots",
 // "signals", "emit") into the files that include it.
@@ -95,6 +96,7 @@ class QtWindowSystem : public WindowSystem {
                                             std::string_view initialName,
                                             std::size_t maxChars) override;
   bool chooseFont(Handle owner, LogFont& font) override;
+  std::int64_t userWaitMilliseconds() const override;
   FontHandle createFont(const LogFont& font) override;
   void destroyFont(FontHandle font) override;
   TextMetrics textMetrics(FontHandle font) const override;
@@ -107,6 +109,7 @@ class QtWindowSystem : public WindowSystem {
 
  private:
   enum class WindowKind : std::uint8_t { Main, Control, Modal, Modeless };
+  class UserWait;  // counts one wait for the user, see userWaitMilliseconds
   struct Window;   // one entry of the handle table
   struct Widgets;  // the handle table, the main window and the fonts: the Qt side of the state
 
@@ -127,8 +130,7 @@ class QtWindowSystem : public WindowSystem {
   std::unique_ptr<InputTracker> input_;
   std::unique_ptr<InputDrop> inputDrop_;  // while a started program runs
   std::unique_ptr<PaintPacer> pacer_;
-  std::unique_ptr<QTimer> wakeUps_;  // while the main window lives; see createMainWindow
-  std::unique_ptr<BlockedCloseKeeper> closeKeeper_;  // handed its close by the wake-ups
+  std::unique_ptr<BlockedCloseKeeper> closeKeeper_;  // handed its close when a wait ends
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<Widgets> widgets_;
   Handle next_ = 1;
@@ -139,6 +141,9 @@ class QtWindowSystem : public WindowSystem {
   FontHandle nextFont_ = 1;
   int killFocusReports_ = 0;  // EnKillFocus reports so far, so setFocus can tell if one came
   bool waitCursor_ = false;
+  int userWaitDepth_ = 0;              // waits for the user open now, one within another
+  std::int64_t userWaitBegan_ = 0;     // steady clock when the outermost one began
+  std::int64_t userWaitFinished_ = 0;  // milliseconds of the waits that have ended
   std::vector<QEventLoop*> loops_;
   std::optional<int> pendingQuit_;
 };
