@@ -1,7 +1,9 @@
 // The program: the Qt window system, the Linux file system of the start directory, and the
 // program object that runs until the window closes. The configuration is found in the
-// directory that is current at start; there are no command-line arguments of our own.
+// directory that is current at start; -C or -K choose that directory first. Exit status: 0
+// after the window closed, 1 for a wrong call, 2 when the program cannot start.
 #include <QApplication>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -14,16 +16,78 @@
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_process.h"
 #include "platform/host/host_system_info.h"
+#include "platform/host/start_directory.h"
+#include "platform/qt/qt_start_options.h"
 #include "platform/qt/qt_window_system.h"
 
+namespace {
+
+constexpr int kUsageError = 1;
+constexpr int kStartFailed = 2;
+
+int StartFailed(const std::string& reason) {
+  std::cerr << "fenrik: " << reason << "\n";
+  return kStartFailed;
+}
+
+// Enters the directory the options name; "" when there is none or it worked.
+std::string EnterChosenDirectory(const fenrik::StartOptions& options) {
+  if (!options.directory.empty()) {
+    return fenrik::EnterDirectory(options.directory);
+  }
+  if (!options.configDirectory) {
+    return "";
+  }
+  const std::string own =
+      fenrik::ConfigDirectoryPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (own.empty()) {
+    return "Kein Konfigurationsverzeichnis: weder XDG_CONFIG_HOME noch ein Home-Verzeichnis "
+           "ist bekannt";
+  }
+  if (std::string reason = fenrik::MakeConfigDirectory(own); !reason.empty()) {
+    return reason;
+  }
+  return fenrik::EnterDirectory(own);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  const fenrik::StartOptions options = fenrik::ParseStartOptions(argc, argv);
+  switch (options.action) {
+    case fenrik::StartOptions::Action::Help:
+      std::cout << fenrik::StartHelpText() << std::flush;
+      return std::cout ? 0 : kStartFailed;
+    case fenrik::StartOptions::Action::Version:
+      std::cout << fenrik::StartVersionText() << std::flush;
+      return std::cout ? 0 : kStartFailed;
+    case fenrik::StartOptions::Action::UsageError:
+      std::cerr << "fenrik: " << options.error << "\n"
+                << fenrik::StartUsageLine() << "\n"
+                << "\"fenrik --help\" zeigt alle Optionen.\n";
+      return kUsageError;
+    case fenrik::StartOptions::Action::Run: break;
+  }
+  if (const std::string reason = EnterChosenDirectory(options); !reason.empty()) {
+    return StartFailed(reason);
+  }
+  // Qt would end the program with an abort and a page about platform plugins.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    return StartFailed("Keine grafische Oberfläche: weder DISPLAY noch WAYLAND_DISPLAY ist "
+                       "gesetzt");
+  }
+  // The window system sees no argument: every one was ours, and Qt's own options (-platform,
+  // -display) are set through its environment variables instead.
+  // Its program name is fixed: argv[0] may be any path, or missing.
+  char name[] = "fenrik";
+  int qtArgc = 1;
+  char* qtArgv[] = {name, nullptr};
+  QApplication application(qtArgc, qtArgv);
   std::error_code error;
   const std::filesystem::path start = std::filesystem::current_path(error);
   if (error) {
-    std::cerr << "fenrik: Das aktuelle Verzeichnis ist nicht erreichbar: " << error.message()
-              << "\n";
-    return 1;
+    return StartFailed("Das aktuelle Verzeichnis ist nicht erreichbar: " + error.message());
   }
   std::unique_ptr<fenrik::HostFileSystem> files =
       fenrik::HostFileSystem::ForStartDirectory(start.string());
@@ -44,5 +108,5 @@ int main(int argc, char** argv) {
       .processes = &processes,
       .printer = &printer};
   fenrik::Program program(std::move(services));
-  return fenrik::RunProgram(program);
+  return fenrik::RunProgram(program) == 0 ? 0 : kStartFailed;
 }

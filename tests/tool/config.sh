@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # config-dump and config-build on files made byte by byte here: a dump built back gives the
-# same bytes, and files Fenrik would not read are refused with exit status 1.
+# same bytes, and files Fenrik would not read are refused with exit status 2.
 set -euo pipefail
 tool=$1
 work=$(mktemp -d)
@@ -55,11 +55,11 @@ echo '{"banks": [{}]}' > small.json
 "$tool" config-build small.json small.cfg
 [ "$(wc -c < small.cfg)" -eq 1361 ] || fail "a file with one empty bank is not 1361 bytes"
 
-# Refusals: exit status 1 and one German line.
+# Refusals: exit status 2 and one German line.
 expect_refusal() {
   local what=$1 status=0; shift
   "$tool" "$@" > out.txt 2> err.txt || status=$?
-  [ "$status" -eq 1 ] || fail "$what: exit status $status"
+  [ "$status" -eq 2 ] || fail "$what: exit status $status"
   [ "$(wc -l < err.txt)" -eq 1 ] && grep -q '^fenrik-tool: ' err.txt || fail "$what: message"
 }
 printf '\x06\x00fenrik' > lower.cfg

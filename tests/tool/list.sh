@@ -124,13 +124,19 @@ done | sort -u)
 check "lines of one width in cells" 1 "$(echo "$cell_widths" | wc -l)"
 
 if [ -w /dev/full ]; then  # a full disk: the listing did not arrive
-  check_code "failed output" 1 sh -c '"$1" list data > /dev/full' sh "$tool"
+  check_code "failed output" 2 sh -c '"$1" list data > /dev/full' sh "$tool"
 fi
-check_code "invalid pattern" 2 "$tool" list --pattern '(A' data
-check_code "unknown sort key" 2 "$tool" list --sort byColour data
-check_code "missing path" 2 "$tool" list --order N
-check_code "missing value" 2 "$tool" list data --order
-check_code "missing directory" 1 "$tool" list "$dir/none"
+# A wrong call is 1, a failure 2.
+check_code "invalid pattern" 1 "$tool" list --pattern '(A' data
+check_code "unknown sort key" 1 "$tool" list --sort byColour data
+check_code "missing path" 1 "$tool" list --order N
+check_code "missing value" 1 "$tool" list data --order
+check_code "unknown option" 1 "$tool" list --colour data
+check_code "missing directory" 2 "$tool" list "$dir/none"
+# After -- a name that starts with '-' is a path, not an option.
+mkdir -- -dir
+touch -- -dir/A.TXT
+check "a directory named like an option" "A        TXT" "$("$tool" list --order NE -- -dir | head -n 1)"
 
 [ "$failures" = 0 ] && echo "list: all checks passed"
 exit "$failures"

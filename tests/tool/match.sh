@@ -51,6 +51,9 @@ check "names keep their bytes" 0 "$(printf 'A\377B')" "" -- 'A?B' "$(printf 'A\3
 check "invalid pattern" 2 "" "fenrik-tool: ungültiges Muster: \"(A\"" -- '(A' A
 check "invalid pattern, negated" 2 "" "ungültiges Muster" -- '!(' X
 check "no pattern" 2 "" "Aufruf: fenrik-tool match" --
+check "an unknown option" 2 "" "unbekannte Option \"-x\"" -- -x A
+check "names like options after --" 0 "-h.EXE${nl}-x.exe" "" -- -- '*.EXE' -h.EXE -x.exe X.TXT
+check "a pattern like an option after --" 0 "-x" "" -- -- '-*' -x x
 
 # The message is one line.
 lines=$("$tool" match "'xZZ" A 2>&1 >/dev/null | wc -l)

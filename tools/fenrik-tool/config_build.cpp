@@ -212,9 +212,11 @@ std::string WriteErrorText(int error) {
 
 }  // namespace
 
-int RunConfigBuild(const Arguments& arguments) {
+int RunConfigBuild(const Call& call) {
+  const Arguments& arguments = call.operands;
   if (arguments.size() != 2) {
-    return Fail("Aufruf: fenrik-tool config-build JSON DATEI", 2);
+    return Usage(FindSubcommand("config-build"),
+                 arguments.size() < 2 ? "es fehlen JSON und DATEI" : "zu viele Argumente");
   }
   std::string text;
   if (!ReadWholeFile(arguments[0], text)) {

@@ -107,9 +107,11 @@ Json DumpConfig(const ConfigFile& file) {
 
 }  // namespace
 
-int RunConfigDump(const Arguments& arguments) {
+int RunConfigDump(const Call& call) {
+  const Arguments& arguments = call.operands;
   if (arguments.size() != 1) {
-    return Fail("Aufruf: fenrik-tool config-dump DATEI", 2);
+    return Usage(FindSubcommand("config-dump"), arguments.empty() ? "es fehlt die DATEI"
+                                                                 : "zu viele Argumente");
   }
   HostConfigStorage storage(arguments[0]);
   const ConfigReadResult read = storage.Load();

@@ -53,38 +53,32 @@ bool ParseSortKeys(std::string_view text, SortKeys& keys, std::string& bad) {
 
 // 0 when the request is complete, otherwise the exit code after the message. Messages show
 // what they quote as list lines show names: a control character cannot act on the terminal.
-int ParseArguments(const Arguments& arguments, ListRequest& request) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool option = argument == "--sort" || argument == "--order" || argument == "--pattern";
-    if (option && i + 1 == arguments.size()) {
-      return Fail("zu " + ShownName(argument) + " fehlt der Wert", 2);
-    }
+int ParseArguments(const Call& call, ListRequest& request) {
+  const Subcommand& command = FindSubcommand("list");
+  for (const auto& [option, value] : call.options) {
     std::string bad;
-    if (argument == "--sort") {
-      if (!ParseSortKeys(arguments[++i], request.keys, bad)) {
-        return Fail("unbekannter Sortierschlüssel \"" + ShownName(bad) + "\"", 2);
+    if (option == "--sort") {
+      if (!ParseSortKeys(value, request.keys, bad)) {
+        return Usage(command, "unbekannter Sortierschlüssel \"" + ShownName(bad) + "\"");
       }
-    } else if (argument == "--order") {
-      request.order = arguments[++i];
-    } else if (argument == "--pattern") {
-      request.pattern = arguments[++i];
+    } else if (option == "--order") {
+      request.order = value;
+    } else if (option == "--pattern") {
+      request.pattern = value;
       request.filterOn = true;
       // A pane would silently show no file at all; here the user hears why.
       if (CompilePattern(request.pattern).invalid) {
-        return Fail("ungültiges Muster: \"" + ShownName(request.pattern) + "\"", 2);
+        return Usage(command, "ungültiges Muster: \"" + ShownName(request.pattern) + "\"");
       }
-    } else if (argument.starts_with("--") || !request.path.empty()) {
-      return Fail("unerwartetes Argument \"" + ShownName(argument) +
-                      "\" (siehe fenrik-tool list --help)",
-                  2);
-    } else {
-      request.path = argument;
     }
   }
-  if (request.path.empty()) {
-    return Fail("es fehlt der PFAD (siehe fenrik-tool list --help)", 2);
+  if (call.operands.empty()) {
+    return Usage(command, "es fehlt der PFAD");
   }
+  if (call.operands.size() > 1) {
+    return Usage(command, "unerwartetes Argument \"" + ShownName(call.operands[1]) + "\"");
+  }
+  request.path = call.operands.front();
   return 0;
 }
 
@@ -99,9 +93,11 @@ bool IsDosPath(std::string_view path) {
 
 }  // namespace
 
-int RunList(const Arguments& arguments) {
+const char* const kListOptions[] = {"--sort", "--order", "--pattern", nullptr};
+
+int RunList(const Call& call) {
   ListRequest request;
-  if (const int code = ParseArguments(arguments, request); code != 0) {
+  if (const int code = ParseArguments(call, request); code != 0) {
     return code;
   }
   std::error_code error;
@@ -113,7 +109,7 @@ int RunList(const Arguments& arguments) {
     const std::string host =
         std::filesystem::absolute(request.path, error).lexically_normal().string();
     if (!files->HostToDos(host, dosPath)) {
-      return Fail("\"" + ShownName(request.path) + "\" liegt auf keinem Laufwerk", 1);
+      return Fail("\"" + ShownName(request.path) + "\" liegt auf keinem Laufwerk");
     }
   }
   PaneState pane;
@@ -125,8 +121,7 @@ int RunList(const Arguments& arguments) {
   const DosCode code = ReadEntries(*files, pane, dosPath);
   if (code != dos::kOk && code != dos::kFileNotFound) {
     return Fail("Verzeichnis \"" + ShownName(dosPath) + "\" kann nicht gelesen werden (Fehler " +
-                    std::to_string(code) + ")",
-                1);
+                std::to_string(code) + ")");
   }
   SortEntries(pane);
   // The lines a pane shows: its columns, its escapes of control characters in names.
@@ -139,7 +134,7 @@ int RunList(const Arguments& arguments) {
   }
   std::printf("%s\n", StatusText(*files, CountKinds(pane), dosPath).c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    return Fail("Ausgabe fehlgeschlagen", 1);
+    return Fail("Ausgabe fehlgeschlagen");
   }
   return 0;
 }

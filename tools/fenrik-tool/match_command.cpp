@@ -21,9 +21,10 @@ bool PrintIfMatching(const CompiledPattern& pattern, const std::string& name) {
 
 }  // namespace
 
-int RunMatch(const Arguments& arguments) {
+int RunMatch(const Call& call) {
+  const Arguments& arguments = call.operands;
   if (arguments.empty()) {
-    return Fail("Aufruf: fenrik-tool match MUSTER [NAME...]", 2);
+    return Usage(FindSubcommand("match"), "es fehlt das MUSTER");
   }
   CompiledPattern pattern = CompilePattern(arguments[0]);
   if (pattern.invalid) {
