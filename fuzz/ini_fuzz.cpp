@@ -1,12 +1,14 @@
-// Fenrik.INI on arbitrary bytes: the reader never fails, and writing the labels back never
-// changes what the file says, whatever else it holds.
+// Fenrik.INI on arbitrary bytes: the reader never fails, and writing the labels or a settings
+// section back never changes what the file says, whatever else it holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "app/window_placement.h"
 #include "platform/drive_table.h"
+#include "platform/ini_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -36,5 +38,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t letter = size == 0 ? 0 : data[0] % 26;
   changed.labels[letter] = fenrik::NormalizeVolumeLabel(text.substr(0, 16));
   if (fenrik::ParseDriveTable(fenrik::WriteDriveLabels(text, changed)) != changed) std::abort();
+
+  // Setting the window's place keeps the drives and labels, reads back as written, and a
+  // second setting changes nothing more.
+  const fenrik::WindowPlacement start = fenrik::StartPlacement(
+      fenrik::ReadIniSection(text, fenrik::kWindowSection), {{0, 0, 1024, 768}});
+  const fenrik::WindowPlacement moved{{start.normal.x + 1, start.normal.y, start.normal.width,
+                                       start.normal.height},
+                                      !start.maximized};
+  const std::string written =
+      fenrik::SetIniValues(text, fenrik::kWindowSection, fenrik::PlacementValues(moved));
+  if (fenrik::ParseDriveTable(written) != table) std::abort();
+  const fenrik::IniValues back = fenrik::ReadIniSection(written, fenrik::kWindowSection);
+  for (const auto& value : fenrik::PlacementValues(moved)) {
+    bool found = false;
+    for (const auto& read : back) found = found || (read.first == value.first && read.second == value.second);
+    if (!found) std::abort();
+  }
+  if (fenrik::SetIniValues(written, fenrik::kWindowSection, fenrik::PlacementValues(moved)) !=
+      written) {
+    std::abort();
+  }
   return 0;
 }

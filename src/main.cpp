@@ -16,6 +16,7 @@
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_process.h"
 #include "platform/host/host_system_info.h"
+#include "platform/host/ini_settings.h"
 #include "platform/host/start_directory.h"
 #include "platform/qt/qt_start_options.h"
 #include "platform/qt/qt_window_system.h"
@@ -94,9 +95,9 @@ int main(int argc, char** argv) {
   fenrik::QtWindowSystem windows;
   fenrik::HostSystemInfo system;
   fenrik::HostProcessService processes;
-  fenrik::CupsPrinter printer(
-      (start == "/" ? std::string() : start.string()) + "/Fenrik.INI",
-      fenrik::TemporaryDirectory());
+  const std::string iniPath = (start == "/" ? std::string() : start.string()) + "/Fenrik.INI";
+  fenrik::CupsPrinter printer(iniPath, fenrik::TemporaryDirectory());
+  fenrik::IniSettingsStore settings(iniPath);
   fenrik::ProgramServices services{
       .windows = windows,
       .files = *files,
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
           },
       .system = system,
       .processes = &processes,
-      .printer = &printer};
+      .printer = &printer,
+      .settings = &settings};
   fenrik::Program program(std::move(services));
   return fenrik::RunProgram(program) == 0 ? 0 : kStartFailed;
 }

@@ -5,6 +5,7 @@
 #include "app/main_layout.h"
 #include "app/program.h"
 #include "app/window_events.h"
+#include "app/window_placement.h"
 #include "panes/pane_state.h"
 #include "panes/panes_context.h"
 
@@ -102,8 +103,8 @@ void PlaceAll(Program& program, const MainLayout& layout, bool create) {
 }  // namespace
 
 bool CreateMainWindow(Program& program) {
-  const Handle window =
-      program.windows.createMainWindow(kMainWindowCaption, kMainWindowRect, *program.events);
+  const Handle window = program.windows.createMainWindowAt(
+      kMainWindowCaption, StoredWindowPlacement(program), *program.events);
   if (window == kNoHandle) {
     return false;
   }

@@ -21,6 +21,7 @@
 #include "dialogs/dialog_context.h"
 #include "panes/panes_context.h"
 #include "platform/file_system.h"
+#include "platform/settings_store.h"
 #include "platform/system_info.h"
 #include "platform/window_system.h"
 
@@ -36,6 +37,7 @@ struct ProgramServices {
   SystemInfo& system;
   ProcessService* processes = nullptr;  // program calls
   PrinterService* printer = nullptr;    // printing
+  SettingsStore* settings = nullptr;    // the extensions' sections of Fenrik.INI
 };
 
 // The main window's controls. All have control id 0 and are told apart by these handles.

@@ -3,6 +3,7 @@
 #include "app/action_dispatch.h"
 #include "app/main_window.h"
 #include "app/path_buttons.h"
+#include "app/window_placement.h"
 #include "app/program.h"
 #include "panes/marking.h"
 #include "panes/panes_context.h"
@@ -62,6 +63,7 @@ void MainWindowEvents::onClose() {
   program_.shell.closeRequested = false;
   if (program_.shell.mainWindow == kNoHandle) return;
   ConfigSaveHook(program_);
+  SaveWindowPlacement(program_);
   program_.windows.destroyWindow(program_.shell.mainWindow);
 }
 

@@ -50,6 +50,13 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+// Where the main window is: its rectangle (frame included) as it is when neither maximised
+// nor minimised, and whether it is maximised.
+struct WindowPlacement {
+  PixelRect normal;
+  bool maximized = false;
+};
+
 // The key and mouse state captured by the backend when the event happened (not when the core
 // handles it): what the user held while clicking.
 struct InputState {
@@ -222,6 +229,22 @@ class WindowSystem {
   // keys move within a group. Returns kNoHandle when the window cannot be made.
   virtual Handle createMainWindow(std::string_view caption, PixelRect rect,
                                   WindowEvents& events) = 0;
+  // The same, opened maximised when placement says so, with placement.normal as the place it
+  // returns to. A backend that cannot open a window maximised maximises it once it is open.
+  virtual Handle createMainWindowAt(std::string_view caption, const WindowPlacement& placement,
+                                    WindowEvents& events) {
+    const Handle window = createMainWindow(caption, placement.normal, events);
+    if (window != kNoHandle && placement.maximized) maximize(window);
+    return window;
+  }
+  // The main window's placement now; an empty rectangle for any other handle.
+  virtual WindowPlacement placement(Handle window) const {
+    return {screenRect(window), false};
+  }
+  // Maximises the main window.
+  virtual void maximize(Handle) {}
+  // The rectangles of the screens the windows can be on; empty when they are not known.
+  virtual std::vector<PixelRect> screenAreas() const { return {}; }
   // The client area in client coordinates (x = y = 0).
   virtual PixelRect clientRect(Handle window) const = 0;
   // The window rectangle (frame included) of the main window, a control or a dialog, in screen

@@ -33,6 +33,7 @@ void ProgramTest::Start() {
         return storage;
       },
       system_};
+  services.settings = settings_;
   program_ = std::make_unique<Program>(std::move(services));
   StartProgram(*program_);
 }

@@ -51,6 +51,8 @@ class ProgramTest : public ::testing::Test {
   // When set before Start, the configuration lives in this storage instead of the disk.
   std::unique_ptr<MemoryConfigStorage> memoryStorage_;
   MemoryConfigStorage* memory_ = nullptr;  // the storage the program took over
+  // The program's Fenrik.INI sections when set before Start; none otherwise.
+  SettingsStore* settings_ = nullptr;
 };
 
 }  // namespace fenrik

@@ -75,6 +75,33 @@ TEST_F(MainWindowTest, TopLevelWindowHasClassNameCaptionSizeAndWhiteBackground) 
   EXPECT_EQ(events.sizes.back(), std::make_pair(500, 300));
 }
 
+// A window that opens maximised keeps the place it was given as the one it returns to, and
+// says so; the screens are reported.
+TEST(MainWindowPlacementTest, OpensMaximisedAndKnowsItsNormalPlace) {
+  RecordingEvents events;
+  QtWindowSystem ws;
+  const Handle main =
+      ws.createMainWindowAt("Fenrik Version 1.3", {{30, 40, 640, 480}, true}, events);
+  ASSERT_NE(main, kNoHandle);
+  QWidget* window = ws.widget(main);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  EXPECT_TRUE(PumpUntil([&] { return window->isMaximized(); }));
+  const WindowPlacement placement = ws.placement(main);
+  EXPECT_TRUE(placement.maximized);
+  EXPECT_EQ(placement.normal, (PixelRect{30, 40, 640, 480}));
+  EXPECT_FALSE(ws.screenAreas().empty());
+  ws.destroyWindow(main);
+}
+
+TEST_F(MainWindowTest, PlacementFollowsTheWindow) {
+  EXPECT_EQ(ws.placement(main).normal, (PixelRect{10, 10, 600, 400}));
+  EXPECT_FALSE(ws.placement(main).maximized);
+  ws.widget(main)->move(50, 60);
+  EXPECT_TRUE(PumpUntil([&] { return ws.placement(main).normal.x == 50; }));
+  EXPECT_EQ(ws.placement(main).normal, (PixelRect{50, 60, 600, 400}));
+  EXPECT_EQ(ws.placement(kNoHandle).normal, PixelRect{});
+}
+
 TEST_F(MainWindowTest, ControlsLandOnTheirRectangles) {
   struct Case {
     const char* name;

@@ -53,10 +53,32 @@ Handle ScriptedWindowSystem::createMainWindow(std::string_view, PixelRect rect,
   Handle handle = nextHandle_++;
   events_ = &events;
   mainRect_ = rect;
+  maximized_ = false;
   events.onSize(rect.width - kFrameLeft - kFrameRight,  // before the caller knows its handle
                 rect.height - kFrameTop - kFrameBottom);
   main_ = handle;
   return handle;
+}
+
+WindowPlacement ScriptedWindowSystem::placement(Handle window) const {
+  if (window == kNoHandle || window != main_) return {};
+  return {mainRect_, maximized_};
+}
+
+void ScriptedWindowSystem::maximize(Handle window) {
+  if (window != kNoHandle && window == main_) maximized_ = true;
+}
+
+void ScriptedWindowSystem::placeMainWindow(const WindowPlacement& placement) {
+  if (main_ == kNoHandle) return;
+  const bool resized = placement.normal.width != mainRect_.width ||
+                       placement.normal.height != mainRect_.height;
+  mainRect_ = placement.normal;
+  maximized_ = placement.maximized;
+  if (resized && events_ != nullptr) {
+    events_->onSize(mainRect_.width - kFrameLeft - kFrameRight,
+                    mainRect_.height - kFrameTop - kFrameBottom);
+  }
 }
 
 PixelRect ScriptedWindowSystem::clientRect(Handle window) const {

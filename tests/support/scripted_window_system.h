@@ -109,6 +109,10 @@ class ScriptedWindowSystem final : public WindowSystem {
   void setFixedPitchMetrics(TextMetrics metrics) { fixedPitchMetrics_ = metrics; }
   // Resizes the client area and delivers onSize.
   void resizeMainWindow(int clientWidth, int clientHeight);
+  // The user moves, resizes or maximises the window (onSize when the size changes).
+  void placeMainWindow(const WindowPlacement& placement);
+  // The screens the window system reports (one of 1024 × 768 at 0,0 unless set).
+  void setScreens(std::vector<PixelRect> screens) { screens_ = std::move(screens); }
   void closeMainWindow();  // the close box: onClose
   void clickButton(Handle button, InputState input = {});
   // Replaces an edit's text as typing would (cut at its limit) and gives it the focus.
@@ -165,6 +169,9 @@ class ScriptedWindowSystem final : public WindowSystem {
 
   // ---- WindowSystem ----
   Handle createMainWindow(std::string_view caption, PixelRect rect, WindowEvents& events) override;
+  WindowPlacement placement(Handle window) const override;
+  void maximize(Handle window) override;
+  std::vector<PixelRect> screenAreas() const override { return screens_; }
   PixelRect clientRect(Handle window) const override;
   PixelRect screenRect(Handle window) const override;
   void setMinimumTrackingSize(Handle window, int width, int height) override;
@@ -239,6 +246,8 @@ class ScriptedWindowSystem final : public WindowSystem {
   WindowEvents* events_ = nullptr;
   Handle main_ = kNoHandle;
   PixelRect mainRect_;
+  bool maximized_ = false;
+  std::vector<PixelRect> screens_{{0, 0, 1024, 768}};
   PixelRect minimumTracking_;
   Handle nextHandle_ = 1;
   std::map<Handle, ScriptedControl> controls_;

@@ -18,6 +18,14 @@ class MainWindowWidget : public QWidget {
   // Places the window so that its frame covers rect (screen pixels).
   void placeFrame(const PixelRect& rect);
   void setMinimumFrameSize(QSize size);
+  // The rectangle (frame included) the window has, or returns to, when it is neither
+  // maximised nor minimised.
+  PixelRect normalFrame() const;
+  // Maximises the window as soon as it stands framed at its rectangle: a window manager then
+  // knows that rectangle, with the frame it draws, as the place to return to. Maximised
+  // before, the window would return with the frame of the maximised state. Without a frame
+  // after half a second, it is maximised all the same.
+  void maximizeWhenFramed();
   // Stops every report to the core (the window is being torn down).
   void silence() { silenced_ = true; }
 
@@ -36,6 +44,8 @@ class MainWindowWidget : public QWidget {
   bool framePending_ = false;
   QSize minimumFrame_;
   bool silenced_ = false;
+  bool maximizeWhenFramed_ = false;
+  PixelRect lastNormal_;  // the frame last seen while the window was in its normal state
 };
 
 }  // namespace fenrik

@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTranslator>
@@ -223,8 +224,35 @@ Handle QtWindowSystem::createMainWindow(std::string_view caption, PixelRect rect
   widgets_->windows[handle] = Window{WindowKind::Main, ControlClass::Static, 0, window};
   window->placeFrame(rect);
   window->show();
+  if (startMaximized_) window->maximizeWhenFramed();
   window->activateWindow();
   return handle;
+}
+
+Handle QtWindowSystem::createMainWindowAt(std::string_view caption,
+                                          const WindowPlacement& placement, WindowEvents& events) {
+  startMaximized_ = placement.maximized;
+  const Handle handle = createMainWindow(caption, placement.normal, events);
+  startMaximized_ = false;
+  return handle;
+}
+
+WindowPlacement QtWindowSystem::placement(Handle window) const {
+  if (window == kNoHandle || window != main_ || !widgets_->main) return {};
+  return {widgets_->main->normalFrame(), widgets_->main->isMaximized()};
+}
+
+void QtWindowSystem::maximize(Handle window) {
+  if (window != kNoHandle && window == main_ && widgets_->main) widgets_->main->showMaximized();
+}
+
+std::vector<PixelRect> QtWindowSystem::screenAreas() const {
+  std::vector<PixelRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->geometry();
+    areas.push_back({area.x(), area.y(), area.width(), area.height()});
+  }
+  return areas;
 }
 
 PixelRect QtWindowSystem::clientRect(Handle window) const {

@@ -58,6 +58,11 @@ class QtWindowSystem : public WindowSystem {
 
   // -- WindowSystem --
   Handle createMainWindow(std::string_view caption, PixelRect rect, WindowEvents& events) override;
+  Handle createMainWindowAt(std::string_view caption, const WindowPlacement& placement,
+                            WindowEvents& events) override;
+  WindowPlacement placement(Handle window) const override;
+  void maximize(Handle window) override;
+  std::vector<PixelRect> screenAreas() const override;
   PixelRect clientRect(Handle window) const override;
   PixelRect screenRect(Handle window) const override;
   void setMinimumTrackingSize(Handle window, int width, int height) override;
@@ -130,6 +135,7 @@ class QtWindowSystem : public WindowSystem {
   std::unique_ptr<InputTracker> input_;
   std::unique_ptr<InputDrop> inputDrop_;  // while a started program runs
   std::unique_ptr<PaintPacer> pacer_;
+  bool startMaximized_ = false;  // the main window being made opens maximised
   std::unique_ptr<BlockedCloseKeeper> closeKeeper_;  // handed its close when a wait ends
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<Widgets> widgets_;
