@@ -46,17 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fenrik::WindowPlacement moved{{start.normal.x + 1, start.normal.y, start.normal.width,
                                        start.normal.height},
                                       !start.maximized};
-  const std::string written =
+  const std::string placed =
       fenrik::SetIniValues(text, fenrik::kWindowSection, fenrik::PlacementValues(moved));
-  if (fenrik::ParseDriveTable(written) != table) std::abort();
-  const fenrik::IniValues back = fenrik::ReadIniSection(written, fenrik::kWindowSection);
+  if (fenrik::ParseDriveTable(placed) != table) std::abort();
+  const fenrik::IniValues back = fenrik::ReadIniSection(placed, fenrik::kWindowSection);
   for (const auto& value : fenrik::PlacementValues(moved)) {
     bool found = false;
-    for (const auto& read : back) found = found || (read.first == value.first && read.second == value.second);
+    for (const auto& read : back) {
+      found = found || (read.first == value.first && read.second == value.second);
+    }
     if (!found) std::abort();
   }
-  if (fenrik::SetIniValues(written, fenrik::kWindowSection, fenrik::PlacementValues(moved)) !=
-      written) {
+  if (fenrik::SetIniValues(placed, fenrik::kWindowSection, fenrik::PlacementValues(moved)) !=
+      placed) {
     std::abort();
   }
   return 0;
