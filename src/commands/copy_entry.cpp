@@ -45,7 +45,26 @@ struct Attempt {
   // The entry can never be copied (a FIFO, socket or device): a retry cannot help, so the
   // report offers none and the walk goes on with the next entry.
   bool never = false;
+  // The failing step concerned the target (a directory that cannot be made, a file that
+  // cannot be put there): the report names it instead of the source.
+  bool atTarget = false;
 };
+
+bool SourceOpens(FileSystem& files, const std::string& source) {
+  FileHandle file = kNoFile;
+  if (files.Open(source, OpenMode::kRead, file) != dos::kOk) return false;
+  files.Close(file);
+  return true;
+}
+
+// The failed copy of a file, with the entry its report names.
+Attempt FailedFileCopy(FileSystem& files, const std::string& source, DosCode code) {
+  if (code == dos::kOk) return {code};
+  const bool opens = (code == dos::kAccessDenied) && SourceOpens(files, source);
+  return {.code = code,
+          .never = false,
+          .atTarget = EntryOfCopyFailure(code, opens) == ReportedEntry::Target};
+}
 
 // Whether the pane lists the source as something that is no directory: for a marked entry
 // its line tells (as the listing saw it), for an entry inside a walked directory nothing does.
@@ -151,7 +170,7 @@ SameNameAnswer DecideTarget(CopyRun& run, const std::string& source, const Searc
       return {.proceed = false, .existing = std::move(existing)};
     }
   }
-  return ApplySameNameRule(run.context, entry, std::move(existing), run.params);
+  return ApplySameNameRule(run.context, entry, std::move(existing), run.params, run.answers);
 }
 
 // A move on one drive renames what is no directory before it asks anything: where the rename
@@ -233,6 +252,7 @@ Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& tar
       const bool wholeMove = run.wholeDirectoryMoves && topLevel && existing == nullptr &&
                              !entry.isMountPoint;
       code = MakeTargetDirectory(run, source, target, entry, wholeMove, movedWhole);
+      if (code != dos::kOk) return {.code = code, .never = false, .atTarget = true};
     } else if (entry.isSpecial) {
       return TransferSpecial(run, source, target, existing, renameTried);
     } else {
@@ -244,6 +264,9 @@ Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& tar
         code = CopyFileData(run.context, source, target, switches,
                             {.source = &entry, .targetLookedUp = true, .existingTarget = existing});
       }
+      // A move within one file system renamed: its failure is the source's, as before.
+      const bool renamed = run.kind.move && switches.allowRename && SameDrive(source, target);
+      if (!renamed) return FailedFileCopy(files, source, code);
     }
   }
   // Also when the directory was found at the target already: the walk empties it.
@@ -257,14 +280,20 @@ Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& tar
 // whole attempt again, here. False when the user gave up.
 bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
   FileErrorState& error = run.context.state.fileError;
-  Attempt attempt{failure.code};
+  Attempt attempt = FailedFileCopy(run.context.services.files, failure.job.source, failure.code);
   for (;;) {
     error.fileErrorCode = attempt.code;
+    if (run.answers.skipFailures) return true;
     const RetryOffer retry = attempt.never ? RetryOffer::No : RetryOffer::Yes;
+    const std::string& named = attempt.atTarget ? failure.job.target : failure.job.source;
     const FileErrorAnswer answer =
-        ReportFileError(run.context.dialogs, error, ShownName(failure.job.source), retry);
+        ReportFileError(run.context.dialogs, error, ShownName(named), retry, SkipOffer::Yes);
     if (attempt.never) return true;
-    if (answer != FileErrorAnswer::Retry) return false;
+    switch (TakeFailureAnswer(run.answers, answer)) {
+      case FailureStep::Retry: break;
+      case FailureStep::Pass: return true;
+      case FailureStep::StopWalk: return false;
+    }
     attempt = TryEntry(run, failure.job.source, failure.job.target, false, false, false);
     if (attempt.code == dos::kOk) return true;
   }
@@ -320,11 +349,18 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
     const Attempt attempt = TryEntry(run, source, target, topLevel, listed, !topLevel);
     error.fileErrorCode = attempt.code;
     if (attempt.code == dos::kOk) return WalkContinue;
+    // After "Alle überspringen" a failed entry stays as it is without a word.
+    if (run.answers.skipFailures) return attempt.never ? WalkContinue : WalkPassKeepMark;
     const RetryOffer retry = attempt.never ? RetryOffer::No : RetryOffer::Yes;
-    const FileErrorAnswer answer =
-        ReportFileError(run.context.dialogs, error, ShownName(source), retry);
+    const FileErrorAnswer answer = ReportFileError(
+        run.context.dialogs, error, ShownName(attempt.atTarget ? target : source), retry,
+        SkipOffer::Yes);
     if (attempt.never) return WalkContinue;
-    if (answer != FileErrorAnswer::Retry) return WalkStopKeepMark;
+    switch (TakeFailureAnswer(run.answers, answer)) {
+      case FailureStep::Retry: break;
+      case FailureStep::Pass: return WalkPassKeepMark;
+      case FailureStep::StopWalk: return WalkStopKeepMark;
+    }
     listed = false;
   }
 }

@@ -13,6 +13,7 @@
 #include "commands/copy_file_data.h"
 #include "commands/copy_workers.h"
 #include "commands/dir_removal.h"
+#include "commands/walk_answers.h"
 
 namespace fenrik {
 
@@ -53,11 +54,14 @@ struct CopyRun {
   // Whether a copy was handed over to them yet: until then there is nothing to wait for or to
   // tell (a move within one file system only renames).
   bool handedOver = false;
+  // The answers the user gave for the rest of this walk.
+  WalkAnswers answers{};
 };
 
 // The walk's operation for the entry at source: WalkContinue, WalkStopKeepMark when the user
-// gave up on an error (it was reported with Retry and Cancel), or WalkPassKeepMark for a marked
-// directory refused because its target lies inside it.
+// gave up on an error (it was reported with Retry, the two skips and Cancel), or
+// WalkPassKeepMark for an entry skipped after an error or a marked directory refused because
+// its target lies inside it.
 std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source);
 
 // Gives every directory the run created its source's date, deepest first.

@@ -1,5 +1,7 @@
 #include "commands/same_name.h"
 
+#include "commands/walk_answers.h"
+
 #include "dialogs/message_dialogs.h"
 #include "panes/shown_names.h"
 #include "util/dos_date.h"
@@ -28,17 +30,17 @@ std::optional<SearchResult> LookupTarget(CommandContext& context, std::string_vi
 
 SameNameAnswer ApplySameNameRule(CommandContext& context, const SearchResult& source,
                                  std::optional<SearchResult> existing,
-                                 const CopyParamSet& params) {
+                                 const CopyParamSet& params, WalkAnswers& answers) {
   SameNameAnswer answer;
   answer.existing = std::move(existing);
   const SearchResult* found = answer.existing ? &*answer.existing : nullptr;
-  switch (DecideSameName(source, found, params)) {
+  switch (StandingDecision(answers, DecideSameName(source, found, params))) {
     case SameNameDecision::Proceed: answer.proceed = true; break;
     case SameNameDecision::Skip: answer.proceed = false; break;
     case SameNameDecision::Ask:
       // The entry that would be replaced: under a typed name it is not the source's.
-      answer.proceed = AskDialog(context.dialogs, "\r\nDie Datei", ShownName(found->name),
-                                 "existiert bereits. Überschreiben?", false);
+      answer.proceed = TakeOverwriteAnswer(
+          answers, AskOverwrite(context.dialogs, ShownName(found->name)));
       break;
   }
   return answer;

@@ -37,10 +37,13 @@ struct SameNameAnswer {
 // copy itself then meets the reason).
 std::optional<SearchResult> LookupTarget(CommandContext& context, std::string_view target);
 
+struct WalkAnswers;
+
 // Decides for source onto existing (as LookupTarget found it); Ask shows "Die Datei ...
-// existiert bereits. Überschreiben?" ("Ja" proceeds).
+// existiert bereits. Überschreiben?" ("Ja" proceeds), unless an answer for all stands in
+// answers, which the question's answer may set.
 SameNameAnswer ApplySameNameRule(CommandContext& context, const SearchResult& source,
                                  std::optional<SearchResult> existing,
-                                 const CopyParamSet& params);
+                                 const CopyParamSet& params, WalkAnswers& answers);
 
 }  // namespace fenrik

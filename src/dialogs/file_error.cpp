@@ -47,16 +47,23 @@ std::string DosErrorText(std::uint16_t code) {
 }
 
 FileErrorAnswer ReportFileError(DialogContext& context, const FileErrorState& state,
-                                std::string_view name, RetryOffer retry) {
+                                std::string_view name, RetryOffer retry, SkipOffer skip) {
   if (state.fileErrorCode == 0) return FileErrorAnswer::NoError;
   std::string text = "Fehler bei der Bearbeitung von\r\n\r\n";
   text += name;
   text += "\r\n\r\n" + DosErrorText(state.fileErrorCode);
-  const MessageButtons buttons =
-      retry == RetryOffer::Yes ? MessageButtons::RetryCancel : MessageButtons::Ok;
+  MessageButtons buttons = MessageButtons::Ok;
+  if (retry == RetryOffer::Yes) {
+    buttons = skip == SkipOffer::Yes ? MessageButtons::RetrySkipCancel : MessageButtons::RetryCancel;
+  }
   const MessageResult answer =
       context.windows.messageBox(context.owner, text, "Fehler", buttons, MessageIcon::Stop);
-  return answer == MessageResult::Retry ? FileErrorAnswer::Retry : FileErrorAnswer::Cancelled;
+  switch (answer) {
+    case MessageResult::Retry: return FileErrorAnswer::Retry;
+    case MessageResult::Skip: return FileErrorAnswer::Skip;
+    case MessageResult::SkipAll: return FileErrorAnswer::SkipAll;
+    default: return FileErrorAnswer::Cancelled;
+  }
 }
 
 }  // namespace fenrik

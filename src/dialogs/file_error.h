@@ -33,13 +33,20 @@ enum class FileErrorAnswer {
   NoError,    // the code was 0: nothing was shown
   Retry,      // the user wants the failed step repeated
   Cancelled,  // Cancel or OK (or a box that could not be shown): the error stands
+  Skip,       // the entry is left as it is, the walk goes on
+  SkipAll,    // the same, and so for every later failure of the walk
 };
 
 enum class RetryOffer { No, Yes };
+// Whether the walk can go on past the failed entry: the box then offers "Überspringen" and
+// "Alle überspringen" beside Retry and Cancel.
+enum class SkipOffer { No, Yes };
 
 // Shows nothing when the code is 0. Otherwise a box over the main window names the file and
-// the error; with a retry offer it has Retry and Cancel, else only OK.
+// the error; with a retry offer it has Retry and Cancel (and with a skip offer the two skips
+// between them), else only OK.
 FileErrorAnswer ReportFileError(DialogContext& context, const FileErrorState& state,
-                                std::string_view name, RetryOffer retry);
+                                std::string_view name, RetryOffer retry,
+                                SkipOffer skip = SkipOffer::No);
 
 }  // namespace fenrik

@@ -15,6 +15,14 @@ namespace fenrik {
 bool AskDialog(DialogContext& context, std::string_view first, std::string_view middle,
                std::string_view last, bool placeAtActivePane);
 
+// The answers to the overwrite question of a copy or move.
+enum class OverwriteAnswer { Yes, YesAll, No, NoAll };
+
+// "Die Datei NAME existiert bereits. Überschreiben?" with "Ja", "Ja, alle", "Nein" and
+// "Nein, alle" (the "alle" answers stand for every later such question of the walk). Escape
+// or no dialog: No.
+OverwriteAnswer AskOverwrite(DialogContext& context, std::string_view name);
+
 // A prompt with a text field that opens holding buffer, wholly selected. True on OK: buffer
 // then holds the entered text, at most capacity characters. On Cancel buffer is unchanged.
 bool InputDialog(DialogContext& context, std::string_view prompt, std::string& buffer,

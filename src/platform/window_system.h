@@ -112,10 +112,11 @@ enum ControlStyle : std::uint32_t {
   kControlNoTabStop = 1u << 9,          // a group start that the Tab key skips (info fields)
 };
 
-enum class MessageButtons : std::uint8_t { Ok, RetryCancel, YesNo };
+// RetrySkipCancel: "Wiederholen", "Überspringen", "Alle überspringen", "Abbrechen".
+enum class MessageButtons : std::uint8_t { Ok, RetryCancel, YesNo, RetrySkipCancel };
 enum class MessageIcon : std::uint8_t { None, Stop };
 // Failed: the box could not be shown; callers treat it like Cancel (or No).
-enum class MessageResult : std::uint8_t { Ok, Cancel, Retry, Yes, No, Failed };
+enum class MessageResult : std::uint8_t { Ok, Cancel, Retry, Yes, No, Failed, Skip, SkipAll };
 
 // One entry of a file-open dialog's type list. patterns: "*.COM;*.EXE"; matched without
 // regard to case, "*.*" matches every name, with or without a dot. With executablesOnly the

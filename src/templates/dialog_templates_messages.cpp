@@ -39,6 +39,29 @@ DialogTemplate Ask() {
   return t;
 }
 
+// The overwrite question of a copy or move: the texts of Ask, and answers for the rest of
+// the walk beside its Nein and Ja. As in Ask, the dialog opens with the keyboard on Nein
+// (the first button) and Ja is the default; Tab goes from Nein to Ja, then to the answers
+// for all.
+DialogTemplate AskAll() {
+  constexpr int kWidth = 200;
+  constexpr int kHeight = 71;
+  constexpr int kWide = 44;
+  DialogTemplate t{"AskAll", "Fenrik Systemmeldung", {kTemplateX, kTemplateY, kWidth, kHeight}, {}};
+  const int y = BottomRowY(kHeight);
+  const int step = (kWidth - 2 * kMargin - kWide) / 3;
+  t.items = {
+      BoundText(100, Kind::StaticLeft, {kMargin, 5, kWidth - 2 * kMargin, 2 * kLabelHeight}),
+      BoundText(101, Kind::StaticCenter, {4, 22, kWidth - 8, kLabelHeight}),
+      BoundText(102, Kind::StaticLeft, {kMargin, 31, kWidth - 2 * kMargin, 2 * kLabelHeight}),
+      PushButton(kIdCancel, "Nein", {kMargin, y, kWide, kButtonHeight}),
+      PushButton(kIdOk, "Ja", {kMargin + step, y, kWide, kButtonHeight}, kStyleDefault),
+      PushButton(104, "Nein, alle", {kMargin + 2 * step, y, kWide, kButtonHeight}),
+      PushButton(103, "Ja, alle", {kMargin + 3 * step, y, kWide, kButtonHeight}),
+  };
+  return t;
+}
+
 DialogTemplate Input() {
   DialogTemplate t{"Input", "Fenrik Eingabeaufforderung", {kTemplateX, kTemplateY, 142, 65}, {}};
   t.items = {
@@ -66,6 +89,7 @@ DialogTemplate Info() {
 void AppendMessageTemplates(std::vector<DialogTemplate>& out) {
   out.push_back(BusyInfo());
   out.push_back(Ask());
+  out.push_back(AskAll());
   out.push_back(Input());
   out.push_back(Info());
 }

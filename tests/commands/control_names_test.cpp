@@ -97,9 +97,9 @@ TEST_F(ControlNamesTest, MessagesAndTheProgressWindowShowTheNameEscaped) {
   Load(1, "C:\\Z");
   SetActive(0);
   MarkNames(0, {"brief\n.txt"});
-  windows_.queueDialog("Ask", {DialogAction::Cancel()});  // the same name in the target
+  windows_.queueDialog("AskAll", {DialogAction::Cancel()});  // the same name in the target
   RunAction(11);
-  const DialogRecord* asked = windows_.lastDialog("Ask");
+  const DialogRecord* asked = windows_.lastDialog("AskAll");
   ASSERT_NE(asked, nullptr);
   EXPECT_EQ(asked->opened.text(101), "brief\\n.txt");
   const DialogRecord* progress = windows_.lastDialog("BusyInfo");

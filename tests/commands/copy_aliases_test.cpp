@@ -93,7 +93,7 @@ TEST_F(CopyAliasTest, AFileOntoItselfUnderAnotherNameIsLeftAsItIs) {
   ASSERT_EQ(symlink("src", tree_.Path("d/tosrc").c_str()), 0);
   const auto asked = [this] {
     return std::count_if(windows_.dialogs().begin(), windows_.dialogs().end(),
-                         [](const DialogRecord& dialog) { return dialog.name == "Ask"; });
+                         [](const DialogRecord& dialog) { return dialog.name == "AskAll"; });
   };
   for (const int ask : {1, 0}) {
     for (const char* other : {"D:\\src", "C:\\d\\tosrc"}) {

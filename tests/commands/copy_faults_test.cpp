@@ -205,7 +205,11 @@ void CopyFaultSweep::Check(const Run& run, bool move, const TreeSnapshot& source
   }
   std::vector<std::string> expected;
   if (!stoppedAt.empty()) {
-    const std::string relative = stoppedAt.substr(std::string("C:\\src\\").size());
+    // A failure of the target's side names the target, at the same relative path.
+    const std::size_t prefix = stoppedAt.find("\\src\\") != std::string::npos
+                                   ? stoppedAt.find("\\src\\") + 5
+                                   : stoppedAt.find("\\dst\\") + 5;
+    const std::string relative = stoppedAt.substr(prefix);
     const std::string top = relative.substr(0, relative.find('\\'));
     const auto at = std::find(kMarked.begin(), kMarked.end(), top);
     ASSERT_NE(at, kMarked.end()) << stoppedAt;

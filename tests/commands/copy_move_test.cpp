@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "commands/copy_test_support.h"
+#include "dialogs/file_error.h"
 #include "panes/progress_window.h"
 #include "util/dos_date.h"
 
@@ -95,7 +96,7 @@ TEST_F(CopyMoveTest, TheFourChoicesForAnEntryOfTheSameName) {
     Params(0).newerOnly = static_cast<std::uint8_t>(row.newer);
     const std::size_t asked = windows_.dialogs().size();
     for (const MessageResult answer : row.answers) {
-      windows_.queueDialog("Ask", {answer == MessageResult::Ok ? DialogAction::Ok()
+      windows_.queueDialog("AskAll", {answer == MessageResult::Ok ? DialogAction::Ok()
                                                                : DialogAction::Cancel()});
     }
     Mark({"BRIEF.TXT"});
@@ -103,7 +104,7 @@ TEST_F(CopyMoveTest, TheFourChoicesForAnEntryOfTheSameName) {
     int questions = 0;
     for (std::size_t i = asked; i < windows_.dialogs().size(); ++i) {
       const DialogRecord& dialog = windows_.dialogs()[i];
-      if (dialog.name != "Ask") continue;
+      if (dialog.name != "AskAll") continue;
       ++questions;
       EXPECT_EQ(dialog.opened.text(101), "BRIEF.TXT");
       EXPECT_EQ(dialog.opened.text(102), "existiert bereits. Überschreiben?");
@@ -155,7 +156,7 @@ TEST_F(CopyMoveTest, ATypedNameOntoAnotherFileFollowsTheRules) {
           rule.rule == Rule::kNewerTargetNewer || rule.rule == Rule::kNewerTargetOlder ? 1 : 0;
       windows_.queueDialog("Input", {DialogAction::Type(101, "b.txt"), DialogAction::Ok()});
       if (set.askSame != 0) {
-        windows_.queueDialog("Ask", {rule.rule == Rule::kAskJa ? DialogAction::Ok()
+        windows_.queueDialog("AskAll", {rule.rule == Rule::kAskJa ? DialogAction::Ok()
                                                                : DialogAction::Cancel()});
       }
       const std::size_t dialogs = windows_.dialogs().size();
@@ -164,7 +165,7 @@ TEST_F(CopyMoveTest, ATypedNameOntoAnotherFileFollowsTheRules) {
       RunAction(action.action);
       std::vector<std::string> asked;
       for (std::size_t i = dialogs; i < windows_.dialogs().size(); ++i) {
-        if (windows_.dialogs()[i].name == "Ask") {
+        if (windows_.dialogs()[i].name == "AskAll") {
           asked.push_back(windows_.dialogs()[i].opened.text(101));
         }
       }
@@ -201,13 +202,13 @@ TEST_F(CopyMoveTest, OnADiskThatIgnoresCaseATargetUnderAnotherCaseIsTheSameEntry
     tree_.File("src/BRIEF.TXT", "new").File("dst/brief.txt", "old");
     Params(0).askSame = static_cast<std::uint8_t>(row.ask);
     Params(0).skipSame = static_cast<std::uint8_t>(row.skip);
-    if (!row.answer.empty()) windows_.queueDialog("Ask", row.answer);
+    if (!row.answer.empty()) windows_.queueDialog("AskAll", row.answer);
     const std::size_t dialogs = windows_.dialogs().size();
     Mark({"BRIEF.TXT"});
     RunAction(kCopy);
     std::vector<std::string> asked;
     for (std::size_t i = dialogs; i < windows_.dialogs().size(); ++i) {
-      if (windows_.dialogs()[i].name == "Ask") {
+      if (windows_.dialogs()[i].name == "AskAll") {
         asked.push_back(windows_.dialogs()[i].opened.text(101));
       }
     }
@@ -216,6 +217,126 @@ TEST_F(CopyMoveTest, OnADiskThatIgnoresCaseATargetUnderAnotherCaseIsTheSameEntry
     EXPECT_EQ(Read("dst/brief.txt"), "old");
     EXPECT_FALSE(Exists("dst/BRIEF.TXT"));
     EXPECT_TRUE(ErrorBoxes().empty());
+  }
+}
+
+TEST_F(CopyMoveTest, AnswersForAllAnswerTheRestOfTheWalk) {
+  constexpr int kYesAll = 103, kNoAll = 104;
+  const struct {
+    const char* name;
+    std::vector<DialogAction> answers;  // one per question shown
+    const char* replaced;               // per file a.txt, b.txt, c.txt: 'n' new, 'o' old
+  } rows[] = {
+      {"Ja, alle at the first", {DialogAction::Click(kYesAll)}, "nnn"},
+      {"Nein, alle at the first", {DialogAction::Click(kNoAll)}, "ooo"},
+      {"Ja, then Nein, alle", {DialogAction::Ok(), DialogAction::Click(kNoAll)}, "noo"},
+      {"Nein, then Ja, alle", {DialogAction::Cancel(), DialogAction::Click(kYesAll)}, "onn"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+      tree_.File(std::string("src/") + name, "new").File(std::string("dst/") + name, "old");
+    }
+    Params(0).askSame = 1;
+    for (const DialogAction& answer : row.answers) windows_.queueDialog("AskAll", {answer});
+    const std::size_t dialogs = windows_.dialogs().size();
+    Mark({"a.txt", "b.txt", "c.txt"});
+    RunAction(kCopy);
+    std::size_t asked = 0;
+    for (std::size_t i = dialogs; i < windows_.dialogs().size(); ++i) {
+      asked += windows_.dialogs()[i].name == "AskAll" ? 1 : 0;
+    }
+    EXPECT_EQ(asked, row.answers.size()) << "no question after an answer for all";
+    std::string replaced;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+      replaced += Read(std::string("dst/") + name) == "new" ? 'n' : 'o';
+    }
+    EXPECT_EQ(replaced, row.replaced);
+    EXPECT_TRUE(MarkedNames(0).empty());
+  }
+  // The next walk asks again.
+  windows_.queueDialog("AskAll", {DialogAction::Cancel()});
+  tree_.File("src/a.txt", "newer");
+  Mark({"a.txt"});
+  RunAction(kCopy);
+  EXPECT_EQ(windows_.lastDialog("AskAll")->opened.text(101), "a.txt");
+  EXPECT_EQ(Read("dst/a.txt"), "old") << "answered Nein";
+}
+
+TEST_F(CopyMoveTest, SkippedFailuresStayMarkedWhileTheWalkGoesOn) {
+  // a.txt and c.txt cannot be copied: a directory of their names is in the way.
+  const struct {
+    const char* name;
+    std::vector<MessageResult> answers;
+    std::size_t reports;
+    std::vector<std::string> copied;
+    std::vector<std::string> marked;
+  } rows[] = {
+      {"Überspringen for each", {MessageResult::Skip, MessageResult::Skip}, 2,
+       {"b.txt", "d.txt"}, {"a.txt", "c.txt"}},
+      {"Alle überspringen at the first", {MessageResult::SkipAll}, 1, {"b.txt", "d.txt"},
+       {"a.txt", "c.txt"}},
+      {"Überspringen, then Abbrechen", {MessageResult::Skip, MessageResult::Cancel}, 2,
+       {"b.txt"}, {"a.txt", "c.txt", "d.txt"}},
+      {"Abbrechen at the first", {MessageResult::Cancel}, 1, {},
+       {"a.txt", "b.txt", "c.txt", "d.txt"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(tree_.Path("dst"));
+    tree_.File("dst/a.txt/inside", "x").File("dst/c.txt/inside", "x");
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+      tree_.File(std::string("src/") + name, name);
+    }
+    Params(0).askSame = 0;
+    for (const MessageResult answer : row.answers) windows_.queueMessageBoxAnswer(answer);
+    const std::size_t boxes = windows_.messageBoxes().size();
+    Mark({"a.txt", "b.txt", "c.txt", "d.txt"});
+    RunAction(kCopy);
+    ASSERT_EQ(ErrorBoxes(boxes).size(), row.reports);
+    EXPECT_EQ(ErrorBoxes(boxes).front(), ErrorText("C:\\dst\\a.txt", "Zugriff verweigert"))
+        << "the report names the target that is in the way";
+    EXPECT_EQ(windows_.messageBoxes()[boxes].buttons, MessageButtons::RetrySkipCancel);
+    for (const char* name : {"b.txt", "d.txt"}) {
+      const bool copied = std::find(row.copied.begin(), row.copied.end(), name) != row.copied.end();
+      EXPECT_EQ(Exists(std::string("dst/") + name), copied) << name;
+    }
+    EXPECT_EQ(MarkedNames(0), row.marked);
+  }
+}
+
+TEST_F(CopyMoveTest, AFailureIsReportedUnderTheEntryTheFailingCallConcerned) {
+  FaultyFileSystem faulty(*host_);
+  UseFileSystem(faulty);
+  tree_.File("src/a.txt", "a").Dir("src/dir");
+  const struct {
+    const char* name;
+    const char* marked;
+    FsOperation operation;
+    DosCode code;
+    const char* named;
+  } rows[] = {
+      {"a target directory that takes no new files", "a.txt", FsOperation::kOpenPendingFile,
+       dos::kAccessDenied, "C:\\dst\\a.txt"},
+      {"the target's directory gone at the commit", "a.txt", FsOperation::kCommitPendingFile,
+       dos::kPathNotFound, "C:\\dst\\a.txt"},
+      {"a directory that cannot be made", "dir", FsOperation::kCreateDirectory,
+       dos::kAccessDenied, "C:\\dst\\dir"},
+      {"a source that cannot be read", "a.txt", FsOperation::kCopyInto, dos::kFileNotFound,
+       "C:\\src\\a.txt"},
+      {"a read or write fault", "a.txt", FsOperation::kCopyInto, dos::kWriteFault,
+       "C:\\src\\a.txt"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Mark({row.marked});
+    faulty.FailCall(row.operation, 1, row.code);
+    const std::size_t boxes = windows_.messageBoxes().size();
+    RunAction(kCopy);
+    faulty.ClearFaults();
+    EXPECT_EQ(ErrorBoxes(boxes),
+              std::vector<std::string>{ErrorText(row.named, DosErrorText(row.code))});
+    EXPECT_EQ(MarkedNames(0), std::vector<std::string>{row.marked});
   }
 }
 
@@ -383,7 +504,7 @@ TEST_F(CopyMoveTest, AMoveOnOneDriveReplacesAFileOnlyWithConsent) {
     Params(1).skipSame = static_cast<std::uint8_t>(row.skip);
     Params(1).newerOnly = static_cast<std::uint8_t>(row.newer);
     for (const MessageResult answer : row.answers) {
-      windows_.queueDialog("Ask", {answer == MessageResult::Ok ? DialogAction::Ok()
+      windows_.queueDialog("AskAll", {answer == MessageResult::Ok ? DialogAction::Ok()
                                                                : DialogAction::Cancel()});
     }
     const std::size_t boxes = windows_.messageBoxes().size();

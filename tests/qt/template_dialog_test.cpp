@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "dialogs/message_dialogs.h"
 #include "templates/dialog_templates.h"
 #include "platform/qt/qt_boxes.h"
 #include "platform/qt/qt_template_dialog.h"
@@ -575,6 +576,21 @@ TEST_F(DialogTest, MessageBoxesHaveGermanButtonsAndBreakLines) {
        nullptr,
        {"Wiederholen", "Abbrechen"},
        MessageResult::Cancel},
+      {"Skip",
+       MessageButtons::RetrySkipCancel,
+       "Überspringen",
+       {"Wiederholen", "Überspringen", "Alle überspringen", "Abbrechen"},
+       MessageResult::Skip},
+      {"Skip all",
+       MessageButtons::RetrySkipCancel,
+       "Alle überspringen",
+       {"Wiederholen", "Überspringen", "Alle überspringen", "Abbrechen"},
+       MessageResult::SkipAll},
+      {"Cancel by Escape, with the skips",
+       MessageButtons::RetrySkipCancel,
+       nullptr,
+       {"Wiederholen", "Überspringen", "Alle überspringen", "Abbrechen"},
+       MessageResult::Cancel},
       {"Yes", MessageButtons::YesNo, "Ja", {"Ja", "Nein"}, MessageResult::Yes},
       {"No", MessageButtons::YesNo, "Nein", {"Ja", "Nein"}, MessageResult::No},
   };
@@ -601,6 +617,53 @@ TEST_F(DialogTest, MessageBoxesHaveGermanButtonsAndBreakLines) {
     EXPECT_EQ(ws.messageBox(main, "Unzulässige Eingabe: 45\r\nMinimum: 1\r\nMaximum: 31", "Fehler",
                             c.buttons, MessageIcon::Stop),
               c.result);
+  }
+}
+
+TEST_F(DialogTest, TheOverwriteQuestionOffersAnswersForTheRestOfTheWalk) {
+  DialogContext context(ws, main);
+  context.findTemplate = [](std::string_view name) { return FindDialogTemplate(name); };
+  const struct {
+    const char* name;
+    std::function<void(QWidget*)> act;
+    OverwriteAnswer answer;
+  } cases[] = {
+      {"Ja", [](QWidget* d) { QTest::mouseClick(ButtonNamed(d, "Ja"), Qt::LeftButton); },
+       OverwriteAnswer::Yes},
+      {"Ja, alle",
+       [](QWidget* d) { QTest::mouseClick(ButtonNamed(d, "Ja, alle"), Qt::LeftButton); },
+       OverwriteAnswer::YesAll},
+      {"Nein", [](QWidget* d) { QTest::mouseClick(ButtonNamed(d, "Nein"), Qt::LeftButton); },
+       OverwriteAnswer::No},
+      {"Nein, alle",
+       [](QWidget* d) { QTest::mouseClick(ButtonNamed(d, "Nein, alle"), Qt::LeftButton); },
+       OverwriteAnswer::NoAll},
+      {"Escape", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, OverwriteAnswer::No},
+      {"Enter at once: Nein has the keyboard, as in the question it extends",
+       [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); },
+       OverwriteAnswer::No},
+      {"Tab and Enter: Ja",
+       [](QWidget*) {
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       },
+       OverwriteAnswer::Yes},
+      {"Tab three times and Enter: Ja, alle",
+       [](QWidget*) {
+         for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       },
+       OverwriteAnswer::YesAll},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WhenModalShown([&](QWidget* d) {
+      std::vector<QString> texts;
+      for (const QLabel* label : d->findChildren<QLabel*>()) texts.push_back(label->text());
+      EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("BRIEF.TXT")), texts.end());
+      c.act(d);
+    });
+    EXPECT_EQ(AskOverwrite(context, "BRIEF.TXT"), c.answer);
   }
 }
 

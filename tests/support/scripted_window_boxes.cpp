@@ -31,6 +31,7 @@ bool SameName(std::string_view a, std::string_view b) {
 MessageResult DefaultAnswer(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::RetryCancel:
+    case MessageButtons::RetrySkipCancel:
       return MessageResult::Cancel;
     case MessageButtons::YesNo:
       return MessageResult::No;

@@ -44,6 +44,14 @@ MessageResult ShowMessageBox(QWidget* owner, std::string_view text, std::string_
       choices = {{"Wiederholen", QMessageBox::AcceptRole, MessageResult::Retry},
                  {"Abbrechen", QMessageBox::RejectRole, MessageResult::Cancel}};
       break;
+    case MessageButtons::RetrySkipCancel:
+      // One role for all four: the box keeps them in this order, whatever the style's layout
+      // does with roles, so Tab goes from Wiederholen to Überspringen as they read.
+      choices = {{"Wiederholen", QMessageBox::ActionRole, MessageResult::Retry},
+                 {"Überspringen", QMessageBox::ActionRole, MessageResult::Skip},
+                 {"Alle überspringen", QMessageBox::ActionRole, MessageResult::SkipAll},
+                 {"Abbrechen", QMessageBox::ActionRole, MessageResult::Cancel}};
+      break;
     case MessageButtons::YesNo:
       choices = {{"Ja", QMessageBox::YesRole, MessageResult::Yes},
                  {"Nein", QMessageBox::NoRole, MessageResult::No}};
