@@ -63,6 +63,9 @@ struct ShellState {
   ConfigFile loadedConfig;
   // The user asked to close the window while a walk ran; honoured when the walk has ended.
   bool closeRequested = false;
+  // The configuration mode is shown (config_mode.h), with its hint in that pane's status line.
+  bool configModeShown = false;
+  int configModePane = 0;
 };
 
 class MainWindowEvents;

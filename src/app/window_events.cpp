@@ -1,6 +1,7 @@
 #include "app/window_events.h"
 
 #include "app/action_dispatch.h"
+#include "app/config_mode.h"
 #include "app/main_window.h"
 #include "app/path_buttons.h"
 #include "app/window_placement.h"
@@ -43,6 +44,7 @@ void MainWindowEvents::onCommand(Handle control, Notification notification,
       }
       break;
   }
+  ShowConfigMode(program_);
   // A close that came while the command's walk ran is carried out now that the walk is over.
   if (program_.shell.closeRequested && !program_.panes.walkRunning) onClose();
 }

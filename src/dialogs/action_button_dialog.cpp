@@ -1,6 +1,8 @@
 #include "dialogs/action_button_dialog.h"
 
 #include <array>
+#include <memory>
+#include <string>
 
 #include "config/action_names.h"
 #include "dialogs/binding_dialog.h"
@@ -111,8 +113,19 @@ bool ActionButtonDialog(DialogContext& context, FileSystem& files, ActionButton&
   // Sign-extended as the record was always read: a code above 127 selects no entry and, with
   // nothing chosen, comes back unchanged in its low 8 bits.
   std::int16_t code = static_cast<std::int8_t>(button.actionCode);
+  // A button left without a name would show nothing: choosing a Typ names it after the action,
+  // as long as the name is empty or still the one the previous choice gave it.
+  auto named = std::make_shared<std::string>();
   dialog.AddComboIndex(kTypeList, code,
-                       std::vector<std::string>(kActionNames.begin(), kActionNames.end()));
+                       std::vector<std::string>(kActionNames.begin(), kActionNames.end()),
+                       [named](DialogItems& items, std::int32_t chosen) {
+                         const std::string caption = items.itemText(kCaptionField, kButtonCaptionLimit);
+                         if (!caption.empty() && caption != *named) return;
+                         *named = chosen > 0 && chosen < kActionCount
+                                      ? std::string(kActionNames[static_cast<std::size_t>(chosen)])
+                                      : std::string();
+                         items.setItemText(kCaptionField, *named);
+                       });
   dialog.SetExclusiveGroups({{108, 107}, {114, 113}, {119, 118}});
   dialog.AddBrowseButton(kBrowseButton, kCommandField, "Programm auswählen", ProgramFileFilters(),
                          ProgramBrowse(context, files));

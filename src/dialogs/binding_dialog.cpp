@@ -18,6 +18,9 @@ class BindingDialog::Procedure final : public DialogProcedure {
   explicit Procedure(BindingDialog& dialog) : dialog_(dialog) {}
   void onInit(DialogItems& items) override { dialog_.Open(items); }
   void onCommand(DialogItems& items, int id) override { dialog_.Command(items, id); }
+  void onSelectionChange(DialogItems& items, int id) override {
+    dialog_.SelectionChanged(items, id);
+  }
 
  private:
   BindingDialog& dialog_;
@@ -87,10 +90,21 @@ void BindingDialog::AddCallbackButton(int id, DialogCallback routine, std::int32
   binding.value = value;
 }
 
-void BindingDialog::AddComboIndex(int id, std::int16_t& index, std::vector<std::string> table) {
+void BindingDialog::AddComboIndex(int id, std::int16_t& index, std::vector<std::string> table,
+                                  DialogCallback changed) {
   DialogBinding& binding = Append(id, BindingKind::ComboIndex);
   binding.number = &index;
   binding.table = std::move(table);
+  binding.callback = std::move(changed);
+}
+
+void BindingDialog::SelectionChanged(DialogItems& items, int id) {
+  for (const DialogBinding& binding : bindings_) {
+    if (binding.controlId == id && binding.kind == BindingKind::ComboIndex && binding.callback) {
+      const std::int32_t data = items.selectedDropDownData(id);
+      if (data >= 0) binding.callback(items, data);
+    }
+  }
 }
 
 void BindingDialog::AddCheckBit(int id, std::uint16_t& word, int bit) {

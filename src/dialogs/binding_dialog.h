@@ -63,7 +63,7 @@ struct DialogBinding {
   std::int16_t* number = nullptr;  // IntegerField; ComboIndex: the index
   std::int16_t minimum = 0;
   std::int16_t maximum = 0;
-  DialogCallback callback;  // CallbackButton
+  DialogCallback callback;  // CallbackButton; ComboIndex: called when the user chooses
   std::int32_t value = 0;
   std::vector<std::string> table;  // ComboIndex, in index order
   std::uint16_t* word = nullptr;   // CheckBit
@@ -91,8 +91,10 @@ class BindingDialog {
   void AddNoneOf(int id, std::vector<int> ids);
   void AddIntegerField(int id, std::int16_t& variable, std::int16_t minimum, std::int16_t maximum);
   void AddCallbackButton(int id, DialogCallback routine, std::int32_t value);
-  // index must name an entry of table.
-  void AddComboIndex(int id, std::int16_t& index, std::vector<std::string> table);
+  // index must name an entry of table. changed, when given, is called with the entry's index
+  // each time the user chooses one.
+  void AddComboIndex(int id, std::int16_t& index, std::vector<std::string> table,
+                     DialogCallback changed = {});
   void AddCheckBit(int id, std::uint16_t& word, int bit);
   void AddResetButton(int id);
   void AddBrowseButton(int id, int fieldId, std::string title, std::vector<FileFilter> filters,
@@ -114,6 +116,7 @@ class BindingDialog {
   bool Validate(DialogItems& items);
   void TransferOut(DialogItems& items);
   void Command(DialogItems& items, int id);
+  void SelectionChanged(DialogItems& items, int id);
   void ApplyExclusiveGroups(DialogItems& items, int id);
   void Browse(DialogItems& items, const DialogBinding& binding);
 

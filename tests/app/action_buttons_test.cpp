@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/config_mode.h"
 #include "program_fixture.h"
 
 namespace fenrik {
@@ -29,6 +30,43 @@ class ActionButtonsTest : public ProgramTest {
     return count;
   }
 };
+
+// While the next click configures a button, the "Konfiguration" button stands pushed in and
+// the active pane's status line says so; configuring a button ends both.
+TEST_F(ActionButtonsTest, TheConfigurationModeIsShownUntilAButtonIsConfigured) {
+  windows_.closeMainWindow();  // the fixture's start, with a bank of its own
+  ConfigFile record = MinimalConfig();
+  ButtonBank& bank = *record.banks.slots[0].bank;
+  bank.actionButtons[0][0].caption = "Config";
+  bank.actionButtons[0][0].actionCode = 1;
+  bank.actionButtons[1][3].caption = "Auch Config";
+  bank.actionButtons[1][3].actionCode = 1;
+  WriteConfig(record);
+  Start();
+  const Handle info = controls().infoFields[0];
+  const std::string status = Text(info);
+  ASSERT_NE(status, kConfigModeHint);
+  windows_.clickButton(Button(0, 0));
+  EXPECT_TRUE(program().buttons.configMode);
+  EXPECT_TRUE(Pushed(Button(0, 0)));
+  EXPECT_TRUE(Pushed(Button(1, 3)));
+  EXPECT_FALSE(Pushed(Button(0, 1)));
+  EXPECT_EQ(Text(info), kConfigModeHint);
+
+  // Moving to the other pane takes the hint along; the first pane shows its counts again.
+  windows_.clickInList(controls().lists[1]);
+  EXPECT_EQ(Text(controls().infoFields[1]), kConfigModeHint);
+  EXPECT_EQ(Text(info), status);
+
+  windows_.queueDialog("ConfigButton", {DialogAction::Select(101, 3), DialogAction::Ok()});
+  windows_.clickButton(Button(2, 5));
+  EXPECT_FALSE(program().buttons.configMode);
+  EXPECT_FALSE(Pushed(Button(0, 0)));
+  EXPECT_FALSE(Pushed(Button(1, 3)));
+  EXPECT_NE(Text(controls().infoFields[1]), kConfigModeHint);
+  EXPECT_EQ(Text(Button(2, 5)), "Neu Laden") << "named after its action";
+  windows_.closeMainWindow();
+}
 
 // The delete's walk lets events through for its progress window; a click on another action
 // button then must not start a second command under it.

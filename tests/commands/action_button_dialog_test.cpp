@@ -31,6 +31,43 @@ class ActionButtonDialogTest : public CommandFixture {
   ActionButton button_;
 };
 
+// A button chosen a Typ while it has no name is named after the action, so that no configured
+// button stays blank; a name the user gave stays, and a name the last choice gave follows the
+// next choice.
+TEST_F(ActionButtonDialogTest, ChoosingATypNamesAButtonWithoutName) {
+  const struct {
+    const char* label;
+    const char* caption;
+    std::vector<DialogAction> script;
+    const char* saved;
+    std::uint8_t code;
+  } kRows[] = {
+      {"empty name", "", {DialogAction::Select(kType, 14), DialogAction::Ok()}, "Lösche", 14},
+      {"a name of the user's", "Weg damit", {DialogAction::Select(kType, 14), DialogAction::Ok()},
+       "Weg damit", 14},
+      {"name typed after the choice", "",
+       {DialogAction::Select(kType, 11), DialogAction::Type(kCaption, "Kopie"),
+        DialogAction::Select(kType, 12), DialogAction::Ok()},
+       "Kopie", 12},
+      {"second choice replaces the first one's name", "",
+       {DialogAction::Select(kType, 11), DialogAction::Select(kType, 12), DialogAction::Ok()},
+       "Verschiebe", 12},
+      {"no action gives no name", "",
+       {DialogAction::Select(kType, 11), DialogAction::Select(kType, 0), DialogAction::Ok()}, "", 0},
+  };
+  for (const auto& row : kRows) {
+    button_ = ActionButton{};
+    button_.caption = row.caption;
+    EXPECT_TRUE(Edit(row.script)) << row.label;
+    EXPECT_EQ(button_.caption, row.saved) << row.label;
+    EXPECT_EQ(button_.actionCode, row.code) << row.label;
+  }
+  // Cancel keeps the button as it was, name included.
+  button_ = ActionButton{};
+  EXPECT_FALSE(Edit({DialogAction::Select(kType, 14), DialogAction::Cancel()}));
+  EXPECT_EQ(button_.caption, "");
+}
+
 TEST_F(ActionButtonDialogTest, ShowsEveryFieldAndSwitchOfTheButton) {
   button_.caption = "Packen";
   button_.actionCode = 18;

@@ -53,6 +53,9 @@ ConfigFile Configuration() {
   button.testText = "'PK";
   button.extensions = "ZIP JAR";
   button.passAllFiles = 1;
+  ActionButton& configure = record.banks.slots[0].bank->actionButtons[0][0];
+  configure.caption = "Config";
+  configure.actionCode = 1;
   record.panes[0].path = "C:\\";
   record.panes[1].path = "C:\\";
   return record;
@@ -157,6 +160,40 @@ TEST_F(ButtonDialogTest, RightClickConfiguresTheButtonAndSavesTheFile) {
   EXPECT_EQ(read.file.banks.slots[0].bank->actionButtons[1][3].caption, "Zip-Archiv");
   EXPECT_EQ(read.file.banks.slots[0].bank->actionButtons[1][3].commandTemplate,
             "C:\\bin\\zip -r %2");
+}
+
+// "Config" stands pushed in and the status line says what to do until a button has been
+// configured; there the Typ chosen by keyboard names the empty button after its action.
+TEST_F(ButtonDialogTest, TheConfigurationModeIsVisibleAndATypNamesAnEmptyButton) {
+  auto* config =
+      qobject_cast<QPushButton*>(ws_.widget(program_->shell.controls.actionButtons[0][0]));
+  auto* empty =
+      qobject_cast<QPushButton*>(ws_.widget(program_->shell.controls.actionButtons[2][2]));
+  auto* status = qobject_cast<QLabel*>(ws_.widget(program_->shell.controls.infoFields[0]));
+  ASSERT_NE(config, nullptr);
+  ASSERT_NE(empty, nullptr);
+  ASSERT_NE(status, nullptr);
+  const QString counts = status->text();
+  QTest::mouseClick(config, Qt::LeftButton);
+  EXPECT_TRUE(config->isDown());
+  EXPECT_EQ(status->text().toStdString(), "Button anklicken, um ihn einzustellen");
+
+  QString nameAfterChoice;
+  WhenModalShown([&](QWidget* modal) {
+    auto* dialog = static_cast<TemplateDialog*>(modal);
+    auto* types = qobject_cast<QComboBox*>(dialog->itemWidget(kTypeList));
+    auto* caption = qobject_cast<QLineEdit*>(dialog->itemWidget(kCaptionField));
+    types->setFocus();
+    QTest::keyClicks(types, QStringLiteral("Tou"));  // the user types to choose
+    nameAfterChoice = caption->text();
+    QTest::keyClick(modal, Qt::Key_Return);
+  });
+  QTest::mouseClick(empty, Qt::LeftButton);
+  EXPECT_EQ(nameAfterChoice.toStdString(), "Touch");
+  EXPECT_EQ(empty->text().toStdString(), "Touch");
+  EXPECT_EQ(CurrentBank(*program_)->actionButtons[2][2].actionCode, 8);
+  EXPECT_FALSE(config->isDown());
+  EXPECT_EQ(status->text(), counts);
 }
 
 // "Programme" lists the files the user may run (and every directory); the other types list

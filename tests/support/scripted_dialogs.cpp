@@ -268,6 +268,7 @@ std::string ScriptedDialog::apply(const DialogAction& action, DialogProcedure& p
     case DialogAction::Kind::Select:
       selectDropDownByData(action.id, action.data);
       if (item->state.selectedData != action.data) return "no entry with that data";
+      procedure.onSelectionChange(*this, action.id);
       return {};
     default:
       clickState(*item);

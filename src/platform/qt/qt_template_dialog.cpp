@@ -186,6 +186,9 @@ void TemplateDialog::buildItem(const DialogItemTemplate& item, const DialogBaseU
       auto* combo = new QComboBox(this);
       combo->setEditable(false);
       combo->setInsertPolicy(QComboBox::NoInsert);
+      connect(combo, &QComboBox::activated, this, [this, id = item.id] {
+        if (procedure_ != nullptr) procedure_->onSelectionChange(*this, id);
+      });
       // A list with a scroll bar opens to a few lines and scrolls; one without must show every
       // entry at once, or the mouse could not reach the last ones.
       const bool scrolls = (item.style & kStyleVScroll) != 0;
