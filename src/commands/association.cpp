@@ -16,7 +16,14 @@ void LaunchByAssociation(CommandContext& context) {
   const std::string path = SelectedPath(context.panes, pane);
   if (path.empty()) return;
   ActionButton* claiming = FindClaimingButton(context.services.files, context.buttons.banks, path);
-  if (claiming == nullptr) return;
+  if (claiming == nullptr) {
+    // No button of the user's claims it: the desktop's default application gets it.
+    if (context.services.processes != nullptr) {
+      LaunchContext launch{context.panes, context.dialogs, *context.services.processes};
+      OpenWithDesktopApplication(launch, path);
+    }
+    return;
+  }
   context.state.currentButton = claiming;
   const ActionButton button = *claiming;
   if (context.services.processes != nullptr) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ class ProcessService {
   // True while the program runs; false once it has ended (and been reaped), and for
   // kNoProcess or an id this service never gave out. Never blocks.
   virtual bool IsRunning(ProcessId id) = 0;
+
+  // The exit code of a program that has ended by calling exit, once IsRunning said false, as
+  // long as the program is among the last few that ended; nothing while it runs, when a
+  // signal ended it, or for an id the service does not know (any more). Never blocks.
+  virtual std::optional<int> ExitCode(ProcessId) { return std::nullopt; }
 };
 
 }  // namespace fenrik

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,13 +82,56 @@ TEST_F(AssociationTest, ContentsClaimAFileWithAnyExtension) {
   EXPECT_EQ(Starts(), (std::vector<std::vector<std::string>>{{"RUN", tree_.Path("DOC/prog.bin")}}));
 }
 
-TEST_F(AssociationTest, NoClaimingButtonDoesNothing) {
+// A file no button claims goes to the desktop's default application, by xdg-open without a
+// shell; the marks and the current button stay as they were.
+TEST_F(AssociationTest, NoClaimingButtonOpensTheFileWithTheDesktop) {
   Button(0, 0, 0).extensions = "TXT";
   MarkNames(0, {"README.TXT"});
   DoubleClick("other.dat");
-  EXPECT_TRUE(recorder_.starts.empty());
+  EXPECT_EQ(Starts(), (std::vector<std::vector<std::string>>{
+                          {"xdg-open", tree_.Path("DOC/other.dat")}}));
+  EXPECT_FALSE(recorder_.starts[0].searchWorkingDirectory) << "found on PATH only";
+  EXPECT_TRUE(windows_.messageBoxes().empty());
   EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"README.TXT"}));
   EXPECT_EQ(state_.currentButton, nullptr);
+}
+
+// The opener's verdict is awaited for about a second: no opener, or one that ended with a
+// failure, is told; one that is still running has found an application.
+TEST_F(AssociationTest, TheDesktopsVerdictIsToldWhenNoApplicationOpensTheFile) {
+  const struct {
+    const char* label;
+    StartStatus answer;
+    int runningPolls;
+    std::optional<int> exitCode;
+    bool told;
+  } kRows[] = {
+      {"opened at once", StartStatus::Started, 0, 0, false},
+      {"opened after a while", StartStatus::Started, 3, 0, false},
+      {"no application (exit 3)", StartStatus::Started, 2, 3, true},
+      {"the action failed (exit 4)", StartStatus::Started, 0, 4, true},
+      {"ended by a signal", StartStatus::Started, 0, std::nullopt, false},
+      {"still running after the wait", StartStatus::Started, 1000, 3, false},
+      {"no xdg-open", StartStatus::NotFound, 0, 0, true},
+      {"xdg-open not startable", StartStatus::Failed, 0, 0, true},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.label);
+    recorder_ = RecordingProcessService{};
+    recorder_.answer = row.answer;
+    recorder_.runningPolls = row.runningPolls;
+    recorder_.exitCode = row.exitCode;
+    const std::size_t boxes = windows_.messageBoxes().size();
+    DoubleClick("other.dat");
+    ASSERT_EQ(windows_.messageBoxes().size(), boxes + (row.told ? 1 : 0));
+    if (row.told) {
+      EXPECT_EQ(windows_.messageBoxes().back().text, "Keine Anwendung für other.dat gefunden.");
+      EXPECT_EQ(windows_.messageBoxes().back().caption, "Fenrik Fehlermeldung");
+    }
+    EXPECT_LE(recorder_.questions, 12) << "the wait is bounded";
+    EXPECT_FALSE(panes_->walkRunning);
+    EXPECT_FALSE(panes_->waitingForProgram);
+  }
 }
 
 TEST_F(AssociationTest, NoEntryUnderTheCursorDoesNothing) {

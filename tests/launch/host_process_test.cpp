@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,6 +170,36 @@ TEST_F(HostProcessTest, RunsUntilItEndsAndLeavesNoZombie) {
   EXPECT_TRUE(Within10s([] { return CountChildren().all == 0; }))
       << CountChildren().zombies << " zombie(s) left";
   EXPECT_FALSE(processes_.IsRunning(started.id));
+}
+
+// The exit code is told once the program has ended, whether its waiting thread has reaped
+// it yet or not; an end by a signal has none.
+TEST_F(HostProcessTest, TheExitCodeIsToldAfterTheEnd) {
+  const struct {
+    const char* label;
+    const char* script;
+    std::optional<int> code;
+  } kRows[] = {
+      {"success", "exit 0", 0},
+      {"failure", "exit 3", 3},
+      {"a signal", "kill -9 $$", std::nullopt},
+  };
+  for (const auto& row : kRows) {
+    const StartedProgram started =
+        processes_.Start({{"/bin/sh", "-c", row.script}, temp_.path(), false});
+    ASSERT_EQ(started.status, StartStatus::Started) << row.label;
+    ASSERT_TRUE(Ended(started.id)) << row.label;
+    EXPECT_EQ(processes_.ExitCode(started.id), row.code) << row.label;
+    // Later, reaped and forgotten by the running set, the answer stays.
+    ASSERT_TRUE(Within10s([] { return CountChildren().all == 0; })) << row.label;
+    EXPECT_FALSE(processes_.IsRunning(started.id)) << row.label;
+    EXPECT_EQ(processes_.ExitCode(started.id), row.code) << row.label;
+  }
+  const ScopedEnvironment sleep("FENRIK_HELPER_SLEEP_MS", "300");
+  const StartedProgram running = processes_.Start({{kHelper}, "", false});
+  EXPECT_EQ(processes_.ExitCode(running.id), std::nullopt) << "still running";
+  EXPECT_EQ(processes_.ExitCode(kNoProcess), std::nullopt);
+  ASSERT_TRUE(Ended(running.id));
 }
 
 TEST_F(HostProcessTest, ManyProgramsWithoutWaitingAreAllReaped) {

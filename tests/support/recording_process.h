@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/process.h"
@@ -31,7 +32,14 @@ class RecordingProcessService final : public ProcessService {
     return true;
   }
 
+  std::optional<int> ExitCode(ProcessId id) override {
+    const auto found = remaining_.find(id);
+    if (found == remaining_.end() || found->second > 0) return std::nullopt;
+    return exitCode;
+  }
+
   std::vector<ProgramStart> starts;
+  std::optional<int> exitCode = 0;  // what every program that has ended answers
   StartStatus answer = StartStatus::Started;  // what every start answers
   int runningPolls = 0;  // a started program answers "running" this many times, then ends
   int questions = 0;     // IsRunning calls so far

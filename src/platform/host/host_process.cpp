@@ -19,6 +19,7 @@ namespace fenrik {
 
 struct HostProcessService::Child {
   pid_t pid = 0;
+  std::atomic<int> exitCode{-1};  // set before ended: the code of exit, -1 for a signal
   std::atomic<bool> ended{false};
 };
 
@@ -30,6 +31,11 @@ constexpr std::size_t kWaiterStack = 256 * 1024;
 
 // glibc's fallback when PATH is unset.
 constexpr std::string_view kDefaultSearchPath = "/bin:/usr/bin";
+
+// How many ended programs' exit codes are kept for ExitCode.
+constexpr std::size_t kKeptExitCodes = 32;
+
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 bool IsExecutableFile(const std::string& path) {
   struct stat info {};
@@ -55,6 +61,7 @@ void* WaitForChild(void* argument) {
   int status = 0;
   while (waitpid((*child)->pid, &status, 0) < 0 && errno == EINTR) {
   }
+  (*child)->exitCode.store(ExitCodeOf(status), std::memory_order_relaxed);
   (*child)->ended.store(true, std::memory_order_release);
   return nullptr;
 }
@@ -180,19 +187,43 @@ bool HostProcessService::IsRunning(ProcessId id) {
   return looked == 0 && info.si_pid == 0;
 }
 
+std::optional<int> HostProcessService::ExitCode(ProcessId id) {
+  Tidy();
+  std::lock_guard lock(mutex_);
+  if (const auto found = children_.find(id); found != children_.end()) {
+    // Seen ended without reaping (as IsRunning does); the waiting thread reaps it.
+    siginfo_t info{};
+    const pid_t pid = found->second->pid;
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        info.si_pid == 0) {
+      return std::nullopt;
+    }
+    if (info.si_code != CLD_EXITED) return std::nullopt;
+    return info.si_status;
+  }
+  for (const auto& [ended, code] : ended_) {
+    if (ended == id) return code >= 0 ? std::optional<int>(code) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
 void HostProcessService::Tidy() {
   std::lock_guard lock(mutex_);
   std::erase_if(unwatched_, [](const std::shared_ptr<Child>& child) {
     int status = 0;
     const pid_t result = waitpid(child->pid, &status, WNOHANG);
     if (result == 0) return false;
+    child->exitCode.store(result > 0 ? ExitCodeOf(status) : -1, std::memory_order_relaxed);
     child->ended.store(true, std::memory_order_release);
     return true;
   });
   // Only ended children nobody asked about yet are forgotten here; IsRunning answers false
-  // for a forgotten id, which is the truth.
-  std::erase_if(children_, [](const auto& entry) {
-    return entry.second->ended.load(std::memory_order_acquire);
+  // for a forgotten id, which is the truth. Their exit codes stay a while for ExitCode.
+  std::erase_if(children_, [this](const auto& entry) {
+    if (!entry.second->ended.load(std::memory_order_acquire)) return false;
+    ended_.emplace_back(entry.first, entry.second->exitCode.load(std::memory_order_relaxed));
+    if (ended_.size() > kKeptExitCodes) ended_.pop_front();
+    return true;
   });
 }
 

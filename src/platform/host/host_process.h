@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,7 @@ class HostProcessService final : public ProcessService {
 
   StartedProgram Start(const ProgramStart& start) override;
   bool IsRunning(ProcessId id) override;
+  std::optional<int> ExitCode(ProcessId id) override;
 
   struct Child;
 
@@ -45,6 +47,8 @@ class HostProcessService final : public ProcessService {
   std::mutex mutex_;  // guards the maps below; the waiting threads touch only their Child
   ProcessId nextId_ = 1;
   std::map<ProcessId, std::shared_ptr<Child>> children_;
+  // The exit codes of the children that ended last (-1: not by exit), oldest first.
+  std::deque<std::pair<ProcessId, int>> ended_;
   std::vector<std::shared_ptr<Child>> unwatched_;  // no thread waits for these: polled
 };
 
