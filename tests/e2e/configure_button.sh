@@ -18,7 +18,6 @@ build_config <<'JSON'
  "activePane": 0,
  "panes": [{"path": "C:\\\\Daten"}, {"path": "C:\\\\"}]}
 JSON
-inode_before=$(inode_of "$work/Fenrik.CFG")
 
 cat > "$work/session.sh" <<'SESSION'
 start_window_manager
@@ -48,7 +47,8 @@ kill "$manager" 2>/dev/null
 SESSION
 run_session
 
-expect_saved_since "$inode_before"
+# (Saved twice, after the dialog and at the close: the file's inode may come back, so the
+# dump is what shows the save.)
 dump_config "$work/dump.json"
 expect_in_dump "$work/dump.json" '"caption": "Config"' '"caption": "Verz. erstellen"' '"actionCode": 4'
 echo "e2e: the configuration mode configured an empty button, named after its Typ, which then worked"

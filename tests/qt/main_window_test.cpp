@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -311,6 +312,12 @@ TEST_F(MainWindowTest, EnterInAnEditAndPressesAndBackspaceInAListAreReported) {
   ws.setListLines(list, {});
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
   EXPECT_EQ(events.from(list, Notification::LbnClicked).size(), 3u) << "an empty list";
+  std::vector<std::string> many(100, "zeile");
+  ws.setListLines(list, many);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(view->verticalScrollBar()->isVisible());
+  QTest::mouseClick(view->verticalScrollBar(), Qt::LeftButton, {}, QPoint(5, 100));
+  EXPECT_EQ(events.from(list, Notification::LbnClicked).size(), 4u) << "its scroll bar";
 
   ws.setFocus(list);
   QTest::keyClick(view, Qt::Key_Backspace);

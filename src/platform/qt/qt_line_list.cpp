@@ -63,6 +63,8 @@ LineListView::LineListView(QWidget* parent, std::function<void(Notification)> no
   barStyle->setParent(this);
   horizontalScrollBar()->setStyle(barStyle);
   verticalScrollBar()->setStyle(barStyle);
+  horizontalScrollBar()->installEventFilter(this);
+  verticalScrollBar()->installEventFilter(this);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &LineListView::userSelectionChanged);
 }
@@ -144,6 +146,14 @@ bool LineListView::viewportEvent(QEvent* event) {
       break;
   }
   return QListView::viewportEvent(event);
+}
+
+bool LineListView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && !quiet_ &&
+      (watched == horizontalScrollBar() || watched == verticalScrollBar())) {
+    notify_(Notification::LbnClicked);
+  }
+  return QListView::eventFilter(watched, event);
 }
 
 void LineListView::quietly(const std::function<void()>& change) {

@@ -70,6 +70,8 @@ class LineListView : public QListView {
  protected:
   bool event(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  // A press on a scroll bar points at the list as much as one on its lines.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   // Only the left button selects: a right click must not throw away the user's marks (the
   // right button is held to open a directory in the other pane on a double click).
