@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer and runs every test, the fuzz targets included. The benchmarks are
 # built too (not run), so a change of an interface cannot leave them broken. Then the same tree
 # is built with GCC (Release, no sanitizers) and its unit tests run, so that neither compiler
-# rots; warnings are errors in both builds.
+# rots; warnings are errors in both builds. Last the Debian package is built and, where the
+# machine allows installing packages, installed, run and removed (scripts/package-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,3 +23,7 @@ cmake -S . -B build/test-gcc -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/test-gcc
 # The end-to-end sessions drive the same program the clang build just ran them on.
 (cd build/test-gcc && ctest --output-on-failure --timeout 600 -j "$(nproc)" -E '^e2e\.')
+
+# The Debian package: built, checked with lintian, and where the machine allows it installed
+# with apt, run and removed again.
+bash scripts/package-test.sh
