@@ -21,7 +21,7 @@ echo "== Debian-Paket bauen =="
    dpkg-buildpackage -us -uc -b > "$work/build.log" 2>&1) \
   || { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage failed"; }
 deb=$(ls "$work"/fenrik_*.deb)
-echo "gebaut: $(basename "$deb")"
+echo "gebaut: $(basename "$deb"), Compiler-Warnungen: $(grep -c 'warning:' "$work/build.log" || true)"
 dpkg-deb -f "$deb" Depends
 
 echo "== lintian =="

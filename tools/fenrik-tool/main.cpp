@@ -98,6 +98,9 @@ bool ReadCall(const Subcommand& command, const Arguments& arguments, Call& call,
     } else if (argument == "--help" || argument == "-h") {
       help = true;
       return false;
+    } else if (const std::size_t equals = argument.find('=');
+               equals != std::string::npos && TakesValue(command, argument.substr(0, equals))) {
+      call.options.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
     } else if (!TakesValue(command, argument)) {
       status = Usage(command, "unbekannte Option \"" + ShownName(argument) + "\"");
       return false;
