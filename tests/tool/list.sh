@@ -136,7 +136,7 @@ check_code "missing directory" 2 "$tool" list "$dir/none"
 # After -- a name that starts with '-' is a path, not an option.
 mkdir -- -dir
 touch -- -dir/A.TXT
-check "an option's value after =" "$("$tool" list --order NE -- -dir)" "$("$tool" list --order=NE -- -dir)"
+check "an option's value after =" "A        TXT" "$("$tool" list --order=NE -- -dir | head -n 1)"
 check "a directory named like an option" "A        TXT" "$("$tool" list --order NE -- -dir | head -n 1)"
 
 [ "$failures" = 0 ] && echo "list: all checks passed"
