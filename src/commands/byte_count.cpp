@@ -34,7 +34,8 @@ void CountMarked(CommandContext& context, DiskCounters& counters, bool skipOther
              .unmarkDone = false,
              .skipOtherPanePath = skipOtherPanePath,
              .resortAfter = false,
-             .fullEntries = true},
+             .fullEntries = true,
+             .unreadable = ReportUnreadable(context)},
             "Bytes werden gezählt");
 }
 

@@ -48,6 +48,8 @@ struct Attempt {
   // The failing step concerned the target (a directory that cannot be made, a file that
   // cannot be put there): the report names it instead of the source.
   bool atTarget = false;
+  bool whole = false;       // a directory moved by one rename: nothing to walk in it
+  bool notEntered = false;  // a directory whose target is no directory: its tree stays out
 };
 
 bool SourceOpens(FileSystem& files, const std::string& source) {
@@ -163,6 +165,11 @@ SameNameAnswer DecideTarget(CopyRun& run, const std::string& source, const Searc
                             const std::string& target) {
   if (run.madeDirectories.count(PathSplit(target).directory) != 0) return {};
   std::optional<SearchResult> existing = LookupTarget(run.context, target);
+  // A link at the target is never entered as a directory, whoever planted it and wherever it
+  // leads: it is an entry that is no directory, which a directory cannot replace.
+  if (existing && existing->isLink) {
+    existing->attr = static_cast<std::uint8_t>(existing->attr & ~kAttrDirectory);
+  }
   if (existing && existing->name == entry.name && !IsDirectory(entry)) {
     TargetPlace place = TargetPlace::kElsewhere;
     if (run.context.services.files.PlaceOfTarget(source, target, place) == dos::kOk &&
@@ -253,6 +260,7 @@ Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& tar
                              !entry.isMountPoint;
       code = MakeTargetDirectory(run, source, target, entry, wholeMove, movedWhole);
       if (code != dos::kOk) return {.code = code, .never = false, .atTarget = true};
+      if (movedWhole) return {.whole = true};
     } else if (entry.isSpecial) {
       return TransferSpecial(run, source, target, existing, renameTried);
     } else {
@@ -268,6 +276,11 @@ Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& tar
       const bool renamed = run.kind.move && switches.allowRename && SameDrive(source, target);
       if (!renamed) return FailedFileCopy(files, source, code);
     }
+  }
+  // A directory not copied onto what is no directory there (the rules kept that entry): the
+  // walk must not put its contents below that entry's name.
+  if (directory && !same.proceed && (existing == nullptr || !IsDirectory(*existing))) {
+    return {.notEntered = true};
   }
   // Also when the directory was found at the target already: the walk empties it.
   if (code == dos::kOk && run.kind.move && directory && !movedWhole) {
@@ -348,6 +361,8 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
   for (;;) {
     const Attempt attempt = TryEntry(run, source, target, topLevel, listed, !topLevel);
     error.fileErrorCode = attempt.code;
+    if (attempt.whole) return WalkDoneWhole;
+    if (attempt.notEntered) return WalkPassKeepMark;
     if (attempt.code == dos::kOk) return WalkContinue;
     // After "Alle überspringen" a failed entry stays as it is without a word.
     if (run.answers.skipFailures) return attempt.never ? WalkContinue : WalkPassKeepMark;
@@ -383,7 +398,15 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
        .applyToDirs = true,
        .recurse = true,
        .unmarkDone = true,
-       .skipOtherPanePath = true},
+       .skipOtherPanePath = true,
+       .unreadable = ReportUnreadable(run.context),
+       // A marked directory is done when every copy of its tree is: the failures of those
+       // handed over to the threads are told before its mark goes.
+       .treeDone = [&run](const std::string&) -> std::uint8_t {
+         if (run.workers == nullptr || !run.handedOver) return WalkContinue;
+         run.workers->Finish();
+         return TellFailedCopies(run) ? WalkContinue : WalkStopKeepMark;
+       }},
       title);
   if (workers != nullptr) {
     workers->Finish();

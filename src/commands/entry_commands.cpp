@@ -231,7 +231,8 @@ void DeleteCommand(CommandContext& context) {
        .applyToDirs = true,
        .recurse = true,
        .progressDelayMs = kTreeWalkProgressDelayMs,
-       .readOnlyEntries = true},
+       .readOnlyEntries = true,
+       .unreadable = ReportUnreadable(context)},
       "Löschen");
   // What the delete left (a read-only file kept, the entry of a failure, what the walk did not
   // reach after Cancel, a directory that could not be removed) keeps its mark, so that the
@@ -253,7 +254,8 @@ void SetAttributesCommand(CommandContext& context) {
        .recurse = true,
        .unmarkDone = true,
        .resortAfter = true,
-       .progressDelayMs = kTreeWalkProgressDelayMs},
+       .progressDelayMs = kTreeWalkProgressDelayMs,
+       .unreadable = ReportUnreadable(context)},
       "Attribute setzen");
 }
 
@@ -282,7 +284,8 @@ void TouchCommand(CommandContext& context) {
        .recurse = true,
        .unmarkDone = true,
        .resortAfter = true,
-       .progressDelayMs = kTreeWalkProgressDelayMs},
+       .progressDelayMs = kTreeWalkProgressDelayMs,
+       .unreadable = ReportUnreadable(context)},
       "Dateidatum ändern");
 }
 

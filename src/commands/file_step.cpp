@@ -1,5 +1,7 @@
 #include "commands/file_step.h"
 
+#include "panes/shown_names.h"
+
 namespace fenrik {
 
 DosCode RetryFileStep(CommandContext& context, std::string_view name,
@@ -18,6 +20,15 @@ DosCode ReportFileFailure(CommandContext& context, std::string_view name, DosCod
   context.state.fileError.fileErrorCode = code;
   ReportFileError(context.dialogs, context.state.fileError, name, RetryOffer::No);
   return code;
+}
+
+std::function<bool(const std::string& path, DosCode code)> ReportUnreadable(
+    CommandContext& context) {
+  return [&context](const std::string& path, DosCode code) {
+    context.state.fileError.fileErrorCode = code;
+    return ReportFileError(context.dialogs, context.state.fileError, ShownName(path),
+                           RetryOffer::Yes) == FileErrorAnswer::Retry;
+  };
 }
 
 }  // namespace fenrik

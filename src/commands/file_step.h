@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "commands/command_context.h"
@@ -16,5 +17,10 @@ DosCode RetryFileStep(CommandContext& context, std::string_view name,
 
 // Reports code for name with only an OK button (no retry); nothing for 0. Returns code.
 DosCode ReportFileFailure(CommandContext& context, std::string_view name, DosCode code);
+
+// What the commands' walks do with a directory they cannot read (WalkOptions::unreadable): it
+// is reported under its name with Retry and Cancel; true for Retry.
+std::function<bool(const std::string& path, DosCode code)> ReportUnreadable(
+    CommandContext& context);
 
 }  // namespace fenrik

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/file_step.h"
 #include "launch/command_builder.h"
 #include "launch/launch_context.h"
 #include "launch/program_start.h"
@@ -24,7 +25,8 @@ void ProgramCallCommand(CommandContext& context) {
                               .recurse = button.walkDirs != 0,
                               .unmarkDone = true,
                               .skipOtherPanePath = button.excludeSecondPath != 0,
-                              .resortAfter = false};
+                              .resortAfter = false,
+                              .unreadable = ReportUnreadable(context)};
     BatchWalk(
         context.panes, pane,
         [&](const std::string& path) { return BuildCommandForEntry(launch, button, run, path); },

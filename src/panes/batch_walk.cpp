@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct Walk {
   bool goOn = true;
   bool didSomething = false;
   std::string relativePath;
+  // Something within the tree of the marked entry being walked failed or was refused: the
+  // entry keeps its mark.
+  bool treeFailed = false;
 };
 
 bool Descends(const SearchResult& result) {
@@ -88,7 +92,9 @@ std::uint8_t OperateOnFound(Walk& walk, const SearchResult& result, const std::s
   const SearchResult* const outer = walk.context.walkedEntry;
   walk.context.walkedEntry = offered ? &result : nullptr;
   const std::uint8_t answer = walk.operation(path);
-  walk.goOn = (answer == WalkContinue || answer == WalkPassKeepMark) && walk.goOn;
+  walk.goOn = (answer == WalkContinue || answer == WalkPassKeepMark || answer == WalkDoneWhole) &&
+              walk.goOn;
+  if (answer == WalkStopKeepMark || answer == WalkPassKeepMark) walk.treeFailed = true;
   walk.context.walkedEntry = outer;
   walk.didSomething = true;
   return answer;
@@ -111,9 +117,17 @@ void WalkFound(Walk& walk, const SearchResult& result, const std::string& path, 
   if (walk.options.applyToDirs) {
     answer = OperateOnFound(walk, result, path, offered);
   }
-  if (walk.goOn && answer != WalkPassKeepMark && Descends(result)) {
+  if (walk.goOn && answer != WalkPassKeepMark && answer != WalkDoneWhole && Descends(result)) {
     WalkSubdirectory(walk, result.name, path);
   }
+}
+
+// Reports a directory the walk could not read, whole or in part; true: read it again.
+bool RetryUnreadable(Walk& walk, const std::string& directory, DosCode code) {
+  if (walk.options.unreadable && walk.options.unreadable(directory, code)) return true;
+  walk.treeFailed = true;
+  walk.goOn = walk.goOn && !walk.options.unreadable;
+  return false;
 }
 
 void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& directory) {
@@ -124,8 +138,6 @@ void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& di
   const KindCounts here = walk.counted ? CountAccepted(walk, pattern)
                                        : KindCounts{kUnknownTotal, kUnknownTotal};
   KindCounts done;
-  SearchResult result;
-  std::unique_ptr<DirectorySearch> search;
   // The walk needs of an entry only its name and kind (and, through a filter that is on, its
   // attributes and date): unless asked for more, the operation gets a path and looks up what
   // it needs itself.
@@ -133,19 +145,33 @@ void WalkSubdirectory(Walk& walk, const std::string& name, const std::string& di
                        : walk.options.readOnlyEntries                  ? Found::ReadOnly
                                                                        : Found::Names;
   const bool offered = detail != Found::Names;
-  const DosCode found = SearchWalked(walk, pattern, detail, result, search);
-  if (found == dos::kOk) {
-    do {
-      if (!walk.filter.Accepts(result.name, result.attr, result.time)) {
-        continue;
-      }
-      ++((result.attr & kAttrDirectory) != 0 ? done.dirs : done.files);
-      OpenProgressWhenDue(walk);
-      walk.goOn = ShowProgress(walk.context, walk.relativePath, result.name, done.dirs, here.dirs,
-                               done.files, here.files);
-      // The entry whose progress reported the abort is still done; the walk ends after it.
-      WalkFound(walk, result, PathJoin(directory, result.name), offered);
-    } while (walk.goOn && search->FindNext(result) == dos::kOk);
+  // The names walked, so that a search made again after a failure half way goes on where
+  // the failed one stopped.
+  std::vector<std::string> walked;
+  std::unordered_set<std::string> skipped;
+  for (;;) {
+    SearchResult result;
+    std::unique_ptr<DirectorySearch> search;
+    DosCode code = SearchWalked(walk, pattern, detail, result, search);
+    if (code == dos::kOk) {
+      do {
+        if (!walk.filter.Accepts(result.name, result.attr, result.time)) continue;
+        if (!skipped.empty() && skipped.count(result.name) != 0) continue;
+        walked.push_back(result.name);
+        ++((result.attr & kAttrDirectory) != 0 ? done.dirs : done.files);
+        OpenProgressWhenDue(walk);
+        walk.goOn = ShowProgress(walk.context, walk.relativePath, result.name, done.dirs,
+                                 here.dirs, done.files, here.files);
+        // The entry whose progress reported the abort is still done; the walk ends after it.
+        WalkFound(walk, result, PathJoin(directory, result.name), offered);
+      } while (walk.goOn && (code = search->FindNext(result)) == dos::kOk);
+    }
+    // 2 too: a directory always holds "." and "..", so a search that finds nothing failed.
+    if (!walk.goOn || code == dos::kOk || code == dos::kNoMoreFiles ||
+        !RetryUnreadable(walk, directory, code)) {
+      break;
+    }
+    skipped.insert(walked.begin(), walked.end());
   }
   walk.relativePath.resize(remembered);
 }
@@ -163,6 +189,8 @@ void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindC
     return;
   }
   bool passed = false;
+  bool whole = false;
+  bool unmark = false;
   if (walk.goOn && (walk.options.applyToDirs || (!entry.IsDir() && walk.options.applyToFiles))) {
     state.current = line;
     // A walk within an operation of another offers its marked entries without a search's.
@@ -170,17 +198,29 @@ void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindC
     const std::uint8_t result = walk.operation(path);
     walk.context.walkedEntry = outer;
     state.current = kNoEntry;
-    walk.goOn = result == WalkContinue || result == WalkPassKeepMark;
+    walk.goOn = result == WalkContinue || result == WalkPassKeepMark || result == WalkDoneWhole;
     walk.didSomething = true;
     passed = result == WalkPassKeepMark;
-    if (walk.options.unmarkDone && result != WalkStopKeepMark && !passed) {
-      walk.context.windows.setLineSelected(state.list, static_cast<int>(line), false);
-      UpdateStatus(walk.context, walk.pane, entry.IsDir() ? 0 : -1, entry.IsDir() ? -1 : 0, Recount::No);
-    }
+    whole = result == WalkDoneWhole;
+    unmark = walk.options.unmarkDone && result != WalkStopKeepMark && !passed;
   }
-  if (walk.options.recurse && walk.goOn && !passed && entry.IsDir() && !entry.isLink &&
-      !entry.isMountPoint) {
+  const bool descend = walk.options.recurse && walk.goOn && !passed && !whole && entry.IsDir() &&
+                       !entry.isLink && !entry.isMountPoint;
+  if (descend) {
+    walk.treeFailed = false;
     WalkSubdirectory(walk, entry.name, path);
+    if (walk.goOn && walk.options.treeDone) {
+      const std::uint8_t result = walk.options.treeDone(path);
+      walk.goOn = result != WalkStopKeepMark;
+      walk.treeFailed = walk.treeFailed || result == WalkStopKeepMark || result == WalkPassKeepMark;
+    }
+    // A directory of which a part failed, or whose walk ended within it, is not done.
+    unmark = unmark && !walk.treeFailed && walk.goOn;
+  }
+  if (unmark) {
+    walk.context.windows.setLineSelected(state.list, static_cast<int>(line), false);
+    UpdateStatus(walk.context, walk.pane, entry.IsDir() ? 0 : -1, entry.IsDir() ? -1 : 0,
+                 Recount::No);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "panes/panes_context.h"
@@ -18,9 +19,13 @@ enum WalkResult : std::uint8_t {
   // The walk goes on with the next entry; this one is not walked into and, when marked, stays
   // marked (an entry the operation refused without stopping the walk).
   WalkPassKeepMark = 3,
+  // The entry is done as a whole (a directory moved by one rename): the walk goes on with the
+  // next entry and does not walk into this one; its mark goes as for WalkContinue.
+  WalkDoneWhole = 4,
 };
 
-// Called with the full DOS path of one entry. Any value other than 0, 2 and 3 acts as WalkStop.
+// Called with the full DOS path of one entry. Any value other than 0, 2, 3 and 4 acts as
+// WalkStop.
 using EntryOperation = std::function<std::uint8_t(const std::string& path)>;
 
 struct WalkOptions {
@@ -43,6 +48,17 @@ struct WalkOptions {
   // more), and the operation finds the entry so in context.walkedEntry: its directory and
   // read-only bits, link and mount flags hold, its other attributes, date and size may be 0.
   bool readOnlyEntries = false;
+  // A directory the walk goes into that cannot be searched, or whose reading fails half way
+  // (also one that is no longer the directory its parent listed, a link in its place: 5),
+  // is never passed over in silence: this is called with its full path and the code, and
+  // answers true to read it again (what was walked of it already is not walked again) or
+  // false to stop the walk. Without it the walk goes on. Either way the marked entry it lies
+  // in keeps its mark, as does one within whose tree an operation answered 2 or 3.
+  std::function<bool(const std::string& path, DosCode code)> unreadable = nullptr;
+  // Called with a marked directory's path once the walk through its tree has ended (not
+  // after an abort or a stop within it): work the operations left for later is finished
+  // there. An answer of 2 keeps its mark and stops the walk, 3 keeps its mark.
+  std::function<std::uint8_t(const std::string& path)> treeDone = nullptr;
 };
 
 // Runs the walk over pane's marked lines. With a non-empty title the progress window shows and,

@@ -181,8 +181,8 @@ TEST_F(TwoDrivesTest, ADiskThatFillsInsideATreeStopsTheCopyWithCompleteFilesOnly
   RunAction(kCopyAction);
   ASSERT_EQ(ErrorBoxes().size(), 1u) << "one report, Cancel ends the copy";
   EXPECT_NE(ErrorBoxes()[0].find("Schreibfehler"), std::string::npos) << ErrorBoxes()[0];
-  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"zz.txt"})
-      << "the marked directory was begun, the file after it is left";
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"tree", "zz.txt"}))
+      << "the marked directory is not complete, the file after it is left";
   EXPECT_FALSE(Exists("d/dst/zz.txt"));
   int copied = 0;
   for (const auto& entry : std::filesystem::directory_iterator(tree_.Path("d/dst/tree"))) {

@@ -4,7 +4,8 @@
 // - every source file is as it was, or (a move) gone with its target complete;
 // - every old target file holds its old bytes or the source's, every new one is complete;
 // - no temporary file is left anywhere;
-// - a failure in the walk stopped it there: the failed entry and all later ones are marked.
+// - a failure in the walk stopped it there: the failed entry and all later ones are marked,
+//   and so is the marked directory it lies in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,13 +49,11 @@ const char* OperationName(FsOperation operation) {
   return kNames[static_cast<std::size_t>(operation)];
 }
 
-// A failure of these calls changes what the command did, so the user must hear of it; a
-// failing search or lookup may just show less (a directory read that fails contributes no
-// entries, a target that cannot be looked up counts as absent).
+// A failure of these calls changes what the command did, so the user must hear of it (a
+// walked directory that cannot be read, at its start or half way, too); a failing look at
+// one entry may just count it as absent (the copy then meets the reason, or nothing).
 bool MustBeReported(FsOperation operation) {
   switch (operation) {
-    case FsOperation::kFindFirst:
-    case FsOperation::kFindNext:
     case FsOperation::kGetAttributes:
     case FsOperation::kPlaceOfTarget:
     case FsOperation::kDosToHost: return false;
@@ -213,8 +212,8 @@ void CopyFaultSweep::Check(const Run& run, bool move, const TreeSnapshot& source
     const std::string top = relative.substr(0, relative.find('\\'));
     const auto at = std::find(kMarked.begin(), kMarked.end(), top);
     ASSERT_NE(at, kMarked.end()) << stoppedAt;
-    // A marked directory is unmarked before its contents are walked.
-    expected.assign(relative == top ? at : at + 1, kMarked.end());
+    // A marked directory of which a part failed is not done: it keeps its mark.
+    expected.assign(at, kMarked.end());
   }
   // A move's source pane is read again: an entry that is gone (its deletion reached the disk
   // and yet reported failure) has no line to mark.

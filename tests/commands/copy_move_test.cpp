@@ -694,7 +694,7 @@ TEST_F(CopyMoveTest, ATargetPathLongerThanTheHostAllowsFailsForThatEntry) {
 
 TEST_F(CopyMoveTest, AbbruchDuringATreeLeavesWholeFilesAndTheRestMarked) {
   // The files of the walked directory are copied on threads: those begun are finished, none
-  // is left in part, and what the walk did not reach stays marked.
+  // is left in part, and what the walk did not reach or not finish stays marked.
   const int files = 40;
   for (int i = 0; i < files; ++i) {
     tree_.File("src/tree/f" + std::to_string(100 + i), std::string(256 << 10, 'a' + i % 26));
@@ -713,7 +713,8 @@ TEST_F(CopyMoveTest, AbbruchDuringATreeLeavesWholeFilesAndTheRestMarked) {
   EXPECT_LT(copied, files);
   EXPECT_TRUE(TemporaryLeftovers(tree_.root()).empty());
   EXPECT_FALSE(Exists("dst/later.txt"));
-  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"later.txt"});
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"tree", "later.txt"}))
+      << "the directory whose copy was stopped within it is not done";
   EXPECT_EQ(Names(1), std::vector<std::string>{"tree"}) << "the receiving pane was read again";
   EXPECT_TRUE(ErrorBoxes().empty());
 }

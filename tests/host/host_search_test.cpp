@@ -347,3 +347,69 @@ TEST_F(HostDriveTest, VolumeLabelSearch) {
 
 }  // namespace
 }  // namespace fenrik
+
+namespace fenrik {
+namespace {
+
+// A walk reads a subdirectory right after its parent's search delivered it: the directory is
+// opened relative to the parent as that search holds it, never through a link, and only while
+// it is still the directory delivered. A directory the user names (a pane's, a link among its
+// components) is read by its path as always.
+TEST_F(HostDriveTest, ASubdirectoryReadWithinItsParentsSearchMustBeTheOneDelivered) {
+  struct Case {
+    const char* name;
+    void (*change)(TempDir& temp);  // between the delivery of p/sub and its search
+    DosCode code;
+  };
+  const Case cases[] = {
+      {"unchanged", [](TempDir&) {}, dos::kOk},
+      {"swapped for a link",
+       [](TempDir& temp) {
+         std::filesystem::rename(temp.Path("p/sub"), temp.Path("aside"));
+         std::filesystem::create_directory_symlink(temp.Path("victim"), temp.Path("p/sub"));
+       },
+       dos::kAccessDenied},
+      {"swapped for another directory",
+       [](TempDir& temp) {
+         std::filesystem::rename(temp.Path("p/sub"), temp.Path("aside"));
+         std::filesystem::rename(temp.Path("victim"), temp.Path("p/sub"));
+       },
+       dos::kAccessDenied},
+      {"swapped for a file",
+       [](TempDir& temp) {
+         std::filesystem::rename(temp.Path("p/sub"), temp.Path("aside"));
+         temp.WriteFile("p/sub", "file");
+       },
+       dos::kAccessDenied},
+      {"gone", [](TempDir& temp) { std::filesystem::rename(temp.Path("p/sub"), temp.Path("aside")); },
+       dos::kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(temp.path());
+    std::filesystem::create_directories(temp.path());
+    temp.WriteFile("p/sub/own.txt", "own");
+    temp.WriteFile("victim/secret.txt", "secret");
+    SearchResult entry;
+    std::unique_ptr<DirectorySearch> parent;
+    ASSERT_EQ(files.FindFirstNames("T:\\p\\*.*", entry, parent), dos::kOk);
+    while (entry.name != "sub") ASSERT_EQ(parent->FindNext(entry), dos::kOk);
+    c.change(temp);
+    SearchResult inside;
+    std::unique_ptr<DirectorySearch> search;
+    EXPECT_EQ(files.FindFirstNames("T:\\p\\sub\\*.*", inside, search), c.code);
+    if (c.code != dos::kOk) continue;
+    std::vector<std::string> names{inside.name};
+    while (search->FindNext(inside) == dos::kOk) names.push_back(inside.name);
+    EXPECT_NE(std::find(names.begin(), names.end(), "own.txt"), names.end());
+  }
+  // Without a search of its parent, a link the user goes through is followed.
+  std::filesystem::remove_all(temp.path());
+  temp.WriteFile("victim/secret.txt", "secret");
+  std::filesystem::create_directory_symlink(temp.Path("victim"), temp.Path("shown"));
+  const std::vector<std::string> shown = Names("T:\\shown\\*.*");
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "secret.txt"), shown.end());
+}
+
+}  // namespace
+}  // namespace fenrik

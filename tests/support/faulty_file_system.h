@@ -126,6 +126,10 @@ class FaultyFileSystem final : public FileSystem {
 
   DosCode FindFirst(std::string_view pattern, std::uint8_t attributeMask, SearchResult& result,
                     std::unique_ptr<DirectorySearch>& search) override;
+  // Holds cannot fail on their own (a null hold only means the calls go by path).
+  std::unique_ptr<DirectoryHold> HoldDirectory(std::string_view directory) override {
+    return inner_.HoldDirectory(directory);
+  }
   DosCode GetAttributes(std::string_view path, std::uint8_t& attr) override;
   DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
   DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) override;

@@ -266,7 +266,8 @@ std::uint8_t ComposeAttributes(bool directory, bool readOnly, bool dotName,
 }
 
 int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
-                  std::uint64_t parentDevice, SearchResult& result, KnownWord* learned) {
+                  std::uint64_t parentDevice, SearchResult& result, KnownWord* learned,
+                  EntryIdentity* identity) {
   struct statx info;
   if (statx(source.directoryFd, hostName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxFields,
             &info) != 0) {
@@ -286,6 +287,7 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
   const bool mountRoot = (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
                          (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
   const std::uint64_t device = makedev(info.stx_dev_major, info.stx_dev_minor);
+  if (identity != nullptr) *identity = {device, info.stx_ino};
   result.isMountPoint =
       directory && !dotEntry && !result.isLink && (mountRoot || device != parentDevice);
   result.isSpecial = !directory && !S_ISREG(info.stx_mode) && !S_ISLNK(info.stx_mode);

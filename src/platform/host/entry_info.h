@@ -119,9 +119,15 @@ struct AttributeSource {
 // parentDevice: the st_dev of the directory (a directory entry on another device is a mount
 // point). learned, when given, receives what a later search may take from source.known
 // (learned->inode 0: nothing to keep). Returns 0 or the errno of the failed statx.
+// identity, when given, receives the device and inode of what the entry shows (a link's:
+// those of its target).
+struct EntryIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
 int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
                   std::uint64_t parentDevice, SearchResult& result,
-                  KnownWord* learned = nullptr);
+                  KnownWord* learned = nullptr, EntryIdentity* identity = nullptr);
 
 // Stores hidden, system and archive of attr for the entry at hostPath (a link: its target).
 // Nothing is written when the entry has no stored value and attr is what no value means;

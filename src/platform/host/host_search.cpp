@@ -149,6 +149,14 @@ class HostSearch final : public DirectorySearch {
         if (pending.error == ENOENT) continue;
         if (pending.error != 0) AsReaddirSawIt(pending);
         if (!MaskAdmits(mask_, pending.result.attr)) continue;
+        if (registered_ && !pending.dot && pending.error == 0 && !pending.result.isLink &&
+            (pending.result.attr & kAttrDirectory) != 0) {
+          // What a walk that goes into it next must find there (see StartSearch).
+          const std::string& hostName =
+              pending.hostName.empty() ? pending.result.name : pending.hostName;
+          directories_.Delivered(source_.directoryFd, hostName.c_str(), pending.identity.device,
+                                 pending.identity.inode);
+        }
         result = std::move(pending.result);
         return dos::kOk;
       }
@@ -171,6 +179,7 @@ class HostSearch final : public DirectorySearch {
     int error = 0;  // of statx
     SearchResult result;
     KnownWord learned;
+    EntryIdentity identity;  // of a described entry
   };
 
   // An entry that is there but cannot be looked at (a mount whose server or program has
@@ -245,13 +254,14 @@ class HostSearch final : public DirectorySearch {
   // Describes a named entry of the directory for names, kinds and read-only bits into
   // result; returns the errno of the look or 0.
   static int DescribeReadOnly(AttributeSource& source, const std::string& hostName, bool dot,
-                              std::uint64_t device, SearchResult& result) {
+                              std::uint64_t device, SearchResult& result,
+                              EntryIdentity& identity) {
     if (dot) {
       result.attr = kAttrDirectory;
       result.time = kDosTimeMin;
       return 0;
     }
-    return DescribeEntry(source, hostName.c_str(), false, device, result);
+    return DescribeEntry(source, hostName.c_str(), false, device, result, nullptr, &identity);
   }
 
   // A batch as the look-ahead helper describes it: copies of what it needs of each entry,
@@ -274,12 +284,14 @@ class HostSearch final : public DirectorySearch {
     }
     void DescribeOnHelper(std::size_t i) override {
       Entry& entry = entries_[i];
-      entry.error = DescribeReadOnly(source_, entry.hostName, entry.dot, device_, entry.result);
+      entry.error = DescribeReadOnly(source_, entry.hostName, entry.dot, device_, entry.result,
+                                     entry.identity);
     }
     // What the helper found of entry i, once ReadyForCaller(i) said so.
     void CopyTo(std::size_t i, Pending& pending) const {
       const Entry& entry = entries_[i];
       pending.error = entry.error;
+      pending.identity = entry.identity;
       SearchResult& result = pending.result;
       result.attr = entry.result.attr;
       result.time = entry.result.time;
@@ -296,6 +308,7 @@ class HostSearch final : public DirectorySearch {
       bool dot = false;
       int error = 0;
       SearchResult result;  // without the name
+      EntryIdentity identity;
     };
     AttributeSource source_;
     std::uint64_t device_;
@@ -315,7 +328,7 @@ class HostSearch final : public DirectorySearch {
     Pending& pending = batch_[i];
     pending.error =
         DescribeReadOnly(source_, pending.hostName.empty() ? pending.result.name : pending.hostName,
-                         pending.dot, device_, pending.result);
+                         pending.dot, device_, pending.result, pending.identity);
   }
 
   void AbandonAhead() {
@@ -348,7 +361,7 @@ class HostSearch final : public DirectorySearch {
       const std::string& hostName =
           pending.hostName.empty() ? pending.result.name : pending.hostName;
       pending.error = DescribeEntry(source, hostName.c_str(), pending.dot, device_,
-                                    pending.result, &pending.learned);
+                                    pending.result, &pending.learned, &pending.identity);
     }
   }
 
@@ -459,6 +472,56 @@ struct SearchShared {
   LookAhead& lookAhead;
 };
 
+// The host path of directory's parent and its own name there; false for a root.
+bool SplitHostPath(const ResolvedPath& directory, std::string_view& parent,
+                   std::string_view& name) {
+  const std::string_view host(directory.host);
+  const std::size_t slash = host.find_last_of('/');
+  if (directory.lastName.empty() || slash == std::string_view::npos || slash + 1 >= host.size()) {
+    return false;
+  }
+  parent = slash == 0 ? host.substr(0, 1) : host.substr(0, slash);
+  name = host.substr(slash + 1);
+  return true;
+}
+
+// Opens directory for a search. Where a search or hold of its parent on this thread holds
+// the parent open, a walk is going into one of its entries: the directory is opened relative
+// to the parent as held, never through a symbolic link, and must still be the directory the
+// parent's search delivered (device and inode), else 5 and nothing is read: a directory
+// swapped for a link or for another directory since it was listed cannot lead a walk out of
+// its tree. Otherwise (a pane's directory, chosen by the user) it is opened by its path.
+DosCode OpenSearched(const SearchDirectories& directories, const ResolvedPath& directory,
+                     int& fd) {
+  std::string_view parentPath, name;
+  SearchDirectories::Held parent;
+  if (SplitHostPath(directory, parentPath, name)) parent = directories.Find(parentPath);
+  if (parent.fd < 0) {
+    fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd < 0 ? DosCodeFromErrno(errno, ErrnoContext::kDirectory) : dos::kOk;
+  }
+  const std::string hostName(name);
+  fd = openat(parent.fd, hostName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    // A link (or a file) where a directory was listed.
+    if (error == ELOOP || error == ENOTDIR) return dos::kAccessDenied;
+    return DosCodeFromErrno(error, ErrnoContext::kDirectory);
+  }
+  std::uint64_t device = 0, inode = 0;
+  if (directories.DeliveredIdentity(parentPath, hostName, device, inode)) {
+    struct stat info;
+    const bool looked = fstat(fd, &info) == 0;
+    const int error = looked ? 0 : errno;
+    if (!looked || info.st_dev != device || info.st_ino != inode) {
+      close(fd);
+      fd = -1;
+      return looked ? dos::kAccessDenied : DosCodeFromErrno(error);
+    }
+  }
+  return dos::kOk;
+}
+
 DosCode StartSearch(const DriveState& state, SearchShared shared, std::string_view pattern,
                     std::uint8_t attributeMask, Detail detail, SearchResult& result,
                     std::unique_ptr<DirectorySearch>& search) {
@@ -492,8 +555,8 @@ DosCode StartSearch(const DriveState& state, SearchShared shared, std::string_vi
     return code;
   }
 
-  const int fd = open(directory.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
+  int fd = -1;
+  if (const DosCode code = OpenSearched(shared.directories, directory, fd)) return code;
   DIR* handle = fdopendir(fd);
   if (handle == nullptr) {
     const int error = errno;
@@ -532,8 +595,15 @@ class HeldDirectory final : public DirectoryHold {
 std::unique_ptr<DirectoryHold> HostFileSystem::HoldDirectory(std::string_view directory) {
   ResolvedPath resolved;
   if (ResolveDosPath(state_, directory, resolved) != dos::kOk) return nullptr;
-  // O_PATH: entries are reached through it, nothing is read from the directory itself.
-  const int fd = open(resolved.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  // O_PATH: entries are reached through it, nothing is read from the directory itself. A
+  // directory within one held already (the target side of a copy entering the directories
+  // it made or found) is reached relative to it and never through a link.
+  std::string_view parentPath, name;
+  SearchDirectories::Held parent;
+  if (SplitHostPath(resolved, parentPath, name)) parent = searchDirectories_.Find(parentPath);
+  const int fd = parent.fd >= 0 ? openat(parent.fd, std::string(name).c_str(),
+                                         O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                : open(resolved.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat info;
   if (fstat(fd, &info) != 0) {

@@ -27,7 +27,7 @@ class SearchDirectories {
   // on, until Remove.
   void Add(std::string hostDirectory, Held held) {
     std::lock_guard<std::mutex> lock(mutex_);
-    open_.push_back({std::move(hostDirectory), held, std::this_thread::get_id()});
+    open_.push_back({std::move(hostDirectory), held, std::this_thread::get_id(), {}, 0, 0});
   }
   void Remove(int fd) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -37,6 +37,35 @@ class SearchDirectories {
         return;
       }
     }
+  }
+  // A search of the directory held as fd has just delivered its entry hostName, a
+  // directory of that identity. A walk goes into that directory next: DeliveredIdentity then
+  // tells what it must still be.
+  void Delivered(int fd, const char* hostName, std::uint64_t device, std::uint64_t inode) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+      if (it->held.fd == fd) {
+        it->deliveredName.assign(hostName);
+        it->deliveredDevice = device;
+        it->deliveredInode = inode;
+        return;
+      }
+    }
+  }
+  // The identity of hostName as the newest search of the calling thread that holds
+  // hostDirectory delivered it last; false when that search delivered no such directory.
+  bool DeliveredIdentity(std::string_view hostDirectory, std::string_view hostName,
+                         std::uint64_t& device, std::uint64_t& inode) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::thread::id self = std::this_thread::get_id();
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+      if (it->thread != self || it->directory != hostDirectory) continue;
+      if (it->deliveredName != hostName) return false;
+      device = it->deliveredDevice;
+      inode = it->deliveredInode;
+      return true;
+    }
+    return false;
   }
   // hostDirectory as a search of the calling thread holds it (the newest when there are
   // several), or fd -1. Only the caller's own searches count: they cannot end while the
@@ -55,6 +84,9 @@ class SearchDirectories {
     std::string directory;
     Held held;
     std::thread::id thread;
+    std::string deliveredName;  // the directory entry the search delivered last, if any
+    std::uint64_t deliveredDevice = 0;
+    std::uint64_t deliveredInode = 0;
   };
   mutable std::mutex mutex_;
   std::vector<Open> open_;

@@ -1,0 +1,293 @@
+// What the walks through marked trees do when the tree changes under them or cannot be read:
+// a directory swapped for a link between its listing and its reading leads no walk out of
+// the tree, a directory that cannot be read is reported and keeps its marked entry marked,
+// and a link at a copy's target is never entered as a directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <ostream>
+
+#include "commands/copy_move.h"
+#include "commands/copy_test_support.h"
+#include "host/child_process.h"
+
+namespace fenrik {
+namespace {
+
+constexpr std::uint8_t kSetAttributesAction = 6, kTouchAction = 8, kDeleteAction = 14,
+                       kCountBytesAction = 36;
+constexpr int kSetReadOnly = 109;  // "Schreibschutz" set, in the attribute masks dialog
+
+enum class Walk { kDelete, kMoveOneFileSystem, kMoveAcross, kSetAttributes, kTouch, kCopy, kCount };
+
+struct WalkCase {
+  Walk walk;
+  const char* name;
+};
+
+void PrintTo(const WalkCase& walk, std::ostream* out) { *out << walk.name; }
+
+const WalkCase kWalks[] = {
+    {Walk::kDelete, "Delete"},       {Walk::kMoveOneFileSystem, "MoveOnOneFileSystem"},
+    {Walk::kMoveAcross, "MoveAcrossFileSystems"}, {Walk::kSetAttributes, "SetAttributes"},
+    {Walk::kTouch, "Touch"},         {Walk::kCopy, "Copy"},
+    {Walk::kCount, "CountBytes"},
+};
+
+// C: holds the marked tree src/top (top/g.txt, top/inner/f.txt) and, outside it, the victim
+// directory that a walk must never reach; D: is another file system for the move across.
+class TreeWalkTest : public CopyFixture, public ::testing::WithParamInterface<WalkCase> {
+ protected:
+  TreeWalkTest() : other_(tree_.Path("d")) {
+    tree_.File("c/src/top/g.txt", "g").File("c/src/top/inner/f.txt", "f");
+    tree_.File("c/victim/secret.txt", std::string(70000, 's')).File("c/victim/deep/x", "x");
+    tree_.Mode("c/victim/secret.txt", 0640);
+    tree_.Dir("c/dst").Dir("d/dst");
+    DriveTable table;
+    table.roots[DriveIndex('C')] = tree_.Path("c");
+    table.roots[DriveIndex('D')] = tree_.Path("d");
+    drives_ = std::make_unique<HostFileSystem>(table, "", tree_.Path("c"));
+    faulty_ = std::make_unique<FaultyFileSystem>(*drives_);
+  }
+
+  void Start() {
+    if (GetParam().walk == Walk::kMoveAcross) other_.Inject(*faulty_);
+    UseFileSystem(*faulty_);
+    Params(1).keepDate = 0;  // a move on one file system then walks the tree, renaming its files
+    Show("C:\\src", GetParam().walk == Walk::kMoveAcross ? "D:\\dst" : "C:\\dst", {"top"});
+  }
+
+  // Runs the walk of the case over the marked entry, answering its questions.
+  void RunWalk() {
+    switch (GetParam().walk) {
+      case Walk::kDelete:
+        windows_.queueDialog("Ask", {DialogAction::Ok()});
+        RunAction(kDeleteAction);
+        break;
+      case Walk::kMoveOneFileSystem:
+      case Walk::kMoveAcross: RunAction(kMoveAction); break;
+      case Walk::kSetAttributes:
+        windows_.queueDialog("SetAttr", {DialogAction::Click(kSetReadOnly), DialogAction::Ok()});
+        RunAction(kSetAttributesAction);
+        break;
+      case Walk::kTouch: RunAction(kTouchAction); break;
+      case Walk::kCopy: RunAction(kCopyAction); break;
+      case Walk::kCount: RunAction(kCountBytesAction); break;
+    }
+  }
+
+  // The texts of every box that is not a file error report (the count's result).
+  std::string OtherBoxes() const {
+    std::string texts;
+    for (const MessageBoxRecord& box : windows_.messageBoxes()) {
+      if (box.caption != "Fehler") texts += box.text + "\n";
+    }
+    return texts;
+  }
+
+  OtherFileSystem other_;
+  std::unique_ptr<HostFileSystem> drives_;
+  std::unique_ptr<FaultyFileSystem> faulty_;
+};
+
+// Right before the walk reads src/top/inner, which its parent's search has just listed as a
+// directory, inner is moved aside and a link to the victim takes its place.
+TEST_P(TreeWalkTest, ADirectorySwappedForALinkBeforeItIsReadLeadsNowhere) {
+  bool swapped = false;
+  faulty_->SetFindFirstHook([&](std::string_view pattern) {
+    if (swapped || pattern != "C:\\src\\top\\inner\\*.*") return;
+    swapped = true;
+    std::filesystem::rename(tree_.Path("c/src/top/inner"), tree_.Path("c/src/inner.aside"));
+    std::filesystem::create_directory_symlink(tree_.Path("c/victim"),
+                                              tree_.Path("c/src/top/inner"));
+  });
+  Start();
+  const TreeSnapshot victim = SnapshotTree(tree_.Path("c/victim"));
+  RunWalk();
+  ASSERT_TRUE(swapped) << "the walk did not read the directory";
+  EXPECT_EQ(DescribeTreeChanges(victim, SnapshotTree(tree_.Path("c/victim"))), "")
+      << "the walk reached outside its tree";
+  EXPECT_TRUE(std::filesystem::exists(tree_.Path("c/victim/secret.txt")));
+  EXPECT_FALSE(std::filesystem::exists(tree_.Path("c/dst/top/inner/secret.txt")));
+  EXPECT_FALSE(std::filesystem::exists(tree_.Path("d/dst/top/inner/secret.txt")));
+  EXPECT_EQ(OtherBoxes().find("70"), std::string::npos)
+      << "the count took in the victim's bytes: " << OtherBoxes();
+  const std::vector<std::string> errors = ErrorBoxes();
+  ASSERT_FALSE(errors.empty()) << "the changed directory was passed over in silence";
+  EXPECT_EQ(errors.front(), ErrorText("C:\\src\\top\\inner", "Zugriff verweigert"));
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"}) << "the tree is not done";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWalk, TreeWalkTest, ::testing::ValuesIn(kWalks),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+class UnreadableTreeTest : public CopyFixture {};
+
+// As an ordinary user, a directory of mode 000 within a marked tree: its file cannot be
+// copied, which the copy says, and the tree stays marked. The body runs as nobody in a child
+// process; its exit status packs what it saw.
+TEST_F(UnreadableTreeTest, ADirectoryThatCannotBeReadIsReportedAndTheTreeStaysMarked) {
+  tree_.File("src/tree/a.txt", "a").File("src/tree/closed/inside.txt", "i").Dir("dst");
+  std::filesystem::permissions(tree_.root(), std::filesystem::perms::all);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tree_.root())) {
+    static_cast<void>(chown(entry.path().c_str(), kNobody, kNobody));
+  }
+  static_cast<void>(chown(tree_.root().c_str(), kNobody, kNobody));
+  tree_.Mode("src/tree/closed", 0);
+  enum : int { kReported = 1, kMarked = 2, kNothingElse = 4 };
+  const int seen = RunInChild(
+      [&]() {
+        Show("C:\\src", "C:\\dst", {"tree"});
+        RunAction(kCopyAction);
+        const std::vector<std::string> errors = ErrorBoxes();
+        int result = 0;
+        if (errors.size() == 1 &&
+            errors[0] == ErrorText("C:\\src\\tree\\closed", "Zugriff verweigert")) {
+          result |= kReported;
+        }
+        if (MarkedNames(0) == std::vector<std::string>{"tree"}) result |= kMarked;
+        if (!Exists("dst/tree/closed/inside.txt")) result |= kNothingElse;
+        return result;
+      },
+      ChildUser::kNobody);
+  if (seen == kChildFailed) GTEST_SKIP() << "no second user to run as";
+  EXPECT_TRUE(seen & kReported) << "no report naming the closed directory";
+  EXPECT_TRUE(seen & kMarked) << "the incomplete tree lost its mark";
+  EXPECT_TRUE(seen & kNothingElse);
+}
+
+// Every failure of the walk's search of a subdirectory, at its start or half way (a second
+// entry that cannot be read), for each kind of walk that changes the disk: reported under the
+// directory's name, Retry reads it again and finishes the work, Cancel leaves the tree marked.
+struct SearchFault {
+  FsOperation operation;
+  int nth;  // of the calls from the walk's start on
+  const char* name;
+};
+
+class UnreadableSearchTest : public CopyFixture,
+                             public ::testing::WithParamInterface<std::tuple<WalkCase, bool>> {
+ protected:
+  UnreadableSearchTest() : faulty_(*host_) {
+    tree_.File("src/top/g.txt", "g");
+    for (const char* name : {"a", "b", "c"}) tree_.File(std::string("src/top/inner/") + name, name);
+    tree_.Dir("dst");
+  }
+  FaultyFileSystem faulty_;
+};
+
+TEST_P(UnreadableSearchTest, AFailingSearchOfASubdirectoryIsToldAndRetried) {
+  const Walk walk = std::get<0>(GetParam()).walk;
+  const bool retry = std::get<1>(GetParam());
+  UseFileSystem(faulty_);
+  Params(1).keepDate = 0;
+  Show("C:\\src", "C:\\dst", {"top"});
+  // Every search of inner fails half way until the failure has been told (a walk with its
+  // progress window at once searches a directory twice: first to count its entries).
+  bool armed = false;
+  faulty_.SetFindFirstHook([&](std::string_view pattern) {
+    if (pattern != "C:\\src\\top\\inner\\*.*" || !ErrorBoxes().empty()) return;
+    armed = true;
+    faulty_.FailCall(FsOperation::kFindNext, 3, dos::kReadFault);  // ".", "..", then a
+  });
+  if (retry) windows_.queueMessageBoxAnswer(MessageResult::Retry);
+  switch (walk) {
+    case Walk::kDelete:
+      windows_.queueDialog("Ask", {DialogAction::Ok()});
+      RunAction(kDeleteAction);
+      break;
+    case Walk::kSetAttributes:
+      windows_.queueDialog("SetAttr", {DialogAction::Click(kSetReadOnly), DialogAction::Ok()});
+      RunAction(kSetAttributesAction);
+      break;
+    case Walk::kTouch: RunAction(kTouchAction); break;
+    case Walk::kMoveOneFileSystem: RunAction(kMoveAction); break;
+    default: RunAction(kCopyAction); break;
+  }
+  ASSERT_TRUE(armed);
+  const std::vector<std::string> errors = ErrorBoxes();
+  ASSERT_FALSE(errors.empty()) << "a directory read in part was passed over in silence";
+  EXPECT_EQ(errors.front(), ErrorText("C:\\src\\top\\inner", "Lesefehler"));
+  if (retry) {
+    EXPECT_EQ(errors.size(), 1u) << errors.back();
+    // Walks that work on files only keep the marks of directories anyway.
+    const bool filesOnly = walk == Walk::kSetAttributes || walk == Walk::kTouch;
+    EXPECT_EQ(MarkedNames(0), filesOnly ? std::vector<std::string>{"top"}
+                                        : std::vector<std::string>{})
+        << "the whole tree was done after Retry";
+    for (const char* name : {"a", "b", "c"}) {
+      const std::string inner = std::string("src/top/inner/") + name;
+      switch (walk) {
+        case Walk::kDelete: EXPECT_FALSE(Exists(inner)) << name; break;
+        case Walk::kMoveOneFileSystem:
+          EXPECT_FALSE(Exists(inner)) << name;
+          EXPECT_EQ(Read(std::string("dst/top/inner/") + name), name);
+          break;
+        case Walk::kSetAttributes:
+          EXPECT_EQ(std::filesystem::status(tree_.Path(inner)).permissions() &
+                        std::filesystem::perms::owner_write,
+                    std::filesystem::perms::none)
+              << name;
+          break;
+        case Walk::kCopy: EXPECT_EQ(Read(std::string("dst/top/inner/") + name), name); break;
+        default: break;
+      }
+    }
+  } else {
+    EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChangingWalks, UnreadableSearchTest,
+    ::testing::Combine(::testing::Values(WalkCase{Walk::kDelete, "Delete"},
+                                         WalkCase{Walk::kMoveOneFileSystem, "Move"},
+                                         WalkCase{Walk::kSetAttributes, "SetAttributes"},
+                                         WalkCase{Walk::kTouch, "Touch"},
+                                         WalkCase{Walk::kCopy, "Copy"}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<WalkCase, bool>>& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "Retry" : "Cancel");
+    });
+
+// In a sticky directory writable by all, another user's link "d" to a directory elsewhere;
+// root copies a directory "d" there. The link is an entry that is no directory: with
+// "Kopieren" the directory cannot replace it (5), with "Überspringen" it stays; nothing is
+// ever written below it.
+TEST_F(UnreadableTreeTest, ALinkPlantedAtTheTargetIsNeverEnteredAsADirectory) {
+  for (const bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "Überspringen" : "Kopieren");
+    const std::string run = skip ? "skip" : "copy";
+    tree_.File(run + "/src/d/payload.txt", "payload").File(run + "/elsewhere/kept.txt", "kept");
+    tree_.Dir(run + "/sticky");
+    tree_.Mode(run + "/sticky", 01777);
+    const std::string link = tree_.Path(run + "/sticky/d");
+    ASSERT_EQ(symlink(tree_.Path(run + "/elsewhere").c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), kNobody, kNobody), 0);
+    const TreeSnapshot elsewhere = SnapshotTree(tree_.Path(run + "/elsewhere"));
+    Params(0).askSame = 0;
+    Params(0).skipSame = skip ? 1 : 0;
+    const std::size_t firstBox = windows_.messageBoxes().size();
+    Show("C:\\" + run + "\\src", "C:\\" + run + "\\sticky", {"d"});
+    RunAction(kCopyAction);
+    EXPECT_EQ(DescribeTreeChanges(elsewhere, SnapshotTree(tree_.Path(run + "/elsewhere"))), "");
+    EXPECT_EQ(std::filesystem::read_symlink(link), tree_.Path(run + "/elsewhere"));
+    const std::vector<std::string> errors = ErrorBoxes(firstBox);
+    if (skip) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0], ErrorText("C:\\" + run + "\\sticky\\d", "Zugriff verweigert"))
+          << "the directory cannot be made there";
+    }
+    EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"d"});
+  }
+}
+
+}  // namespace
+}  // namespace fenrik
