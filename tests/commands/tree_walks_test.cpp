@@ -163,12 +163,6 @@ TEST_F(UnreadableTreeTest, ADirectoryThatCannotBeReadIsReportedAndTheTreeStaysMa
 // Every failure of the walk's search of a subdirectory, at its start or half way (a second
 // entry that cannot be read), for each kind of walk that changes the disk: reported under the
 // directory's name, Retry reads it again and finishes the work, Cancel leaves the tree marked.
-struct SearchFault {
-  FsOperation operation;
-  int nth;  // of the calls from the walk's start on
-  const char* name;
-};
-
 class UnreadableSearchTest : public CopyFixture,
                              public ::testing::WithParamInterface<std::tuple<WalkCase, bool>> {
  protected:

@@ -386,8 +386,10 @@ TEST_F(HostDriveTest, ASubdirectoryReadWithinItsParentsSearchMustBeTheOneDeliver
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(temp.path());
-    std::filesystem::create_directories(temp.path());
+    // Emptied, not removed: the drive's root is the process's working directory.
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+      std::filesystem::remove_all(entry.path());
+    }
     temp.WriteFile("p/sub/own.txt", "own");
     temp.WriteFile("victim/secret.txt", "secret");
     SearchResult entry;
@@ -404,7 +406,9 @@ TEST_F(HostDriveTest, ASubdirectoryReadWithinItsParentsSearchMustBeTheOneDeliver
     EXPECT_NE(std::find(names.begin(), names.end(), "own.txt"), names.end());
   }
   // Without a search of its parent, a link the user goes through is followed.
-  std::filesystem::remove_all(temp.path());
+  for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+    std::filesystem::remove_all(entry.path());
+  }
   temp.WriteFile("victim/secret.txt", "secret");
   std::filesystem::create_directory_symlink(temp.Path("victim"), temp.Path("shown"));
   const std::vector<std::string> shown = Names("T:\\shown\\*.*");

@@ -6,12 +6,14 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "host/child_process.h"
 #include "host/host_drive_fixture.h"
 #include "host/old_kernel.h"
 #include "platform/host/dos_attrib.h"
+#include "util/dos_date.h"
 
 namespace fenrik {
 namespace {
@@ -118,6 +120,64 @@ TEST(HostileAttributes, EntriesBeyondThePathLimitShowTheirStoredBitsOnOlderKerne
   EXPECT_EQ(attr, kAttrHidden | kAttrSystem) << "254: not listed";
 }
 #endif
+
+}  // namespace
+}  // namespace fenrik
+
+namespace fenrik {
+namespace {
+
+// While a walk reads a directory (its search holds it), the attribute and date changes of
+// its entries never follow a link that took the place of an entry the walk saw: the walk
+// would act on what the link leads to, outside its tree. They refuse (5) and the file the
+// link leads to keeps its mode, stored value and date. Without a search there (a marked
+// link), the link stands for its file as always.
+TEST_F(HostDriveTest, EntriesOfAWalkedDirectoryAreNeverReachedThroughALinkPutInTheirPlace) {
+  struct Case {
+    const char* name;
+    DosCode (*change)(FileSystem& files);
+  };
+  const Case cases[] = {
+      {"ChangeAttributes",
+       [](FileSystem& files) {
+         std::uint8_t attr = 0;
+         return files.ChangeAttributes("T:\\p\\f", 0, kAttrReadOnly | kAttrSystem, attr);
+       }},
+      {"SetAttributes",
+       [](FileSystem& files) { return files.SetAttributes("T:\\p\\f", kAttrReadOnly | kAttrSystem); }},
+      {"SetFileDate",
+       [](FileSystem& files) { return files.SetFileDate("T:\\p\\f", PackDosDateTime({2001, 2, 3, 4, 5, 6})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Emptied, not removed: the drive's root is the process's working directory.
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+      std::filesystem::remove_all(entry.path());
+    }
+    temp.WriteFile("p/f", "own");
+    temp.WriteFile("victim", "secret");
+    ASSERT_EQ(chmod(temp.Path("victim").c_str(), 0644), 0);
+    struct stat before;
+    ASSERT_EQ(stat(temp.Path("victim").c_str(), &before), 0);
+    {
+      SearchResult entry;
+      std::unique_ptr<DirectorySearch> search;
+      ASSERT_EQ(files.FindFirstNames("T:\\p\\*.*", entry, search), dos::kOk);
+      std::filesystem::remove(temp.Path("p/f"));
+      std::filesystem::create_symlink(temp.Path("victim"), temp.Path("p/f"));
+      EXPECT_EQ(c.change(files), dos::kAccessDenied);
+    }
+    struct stat after;
+    ASSERT_EQ(stat(temp.Path("victim").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    char value[64];
+    EXPECT_LT(getxattr(temp.Path("victim").c_str(), "user.DOSATTRIB", value, sizeof value), 0)
+        << "a stored value was written through the link";
+    // Marked by the user, the link stands for its file.
+    EXPECT_EQ(c.change(files), dos::kOk);
+  }
+}
 
 }  // namespace
 }  // namespace fenrik

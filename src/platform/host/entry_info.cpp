@@ -345,15 +345,30 @@ std::optional<std::uint32_t> StoredDosValue::Word() const {
   return ParseDosAttrib(std::string_view(value, static_cast<std::size_t>(length)));
 }
 
-StoredDosValue ReadStoredDosValue(const std::string& hostPath) {
+namespace {
+
+ssize_t GetValue(const std::string& hostPath, LinkAtPath link, char* buffer, std::size_t size) {
+  return link == LinkAtPath::kOwn ? lgetxattr(hostPath.c_str(), kDosAttribName, buffer, size)
+                                  : getxattr(hostPath.c_str(), kDosAttribName, buffer, size);
+}
+
+int SetValue(const std::string& hostPath, LinkAtPath link, const std::string& value) {
+  return link == LinkAtPath::kOwn
+             ? lsetxattr(hostPath.c_str(), kDosAttribName, value.data(), value.size(), 0)
+             : setxattr(hostPath.c_str(), kDosAttribName, value.data(), value.size(), 0);
+}
+
+}  // namespace
+
+StoredDosValue ReadStoredDosValue(const std::string& hostPath, LinkAtPath link) {
   StoredDosValue read;
-  read.length = getxattr(hostPath.c_str(), kDosAttribName, read.value, sizeof read.value);
+  read.length = GetValue(hostPath, link, read.value, sizeof read.value);
   read.error = read.length < 0 ? errno : 0;
   return read;
 }
 
 int StoreDosAttributesAfter(const std::string& hostPath, bool isDirectory, std::uint8_t attr,
-                            const StoredDosValue& before) {
+                            const StoredDosValue& before, LinkAtPath link) {
   return StoreDosAttributesWith(
       isDirectory, attr,
       [&](char* buffer) -> ssize_t {
@@ -364,18 +379,15 @@ int StoreDosAttributesAfter(const std::string& hostPath, bool isDirectory, std::
         std::memcpy(buffer, before.value, static_cast<std::size_t>(before.length));
         return before.length;
       },
-      [&](const std::string& value) {
-        return setxattr(hostPath.c_str(), kDosAttribName, value.data(), value.size(), 0);
-      });
+      [&](const std::string& value) { return SetValue(hostPath, link, value); });
 }
 
-int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8_t attr) {
+int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8_t attr,
+                       LinkAtPath link) {
   return StoreDosAttributesWith(
       isDirectory, attr,
-      [&](char* buffer) { return getxattr(hostPath.c_str(), kDosAttribName, buffer, kValueMax); },
-      [&](const std::string& value) {
-        return setxattr(hostPath.c_str(), kDosAttribName, value.data(), value.size(), 0);
-      });
+      [&](char* buffer) { return GetValue(hostPath, link, buffer, kValueMax); },
+      [&](const std::string& value) { return SetValue(hostPath, link, value); });
 }
 
 int StoreDosAttributesOf(int fd, bool isDirectory, std::uint8_t attr, StoredValue stored) {

@@ -129,11 +129,16 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
                   std::uint64_t parentDevice, SearchResult& result,
                   KnownWord* learned = nullptr, EntryIdentity* identity = nullptr);
 
+// Whether a link at a host path stands for its target (the value is its target's) or for
+// itself (a link keeps no value: reading finds none, writing is refused and keeps nothing).
+enum class LinkAtPath { kFollow, kOwn };
+
 // Stores hidden, system and archive of attr for the entry at hostPath (a link: its target).
 // Nothing is written when the entry has no stored value and attr is what no value means;
 // a file system without user extended attributes keeps nothing and that is no error.
 // Returns 0 or an errno.
-int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8_t attr);
+int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8_t attr,
+                       LinkAtPath link = LinkAtPath::kFollow);
 
 // The attribute byte an entry shows: directory from its type, read-only from the owner's
 // missing write permission, hidden from a leading '.' of its name or from the stored word,
@@ -150,11 +155,12 @@ struct StoredDosValue {
   // The word it holds when it is there in a form that can be parsed.
   std::optional<std::uint32_t> Word() const;
 };
-StoredDosValue ReadStoredDosValue(const std::string& hostPath);
+StoredDosValue ReadStoredDosValue(const std::string& hostPath,
+                                  LinkAtPath link = LinkAtPath::kFollow);
 
 // StoreDosAttributes for an entry whose stored value was just read as before.
 int StoreDosAttributesAfter(const std::string& hostPath, bool isDirectory, std::uint8_t attr,
-                            const StoredDosValue& before);
+                            const StoredDosValue& before, LinkAtPath link = LinkAtPath::kFollow);
 
 // Whether the file may already hold a stored value (kNone: a file just made, which cannot;
 // the value is then not read first).

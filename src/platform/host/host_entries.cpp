@@ -23,6 +23,10 @@ struct EntryAt {
   int directoryFd;
   const char* name;
   std::string_view directory;  // host path of the directory, when directoryFd is one
+  // The entry lies in a directory a walk is reading. A link there is never followed: it may
+  // lead anywhere outside the walk's tree, and the walk, which saw no link there, would act
+  // on what it leads to. Its stored value is reached through the open directory too.
+  bool walked = false;
 };
 
 EntryAt Locate(const SearchDirectories& open, const ResolvedPath& path) {
@@ -30,10 +34,24 @@ EntryAt Locate(const SearchDirectories& open, const ResolvedPath& path) {
   if (slash != std::string::npos && slash + 1 < path.host.size()) {
     const std::string_view host(path.host);
     const std::string_view directory = slash == 0 ? host.substr(0, 1) : host.substr(0, slash);
-    const int fd = open.Find(directory).fd;
-    if (fd >= 0) return {fd, path.host.c_str() + slash + 1, directory};
+    const SearchDirectories::Held held = open.Find(directory);
+    if (held.fd >= 0) return {held.fd, path.host.c_str() + slash + 1, directory, held.searched};
   }
   return {AT_FDCWD, path.host.c_str(), {}};
+}
+
+// The flag of the calls on the entry: a link in a walked directory stays unfollowed.
+int FollowFlag(const EntryAt& entry) { return entry.walked ? AT_SYMLINK_NOFOLLOW : 0; }
+
+// The path the entry's stored value is read and written by: through the open directory of a
+// walk (so that a directory of its path swapped meanwhile cannot lead elsewhere), else its
+// own.
+std::string ValuePath(const EntryAt& entry, const ResolvedPath& resolved) {
+  if (!entry.walked) return resolved.host;
+  return "/proc/self/fd/" + std::to_string(entry.directoryFd) + "/" + entry.name;
+}
+LinkAtPath ValueLink(const EntryAt& entry) {
+  return entry.walked ? LinkAtPath::kOwn : LinkAtPath::kFollow;
 }
 
 // The host path of name in the host directory.
@@ -60,7 +78,8 @@ int DescribePath(const SearchDirectories& open, const ResolvedPath& path, Search
 // here.
 DosCode WriteAttributes(const ResolvedPath& resolved, const EntryAt& entry,
                         const struct stat& info, std::uint8_t attr, const StoredDosValue* before) {
-  const std::string& host = resolved.host;
+  const std::string host = ValuePath(entry, resolved);
+  const LinkAtPath link = ValueLink(entry);
   const mode_t mode = info.st_mode & 07777;
   const bool readOnly = (mode & S_IWUSR) == 0;
   mode_t wanted = mode;
@@ -72,12 +91,12 @@ DosCode WriteAttributes(const ResolvedPath& resolved, const EntryAt& entry,
     attr = static_cast<std::uint8_t>(attr & ~kAttrHidden);
   }
   const auto changeMode = [&entry](mode_t to) {
-    return fchmodat(entry.directoryFd, entry.name, to, 0);
+    return fchmodat(entry.directoryFd, entry.name, to, FollowFlag(entry));
   };
   const bool isDirectory = S_ISDIR(info.st_mode);
   const auto store = [&] {
-    return before != nullptr ? StoreDosAttributesAfter(host, isDirectory, attr, *before)
-                             : StoreDosAttributes(host, isDirectory, attr);
+    return before != nullptr ? StoreDosAttributesAfter(host, isDirectory, attr, *before, link)
+                             : StoreDosAttributes(host, isDirectory, attr, link);
   };
   // The kernel lets only those write a user extended attribute who may write the entry, its
   // owner too: the stored bits go in while the owner may write, so after read-only is
@@ -160,11 +179,12 @@ DosCode HostFileSystem::SetAttributes(std::string_view path, std::uint8_t attr) 
   if (const DosCode code = RefuseDriveRoot(resolved)) return code;  // C: may be "/"
   const EntryAt entry = Locate(searchDirectories_, resolved);
   struct stat info;
-  if (fstatat(entry.directoryFd, entry.name, &info, 0) != 0) {
+  if (fstatat(entry.directoryFd, entry.name, &info, FollowFlag(entry)) != 0) {
     const int error = errno;
     if (error == ENOENT && IsDanglingLink(entry)) return DanglingLinkAttributes(attr);
     return DosCodeForPath(error, resolved.host);
   }
+  if (S_ISLNK(info.st_mode)) return dos::kAccessDenied;  // a link where a walk saw none
   return WriteAttributes(resolved, entry, info, attr, nullptr);
 }
 
@@ -179,7 +199,7 @@ DosCode HostFileSystem::ChangeAttributes(std::string_view path, std::uint8_t kee
   // The mode and the stored value are read once each and serve both the old attributes and
   // the writing of the new ones.
   struct stat info;
-  if (fstatat(entry.directoryFd, entry.name, &info, 0) != 0) {
+  if (fstatat(entry.directoryFd, entry.name, &info, FollowFlag(entry)) != 0) {
     const int error = errno;
     if (error == ENOENT && IsDanglingLink(entry)) {
       const std::uint8_t shown = ComposeAttributes(false, false, dotName, std::nullopt);
@@ -191,8 +211,9 @@ DosCode HostFileSystem::ChangeAttributes(std::string_view path, std::uint8_t kee
     }
     return DosCodeForPath(error, resolved.host);
   }
+  if (S_ISLNK(info.st_mode)) return dos::kAccessDenied;  // a link where a walk saw none
   const bool directory = S_ISDIR(info.st_mode);
-  const StoredDosValue stored = ReadStoredDosValue(resolved.host);
+  const StoredDosValue stored = ReadStoredDosValue(ValuePath(entry, resolved), ValueLink(entry));
   const std::uint8_t old =
       ComposeAttributes(directory, (info.st_mode & S_IWUSR) == 0, dotName, stored.Word());
   std::uint8_t wanted =
@@ -219,15 +240,16 @@ DosCode HostFileSystem::SetFileDate(std::string_view path, std::uint32_t packedT
   if (const DosCode code = RefuseDriveRoot(resolved)) return code;
   const EntryAt entry = Locate(searchDirectories_, resolved);
   struct stat info;
-  if (fstatat(entry.directoryFd, entry.name, &info, 0) != 0) {
+  if (fstatat(entry.directoryFd, entry.name, &info, FollowFlag(entry)) != 0) {
     return DosCodeForPath(errno, resolved.host);
   }
-  // What opening for writing refuses: no file is opened here, but the rules are the same.
+  // What opening for writing refuses: no file is opened here, but the rules are the same
+  // (a link in a walked directory, which is not followed, is no file to write).
   if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) return dos::kAccessDenied;
   std::time_t seconds = 0;
   if (!HostTimeFromPacked(packedTime, seconds)) return dos::kAccessDenied;
   const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
-  if (utimensat(entry.directoryFd, entry.name, times, 0) != 0) {
+  if (utimensat(entry.directoryFd, entry.name, times, FollowFlag(entry)) != 0) {
     return DosCodeForPath(errno, resolved.host);
   }
   return dos::kOk;

@@ -114,7 +114,7 @@ class HostSearch final : public DirectorySearch {
     if (fstat(source_.directoryFd, &info) == 0) {
       device_ = info.st_dev;
       inode_ = info.st_ino;
-      directories_.Add(source_.directoryPath, {source_.directoryFd, device_});
+      directories_.Add(source_.directoryPath, {source_.directoryFd, device_, true});
       registered_ = true;
       // Only a full listing of every name lines up with the one before, entry for entry.
       if (matchAll_ && detail_ == Detail::Full && CtimeVouches(source_.directoryFd)) {
@@ -610,7 +610,7 @@ std::unique_ptr<DirectoryHold> HostFileSystem::HoldDirectory(std::string_view di
     close(fd);
     return nullptr;
   }
-  searchDirectories_.Add(resolved.host, {fd, info.st_dev});
+  searchDirectories_.Add(resolved.host, {fd, info.st_dev, false});
   return std::make_unique<HeldDirectory>(searchDirectories_, fd);
 }
 

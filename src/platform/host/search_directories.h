@@ -17,10 +17,12 @@ namespace fenrik {
 
 class SearchDirectories {
  public:
-  // An open directory: its descriptor and its device (st_dev).
+  // An open directory: its descriptor and its device (st_dev), and whether a search holds
+  // it (a walk reading it) rather than a hold (the directory of the marked entries).
   struct Held {
     int fd = -1;
     std::uint64_t device = 0;
+    bool searched = false;
   };
 
   // A search of hostDirectory (a host path as ResolveDosPath gives it) holds it open from now
