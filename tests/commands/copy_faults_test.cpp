@@ -6,6 +6,7 @@
 // - no temporary file is left anywhere;
 // - a failure in the walk stopped it there: the failed entry and all later ones are marked,
 //   and so is the marked directory it lies in.
+// "Lösche" and "Attribute Setzen" go through the same sweep below.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -295,6 +296,134 @@ INSTANTIATE_TEST_SUITE_P(
              (info.param.timing == FaultTiming::kAfter ? "FailingAfterTheCall" : "") +
              (info.param.concurrent ? "CopiesOnThreads" : "");
     });
+
+
+// Every call of "Lösche" and of "Attribute Setzen" (read-only on) over a small tree fails in
+// turn, the user answering Cancel: nothing outside the marked entries changes, each entry is
+// either done or as it was, an entry that is left keeps its mark, and a failure that changed
+// what the command did is told.
+class EntryFaultSweep : public CopyFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  static constexpr int kSetReadOnly = 109;  // in the attribute masks dialog
+  bool Deleting() const { return GetParam(); }
+
+  // A fresh tree C:\<n>\src (with a file beside the marked ones), on the test's drive.
+  std::string Prepare(int number) {
+    const std::string base = std::to_string(number) + "/src";
+    tree_.File(base + "/a.txt", "a").File(base + "/sub/b.txt", "b");
+    tree_.File(base + "/sub/deep/c.txt", "c").File(base + "/sub/deep/d.txt", "d");
+    tree_.File(base + "/z.txt", "z").File(base + "/unmarked.txt", "u");
+    tree_.Link(base + "/sub/link", "../unmarked.txt");
+    return base;
+  }
+
+  // The pane on the run's tree with the entries marked; faults set afterwards count the
+  // command's calls only.
+  void Start(FaultyFileSystem& faulty, const std::string& base) {
+    UseFileSystem(faulty);
+    Load(0, "C:\\" + base.substr(0, base.find('/')) + "\\src");
+    SetActive(0);
+    MarkNames(0, kMarked);
+  }
+
+  void Act() {
+    if (Deleting()) {
+      windows_.queueDialog("Ask", {DialogAction::Ok()});
+      RunAction(14);
+    } else {
+      windows_.queueDialog("SetAttr", {DialogAction::Click(kSetReadOnly), DialogAction::Ok()});
+      RunAction(6);
+    }
+  }
+
+  // What an entry may have become: gone (a delete) or read-only with its bytes (attributes).
+  void Check(const std::string& base, const TreeSnapshot& before) {
+    const TreeSnapshot after = SnapshotTree(tree_.Path(base));
+    for (const auto& [path, node] : before) {
+      const std::string& entry = path;
+      const bool marked = std::any_of(kMarked.begin(), kMarked.end(), [&](const std::string& m) {
+        return entry == m || entry.rfind(m + "/", 0) == 0;
+      });
+      const auto now = after.find(path);
+      if (!marked) {
+        ASSERT_NE(now, after.end()) << "unmarked " << path << " is gone";
+        EXPECT_EQ(now->second, node) << "unmarked " << path << " changed";
+        continue;
+      }
+      if (now == after.end()) {
+        EXPECT_TRUE(Deleting()) << path << " is gone";
+        continue;
+      }
+      TreeNode expected = now->second;
+      if (!Deleting() && node.type == 'f') {
+        EXPECT_TRUE(expected.mode == node.mode || expected.mode == (node.mode & ~0222u)) << path;
+        expected.mode = node.mode;
+        expected.dosAttributes = node.dosAttributes;
+        expected.modified = node.modified;
+      }
+      EXPECT_EQ(expected.contentHash, node.contentHash) << path;
+      EXPECT_EQ(expected.linkTarget, node.linkTarget) << path;
+    }
+    if (Deleting()) {
+      // What is left of the marked entries keeps its mark.
+      for (const std::string& name : kMarked) {
+        const bool left = after.count(name) != 0;
+        const std::vector<std::string> marked = MarkedNames(0);
+        EXPECT_EQ(std::find(marked.begin(), marked.end(), name) != marked.end(), left) << name;
+      }
+    }
+  }
+
+  // What a run left: names, kinds, bytes, link texts and (for the attributes) modes.
+  std::map<std::string, std::string> Shape(const std::string& base) const {
+    std::map<std::string, std::string> shape = Outcome(SnapshotTree(tree_.Path(base)));
+    if (!Deleting()) {
+      for (const auto& [path, node] : SnapshotTree(tree_.Path(base))) {
+        shape[path] += ":" + std::to_string(node.mode);
+      }
+    }
+    return shape;
+  }
+
+  const std::vector<std::string> kMarked = {"a.txt", "sub", "z.txt"};
+};
+
+TEST_P(EntryFaultSweep, EveryCallFailingInTurn) {
+  const std::string first = Prepare(0);
+  FaultyFileSystem baseline(*host_);
+  Start(baseline, first);
+  const std::size_t setup = baseline.CallLog().size();
+  Act();
+  ASSERT_TRUE(ErrorBoxes().empty()) << ErrorBoxes().front();
+  const std::vector<FsOperation> all = baseline.CallLog();
+  const std::vector<FsOperation> log(all.begin() + static_cast<std::ptrdiff_t>(setup), all.end());
+  const auto doneShape = Shape(first);
+  ASSERT_GT(log.size(), 8u);
+  for (std::size_t failing = 0; failing < log.size(); ++failing) {
+    const FsOperation operation = log[failing];
+    const int nth =
+        static_cast<int>(std::count(log.begin(), log.begin() + failing + 1, operation));
+    SCOPED_TRACE(std::string("call ") + std::to_string(failing + 1) + ": " +
+                 OperationName(operation) + " #" + std::to_string(nth));
+    const std::string base = Prepare(static_cast<int>(failing) + 1);
+    const TreeSnapshot before = SnapshotTree(tree_.Path(base));
+    FaultyFileSystem faulty(*host_);
+    Start(faulty, base);
+    faulty.FailCall(operation, nth, NaturalCode(operation));
+    const std::size_t firstBox = windows_.messageBoxes().size();
+    Act();
+    Check(base, before);
+    if (MustBeReported(operation) && Shape(base) != doneShape) {
+      EXPECT_FALSE(ErrorBoxes(firstBox).empty()) << "the failure was not reported";
+    }
+    if (HasFatalFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DeleteAndAttributes, EntryFaultSweep, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Delete" : "SetAttributes");
+                         });
 
 }  // namespace
 }  // namespace fenrik
