@@ -172,6 +172,26 @@ TEST_F(TrashTest, OnAnotherFileSystemTheTopDirectorysTrashIsUsed) {
   }
 }
 
+// A pane that reached the file system through a link into one of its directories: the trash
+// is still the one in the file system's top directory, where the desktop looks for it, and the
+// info file names the entry's real place below it. Taking the link's directory for the top
+// would hide the entry in a trash no desktop lists.
+TEST_F(TrashTest, ThroughALinkIntoTheFileSystemTheTrashIsStillInItsTopDirectory) {
+  const std::string uid = std::to_string(geteuid());
+  tree_.Dir("mnt");
+  ScopedMount mount(tree_.Path("mnt"), "tmpfs", "size=1m");
+  if (!mount.mounted()) GTEST_SKIP() << "cannot mount tmpfs here";
+  tree_.File("mnt/Fotos/2026/Bild 1.jpg", "jpg").Link("fotos", "mnt/Fotos");
+  Load(0, "C:\\fotos\\2026");
+  Trash({"Bild 1.jpg"});
+  EXPECT_TRUE(Reports().empty());
+  const std::string trash = tree_.Path("mnt/.Trash-" + uid);
+  EXPECT_EQ(Read(trash + "/files/Bild 1.jpg"), "jpg");
+  EXPECT_EQ(InfoWithoutDate(trash + "/info/Bild 1.jpg.trashinfo"),
+            "[Trash Info]\nPath=Fotos/2026/Bild%201.jpg\nDeletionDate=DATE\n");
+  EXPECT_FALSE(Exists(tree_.Path("mnt/Fotos/.Trash-" + uid)));
+}
+
 // Where no trash can be made on the entry's file system, nothing is copied and nothing is
 // deleted: the entry is reported and stays marked, the walk goes on.
 TEST_F(TrashTest, WithoutAUsableTrashTheEntryStaysAndIsReported) {

@@ -74,7 +74,21 @@ bool DeviceOfPlace(std::string path, dev_t& device) {
   }
 }
 
+// hostPath with its directory's links resolved: the entry's place as the file system has
+// it. A pane may have reached the entry through a link into the middle of another file
+// system, and the walk up to its top directory must go through that file system's own
+// directories. hostPath itself when the directory cannot be resolved.
+std::string RealPathOf(const std::string& hostPath) {
+  char* const real = realpath(ParentOf(hostPath).c_str(), nullptr);
+  if (real == nullptr) return hostPath;
+  std::string path = real;
+  std::free(real);
+  if (path.back() != '/') path += '/';
+  return path + hostPath.substr(hostPath.find_last_of('/') + 1);
+}
+
 // The highest directory above hostPath (hostPath's own directory at least) on device.
+// hostPath has no links in its directory (RealPathOf).
 std::string TopDirectoryOf(const std::string& hostPath, dev_t device) {
   std::string top = ParentOf(hostPath);
   while (top != "/") {
@@ -244,8 +258,11 @@ DosCode HostFileSystem::MoveToTrash(std::string_view path) {
                                DeviceOfPlace(situation.homeTrash, homeDevice) &&
                                homeDevice == entry.st_dev;
   situation.uid = static_cast<unsigned>(geteuid());
+  // The place the info file names: below a top directory it is the entry's real one.
+  std::string infoPlace = resolved.host;
   if (!situation.onHomeFileSystem) {
-    situation.topDirectory = TopDirectoryOf(resolved.host, entry.st_dev);
+    infoPlace = RealPathOf(resolved.host);
+    situation.topDirectory = TopDirectoryOf(infoPlace, entry.st_dev);
     situation.shared = LookAtSharedTrash(situation.topDirectory);
   }
   const TrashChoice first = ChooseTrash(situation);
@@ -256,7 +273,7 @@ DosCode HostFileSystem::MoveToTrash(std::string_view path) {
     if (!OpenTrashDirectory(choice, entry.st_dev, trash)) return dos::kNoTrash;
   }
 
-  const std::string info = TrashInfoText(TrashInfoPath(choice, resolved.host), LocalNow());
+  const std::string info = TrashInfoText(TrashInfoPath(choice, infoPlace), LocalNow());
   for (int attempt = 0; attempt < 100000; ++attempt) {
     const std::string name = TrashEntryName(resolved.lastName, attempt);
     const std::string infoName = name + ".trashinfo";
