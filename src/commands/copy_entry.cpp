@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "commands/file_step.h"
@@ -296,7 +297,10 @@ bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
   Attempt attempt = FailedFileCopy(run.context.services.files, failure.job.source, failure.code);
   for (;;) {
     error.fileErrorCode = attempt.code;
-    if (run.answers.skipFailures) return true;
+    if (run.answers.skipFailures) {
+      run.passedInTree = run.passedInTree || !attempt.never;
+      return true;
+    }
     const RetryOffer retry = attempt.never ? RetryOffer::No : RetryOffer::Yes;
     const std::string& named = attempt.atTarget ? failure.job.target : failure.job.source;
     const FileErrorAnswer answer =
@@ -304,7 +308,7 @@ bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
     if (attempt.never) return true;
     switch (TakeFailureAnswer(run.answers, answer)) {
       case FailureStep::Retry: break;
-      case FailureStep::Pass: return true;
+      case FailureStep::Pass: run.passedInTree = true; return true;
       case FailureStep::StopWalk: return false;
     }
     attempt = TryEntry(run, failure.job.source, failure.job.target, false, false, false);
@@ -401,11 +405,13 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
        .skipOtherPanePath = true,
        .unreadable = ReportUnreadable(run.context),
        // A marked directory is done when every copy of its tree is: the failures of those
-       // handed over to the threads are told before its mark goes.
+       // handed over to the threads are told before its mark goes, and one passed by keeps
+       // it, as a failure passed by on this thread does.
        .treeDone = [&run](const std::string&) -> std::uint8_t {
          if (run.workers == nullptr || !run.handedOver) return WalkContinue;
          run.workers->Finish();
-         return TellFailedCopies(run) ? WalkContinue : WalkStopKeepMark;
+         if (!TellFailedCopies(run)) return WalkStopKeepMark;
+         return std::exchange(run.passedInTree, false) ? WalkPassKeepMark : WalkContinue;
        }},
       title);
   if (workers != nullptr) {

@@ -56,6 +56,9 @@ struct CopyRun {
   bool handedOver = false;
   // The answers the user gave for the rest of this walk.
   WalkAnswers answers{};
+  // A copy handed over to the threads failed and was passed by (Überspringen) since the
+  // last marked directory's tree was done: that directory keeps its mark.
+  bool passedInTree = false;
 };
 
 // The walk's operation for the entry at source: WalkContinue, WalkStopKeepMark when the user

@@ -10,6 +10,7 @@
 
 #include "commands/copy_test_support.h"
 #include "dialogs/file_error.h"
+#include "host/host_drive_fixture.h"
 #include "panes/progress_window.h"
 #include "util/dos_date.h"
 
@@ -302,6 +303,29 @@ TEST_F(CopyMoveTest, SkippedFailuresStayMarkedWhileTheWalkGoesOn) {
       EXPECT_EQ(Exists(std::string("dst/") + name), copied) << name;
     }
     EXPECT_EQ(MarkedNames(0), row.marked);
+  }
+}
+
+// A file inside a marked directory whose copy failed on the copy threads (the target disk is
+// full) and is passed by leaves the directory marked: its copy is not complete.
+TEST_F(CopyMoveTest, AFailedCopyPassedByInsideAMarkedDirectoryKeepsTheDirectoryMarked) {
+  for (const MessageResult answer : {MessageResult::Skip, MessageResult::SkipAll}) {
+    SCOPED_TRACE(answer == MessageResult::Skip ? "Überspringen" : "Alle überspringen");
+    std::filesystem::remove_all(tree_.Path("dst"));
+    tree_.Dir("dst");
+    ScopedMount small(tree_.Path("dst"), "tmpfs", "size=64k");
+    if (!small.mounted()) GTEST_SKIP() << "cannot mount tmpfs here";
+    tree_.File("src/d/a.txt", "a").File("src/d/big.bin", std::string(256 * 1024, 'x'));
+    tree_.File("src/e.txt", "e");
+    windows_.queueMessageBoxAnswer(answer);
+    const std::size_t boxes = windows_.messageBoxes().size();
+    Mark({"d", "e.txt"});
+    RunAction(kCopy);
+    ASSERT_EQ(ErrorBoxes(boxes).size(), 1u);
+    EXPECT_TRUE(Exists("dst/d/a.txt"));
+    EXPECT_FALSE(Exists("dst/d/big.bin"));
+    EXPECT_TRUE(Exists("dst/e.txt"));
+    EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"d"});
   }
 }
 
