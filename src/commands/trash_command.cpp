@@ -40,8 +40,7 @@ std::uint8_t TrashOne(CommandContext& context, const std::string& path) {
   }
   const DirEntry& entry = pane.entries[pane.current];
   if (!entry.isLink && !entry.IsDir() && (entry.attr & kAttrReadOnly) != 0 &&
-      !AskDialog(context.dialogs, "\r\nDie Datei", name,
-                 "ist schreibgeschützt. Trotzdem in den Papierkorb verschieben?", true)) {
+      !AskDialog(context.dialogs, "\r\nDie Datei", name, kTrashReadOnlyQuestion, true)) {
     return WalkPassKeepMark;
   }
   FileSystem& files = context.services.files;
@@ -63,8 +62,7 @@ std::uint8_t TrashOne(CommandContext& context, const std::string& path) {
 }  // namespace
 
 void TrashCommand(CommandContext& context) {
-  if (!AskDialog(context.dialogs, "", "Markierte Einträge in den Papierkorb verschieben?", "",
-                 true)) {
+  if (!AskDialog(context.dialogs, kTrashQuestion, "", "", true)) {
     return;
   }
   const int pane = ActivePane(context);

@@ -70,7 +70,7 @@ TEST_F(TrashTest, MarkedFilesAndDirectoriesGoToTheHomeTrashWithTheirInfoAndSizes
   tree_.File("bleibt.txt");
   Load(0, "C:\\");
   Trash({"Bericht 1.txt", "Alt"});
-  EXPECT_EQ(windows_.dialogs().front().opened.text(101),
+  EXPECT_EQ(windows_.dialogs().front().opened.text(100),
             "Markierte Einträge in den Papierkorb verschieben?");
   EXPECT_TRUE(Reports().empty());
   EXPECT_EQ(Names(0), std::vector<std::string>{"bleibt.txt"});

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "commands/trash_command.h"
 #include "dialogs/message_dialogs.h"
 #include "templates/dialog_templates.h"
 #include "platform/qt/qt_boxes.h"
@@ -617,6 +618,42 @@ TEST_F(DialogTest, MessageBoxesHaveGermanButtonsAndBreakLines) {
     EXPECT_EQ(ws.messageBox(main, "Unzulässige Eingabe: 45\r\nMinimum: 1\r\nMaximum: 31", "Fehler",
                             c.buttons, MessageIcon::Stop),
               c.result);
+  }
+}
+
+// The questions the trash asks are seen whole in the question box: a block that breaks its
+// lines holds every line, a line that does not break is as wide as its text.
+TEST_F(DialogTest, TheTrashQuestionsAreSeenWhole) {
+  DialogContext context(ws, main);
+  context.findTemplate = [](std::string_view name) { return FindDialogTemplate(name); };
+  const struct {
+    std::string_view first, middle, last;
+  } questions[] = {
+      {kTrashQuestion, "", ""},
+      {"\r\nDie Datei", "Bericht über das Jahr 2026.txt", kTrashReadOnlyQuestion},
+  };
+  for (const auto& question : questions) {
+    SCOPED_TRACE(std::string(question.first) + std::string(question.last));
+    int seen = 0;
+    WhenModalShown([&](QWidget* d) {
+      for (const QLabel* label : d->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        ++seen;
+        SCOPED_TRACE(label->text().toStdString());
+        const QRect room = label->contentsRect();
+        const QFontMetrics metrics = label->fontMetrics();
+        if (label->wordWrap()) {
+          const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                                    Qt::TextWordWrap, label->text());
+          EXPECT_LE(needed.height(), room.height());
+        } else {
+          EXPECT_LE(metrics.horizontalAdvance(label->text()), room.width());
+        }
+      }
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    AskDialog(context, question.first, question.middle, question.last, false);
+    EXPECT_GT(seen, 0);
   }
 }
 
