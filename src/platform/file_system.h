@@ -442,10 +442,11 @@ class FileSystem {
   virtual DosCode CommitPendingFile(FileHandle file) = 0;
 
   // Removes from directory the pending files with temporary names that a copy killed in
-  // the middle left behind (where the disk keeps no nameless files); the pending files of
-  // copies still running, in this or another program, stay. Each directory is looked through
-  // once in a run; the copies into a directory look through it before their first named
-  // pending file. Nothing is reported. The default does nothing.
+  // the middle left behind (where the disk keeps no nameless files: elsewhere there is
+  // nothing to look for); the pending files of copies still running, in this or another
+  // program, stay. Each directory is looked through once in a run; the copies into a
+  // directory look through it before their first named pending file. Nothing is reported.
+  // The default does nothing.
   virtual void RemoveLeftoverPendingFiles(std::string_view directory) {
     static_cast<void>(directory);
   }

@@ -20,6 +20,7 @@ ConfigFile ProgramTest::MinimalConfig() {
 
 void ProgramTest::Start() {
   files_ = std::make_unique<HostFileSystem>(temp_.AsDrive('C'), "", temp_.path());
+  files_->UseNamedPendingFiles(namedPendingFiles_);
   ProgramServices services{
       windows_, *files_,
       [this](const std::string& hostPath) {

@@ -45,6 +45,9 @@ class ProgramTest : public ::testing::Test {
 
   TempDir temp_;
   std::unique_ptr<HostFileSystem> files_;
+  // Set before Start: the drive acts as a disk without nameless files (pending files get
+  // temporary names).
+  bool namedPendingFiles_ = false;
   ScriptedWindowSystem windows_;
   FixedSystemInfo system_;
   std::unique_ptr<Program> program_;

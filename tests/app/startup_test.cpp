@@ -396,6 +396,7 @@ TEST_F(ProgramTest, TheStartRemovesWhatKilledCopiesLeftInThePanesDirectories) {
   record.panes[0].path = "C:\\LINKS";
   record.panes[1].path = "C:\\RECHTS";
   WriteConfig(record);
+  namedPendingFiles_ = true;
   Start();
   EXPECT_FALSE(temp_.Exists(std::string("LINKS/") + kLeft));
   EXPECT_FALSE(temp_.Exists(std::string("RECHTS/") + kLeft));

@@ -522,6 +522,7 @@ TEST_F(HostDriveTest, PendingFilesLeftByAKilledCopyGoWhileThoseOfLiveCopiesStay)
       {"the start, for a pane's directory",
        [](const TempDir& temp) {
          HostFileSystem started(temp.AsDrive('T'), "", temp.path());
+         started.UseNamedPendingFiles(true);  // a disk without nameless files
          started.RemoveLeftoverPendingFiles("T:\\dir");
        }},
       {"a later copy into the directory",

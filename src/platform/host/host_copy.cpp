@@ -615,10 +615,30 @@ DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
   return DeleteCopiedSource(*this, job, copied);
 }
 
+namespace {
+
+// Whether a pending file in directory gets no name: then no copy into it left a named one
+// behind (they are made only where nameless files cannot be), and the directory need not be
+// read a second time at the start, which costs a twentieth of its listing. One nameless file
+// made and closed at once tells. A directory this user may not write to holds nothing this
+// user could remove either.
+bool TakesNamelessFiles(const std::string& directory) {
+  const int fd = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    close(fd);
+    return true;
+  }
+  return errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL;
+}
+
+}  // namespace
+
 void HostFileSystem::RemoveLeftoverPendingFiles(std::string_view directory) {
   ResolvedPath resolved;
   if (ResolveDosPath(state_, directory, resolved) != dos::kOk) return;
-  if (sweeps_.First(resolved.host)) fenrik::RemoveLeftoverPendingFiles(resolved.host);
+  if (!sweeps_.First(resolved.host)) return;
+  if (!namedPendingFiles_ && TakesNamelessFiles(resolved.host)) return;
+  fenrik::RemoveLeftoverPendingFiles(resolved.host);
 }
 
 DosCode HostFileSystem::StampEntry(std::string_view path, EntryStamp& stamp) {
