@@ -97,7 +97,8 @@ std::uint8_t CollectDirectory(CommandContext& context, DirRemovalList& removals,
   return WalkContinue;
 }
 
-std::uint8_t DeleteOne(CommandContext& context, DirRemovalList& removals, const std::string& path) {
+std::uint8_t DeleteOne(CommandContext& context, DirRemovalList& removals, WalkAnswers& answers,
+                       const std::string& path) {
   FileSystem& files = context.services.files;
   // Within a walked directory the walk's search has looked at the entry already.
   const SearchResult* const found = context.panes.walkedEntry;
@@ -115,9 +116,10 @@ std::uint8_t DeleteOne(CommandContext& context, DirRemovalList& removals, const 
   }
   const std::string name = ShownNameOf(path);
   SearchResult entry;
-  if (RetryFileStep(context, name, [&] { return LookupEntry(files, path, entry); }) != dos::kOk) {
-    return WalkStopKeepMark;
-  }
+  bool skipped = false;
+  const DosCode looked = RetryWalkStep(context, name, answers, skipped,
+                                       [&] { return LookupEntry(files, path, entry); });
+  if (looked != dos::kOk) return WalkAnswerAfter(looked, skipped);
   if ((entry.attr & kAttrDirectory) != 0 && !entry.isLink) {
     return CollectDirectory(context, removals, path);
   }
@@ -131,28 +133,30 @@ std::uint8_t DeleteOne(CommandContext& context, DirRemovalList& removals, const 
     }
     attr = static_cast<std::uint8_t>(attr & ~kAttrReadOnly);
   }
-  const DosCode code = RetryFileStep(context, name, [&] {
+  const DosCode code = RetryWalkStep(context, name, answers, skipped, [&] {
     if (attr != entry.attr) {
       if (const DosCode set = files.SetAttributes(path, attr)) return set;
     }
     return files.DeleteFile(path);
   });
-  if (code != dos::kOk) return WalkStopKeepMark;
+  if (code != dos::kOk) return WalkAnswerAfter(code, skipped);
   RemoveCurrentEntry(Active(context));
   return WalkContinue;
 }
 
 // ---- Set attributes ----------------------------------------------------------------------
 
-std::uint8_t SetAttributesOne(CommandContext& context, const std::string& path) {
+std::uint8_t SetAttributesOne(CommandContext& context, WalkAnswers& answers,
+                              const std::string& path) {
   FileSystem& files = context.services.files;
   const SetAttrMasks masks = context.state.setAttrMasks;
   // A link the user marked stands for its file; one met inside a marked directory may point
   // anywhere outside it and is left alone.
   const bool followLinks = AtTopLevel(context);
   bool skipped = false;
+  bool passed = false;
   std::uint8_t changed = 0;
-  const DosCode code = RetryFileStep(context, ShownNameOf(path), [&] {
+  const DosCode code = RetryWalkStep(context, ShownNameOf(path), answers, passed, [&] {
     if (!followLinks) {
       SearchResult entry;
       if (const DosCode read = LookupEntry(files, path, entry)) return read;
@@ -163,7 +167,7 @@ std::uint8_t SetAttributesOne(CommandContext& context, const std::string& path) 
                                   static_cast<std::uint8_t>(masks.set), changed);
   });
   if (code == dos::kOk && !skipped) SetCurrentAttr(Active(context), changed);
-  return WalkAnswer(code);
+  return WalkAnswerAfter(code, passed);
 }
 
 // ---- Attribute dialog --------------------------------------------------------------------
@@ -189,12 +193,12 @@ std::uint8_t AttributeDialogOne(CommandContext& context, const std::string& path
 // ---- Touch -------------------------------------------------------------------------------
 
 DosCode TouchFile(CommandContext& context, std::string_view path, OnLink onLink,
-                  TouchStamp* stamp) {
+                  TouchStamp* stamp, WalkAnswers* answers, bool* skippedByUser) {
   FileSystem& files = context.services.files;
   const std::uint32_t time = PackDosDateTime(context.services.system.Now());
   TouchStamp touched{time, 0};
   bool skipped = false;
-  const DosCode code = RetryFileStep(context, ShownNameOf(path), [&] {
+  const auto step = [&] {
     std::uint8_t attr = 0;
     if (const DosCode read =
             ReadEntryAttributes(files, path, onLink == OnLink::Follow, attr, skipped)) {
@@ -205,7 +209,12 @@ DosCode TouchFile(CommandContext& context, std::string_view path, OnLink onLink,
     if (const DosCode timed = files.SetFileDate(path, time)) return timed;
     touched.attr = static_cast<std::uint8_t>(attr | kAttrArchive);
     return touched.attr == attr ? dos::kOk : files.SetAttributes(path, touched.attr);
-  });
+  };
+  bool passed = false;
+  const DosCode code = answers != nullptr
+                           ? RetryWalkStep(context, ShownNameOf(path), *answers, passed, step)
+                           : RetryFileStep(context, ShownNameOf(path), step);
+  if (skippedByUser != nullptr) *skippedByUser = passed;
   if (code == dos::kOk && !skipped && stamp != nullptr) *stamp = touched;
   return code;
 }
@@ -224,9 +233,12 @@ void DeleteCommand(CommandContext& context) {
   if (!AskDialog(context.dialogs, "", "Markierte Dateien löschen?", "", true)) return;
   const int pane = ActivePane(context);
   DirRemovalList removals;
+  WalkAnswers answers;
   BatchWalk(
       context.panes, pane,
-      [&context, &removals](const std::string& path) { return DeleteOne(context, removals, path); },
+      [&context, &removals, &answers](const std::string& path) {
+        return DeleteOne(context, removals, answers, path);
+      },
       {.applyToFiles = true,
        .applyToDirs = true,
        .recurse = true,
@@ -247,9 +259,12 @@ void DeleteCommand(CommandContext& context) {
 void SetAttributesCommand(CommandContext& context) {
   SetAttrMasks& masks = context.state.setAttrMasks;
   if (!SetAttributesDialog(context.dialogs, masks.keep, masks.set)) return;
+  WalkAnswers answers;
   BatchWalk(
       context.panes, ActivePane(context),
-      [&context](const std::string& path) { return SetAttributesOne(context, path); },
+      [&context, &answers](const std::string& path) {
+        return SetAttributesOne(context, answers, path);
+      },
       {.applyToFiles = true,
        .recurse = true,
        .unmarkDone = true,
@@ -267,18 +282,20 @@ void AttributeDialogCommand(CommandContext& context) {
 }
 
 void TouchCommand(CommandContext& context) {
+  WalkAnswers answers;
   BatchWalk(
       context.panes, ActivePane(context),
-      [&context](const std::string& path) {
+      [&context, &answers](const std::string& path) {
         const bool marked = AtTopLevel(context);
         TouchStamp stamp;
-        const DosCode code =
-            TouchFile(context, path, marked ? OnLink::Follow : OnLink::Skip, &stamp);
+        bool skipped = false;
+        const DosCode code = TouchFile(context, path, marked ? OnLink::Follow : OnLink::Skip,
+                                       &stamp, &answers, &skipped);
         if (code == dos::kOk && marked) {
           SetCurrentTime(Active(context), stamp.time);
           SetCurrentAttr(Active(context), stamp.attr);
         }
-        return WalkAnswer(code);
+        return WalkAnswerAfter(code, skipped);
       },
       {.applyToFiles = true,
        .recurse = true,

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "commands/command_context.h"
+#include "commands/walk_answers.h"
 
 namespace fenrik {
 
@@ -29,8 +30,10 @@ struct TouchStamp {
 // file cannot be touched ("Zugriff verweigert", also for root). A failure is reported for
 // the file's name with Retry and Cancel; Retry starts again from reading the attributes.
 // Returns 0 (stamp filled, unless a link was skipped) or the code that stands after Cancel,
-// which is also left in the context's error record.
+// which is also left in the context's error record. Within a walk (answers given) the report
+// also offers the skips (RetryWalkStep); skipped then says whether the user chose one.
 DosCode TouchFile(CommandContext& context, std::string_view path, OnLink onLink = OnLink::Skip,
-                  TouchStamp* stamp = nullptr);
+                  TouchStamp* stamp = nullptr, WalkAnswers* answers = nullptr,
+                  bool* skipped = nullptr);
 
 }  // namespace fenrik

@@ -1,5 +1,6 @@
 #include "commands/file_step.h"
 
+#include "panes/batch_walk.h"
 #include "panes/shown_names.h"
 
 namespace fenrik {
@@ -14,6 +15,32 @@ DosCode RetryFileStep(CommandContext& context, std::string_view name,
       return code;
     }
   }
+}
+
+DosCode RetryWalkStep(CommandContext& context, std::string_view name, WalkAnswers& answers,
+                      bool& skipped, const std::function<DosCode()>& step) {
+  skipped = false;
+  for (;;) {
+    const DosCode code = step();
+    context.state.fileError.fileErrorCode = code;
+    if (code == dos::kOk) return code;
+    if (answers.skipFailures) {
+      skipped = true;
+      return code;
+    }
+    const FileErrorAnswer answer = ReportFileError(context.dialogs, context.state.fileError,
+                                                   name, RetryOffer::Yes, SkipOffer::Yes);
+    switch (TakeFailureAnswer(answers, answer)) {
+      case FailureStep::Retry: continue;
+      case FailureStep::Pass: skipped = true; return code;
+      case FailureStep::StopWalk: return code;
+    }
+  }
+}
+
+std::uint8_t WalkAnswerAfter(DosCode code, bool skipped) {
+  if (code == dos::kOk) return WalkContinue;
+  return skipped ? WalkPassKeepMark : WalkStopKeepMark;
 }
 
 DosCode ReportFileFailure(CommandContext& context, std::string_view name, DosCode code) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "commands/command_context.h"
+#include "commands/walk_answers.h"
 
 namespace fenrik {
 
@@ -14,6 +15,17 @@ namespace fenrik {
 // Cancel; the code is also left in the context's error record.
 DosCode RetryFileStep(CommandContext& context, std::string_view name,
                       const std::function<DosCode()>& step);
+
+// The same within a walk that can go on past the entry: the report also offers
+// "Überspringen" and "Alle überspringen", whose answers stay in answers for the rest of the
+// walk (after "Alle überspringen" a failure is passed by without a report). skipped says
+// whether the entry was passed by that way.
+DosCode RetryWalkStep(CommandContext& context, std::string_view name, WalkAnswers& answers,
+                      bool& skipped, const std::function<DosCode()>& step);
+
+// The walk's answer for an entry whose steps ended with code: WalkContinue for 0,
+// WalkPassKeepMark when the user skipped it, WalkStopKeepMark after Cancel.
+std::uint8_t WalkAnswerAfter(DosCode code, bool skipped);
 
 // Reports code for name with only an OK button (no retry); nothing for 0. Returns code.
 DosCode ReportFileFailure(CommandContext& context, std::string_view name, DosCode code);

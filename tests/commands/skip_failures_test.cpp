@@ -1,0 +1,104 @@
+// "Überspringen" and "Alle überspringen" in the walks of delete, set attributes and touch:
+// a failed entry stays as it is and marked while the walk goes on, and after "Alle
+// überspringen" no further failure of the walk is reported.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands/command_fixture.h"
+#include "support/faulty_file_system.h"
+
+namespace fenrik {
+namespace {
+
+class SkipFailuresTest : public CommandFixture {
+ protected:
+  SkipFailuresTest() { UseFileSystem(faulty_); }
+  FaultyFileSystem faulty_{*host_};
+};
+
+TEST_F(SkipFailuresTest, AFailedEntryIsPassedByAndTheWalkGoesOn) {
+  constexpr int kSetReadOnly = 109;
+  // a.txt and b.txt fail, c.txt does not; done tells whether the command reached c.txt.
+  const struct {
+    const char* name;
+    std::uint8_t action;
+    void (*prepare)(ScriptedWindowSystem& windows, FaultyFileSystem& faulty, TreeBuilder& tree);
+    bool (*done)(const TreeBuilder& tree);
+  } commands[] = {
+      {"Lösche", 14,
+       [](ScriptedWindowSystem& windows, FaultyFileSystem& faulty, TreeBuilder&) {
+         windows.queueDialog("Ask", {DialogAction::Ok()});  // "Markierte Dateien löschen?"
+         // Each failed entry: the delete tried first, then the one after the look.
+         for (int call = 1; call <= 4; ++call) {
+           faulty.FailCall(FsOperation::kDeleteFile, call, dos::kAccessDenied);
+         }
+       },
+       [](const TreeBuilder& tree) { return !std::filesystem::exists(tree.Path("c.txt")); }},
+      {"Attribute Setzen", 6,
+       [](ScriptedWindowSystem& windows, FaultyFileSystem& faulty, TreeBuilder&) {
+         windows.queueDialog("SetAttr", {DialogAction::Click(kSetReadOnly), DialogAction::Ok()});
+         faulty.FailCall(FsOperation::kSetAttributes, 1, dos::kAccessDenied);
+         faulty.FailCall(FsOperation::kSetAttributes, 2, dos::kAccessDenied);
+       },
+       [](const TreeBuilder& tree) {
+         struct stat info;
+         return stat(tree.Path("c.txt").c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
+       }},
+      {"Touch", 8,
+       [](ScriptedWindowSystem&, FaultyFileSystem&, TreeBuilder& tree) {
+         tree.Mode("a.txt", 0444).Mode("b.txt", 0444);
+       },
+       [](const TreeBuilder& tree) {
+         struct stat info;
+         return stat(tree.Path("c.txt").c_str(), &info) == 0 &&
+                info.st_mtime > 1000000000 + 3600 * 24 * 365;  // not 2001 any more
+       }},
+  };
+  const struct {
+    const char* name;
+    std::vector<MessageResult> answers;
+    std::size_t reports;
+    bool reachesTheEnd;
+  } answers[] = {
+      {"Überspringen twice", {MessageResult::Skip, MessageResult::Skip}, 2, true},
+      {"Alle überspringen at the first", {MessageResult::SkipAll}, 1, true},
+      {"Überspringen, then Abbrechen", {MessageResult::Skip, MessageResult::Cancel}, 2, false},
+      {"Abbrechen at the first", {MessageResult::Cancel}, 1, false},
+  };
+  for (const auto& command : commands) {
+    for (const auto& row : answers) {
+      SCOPED_TRACE(std::string(command.name) + ", " + row.name);
+      for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        std::filesystem::remove(tree_.Path(name));
+        tree_.File(name, name).Time(name, 2001, 1, 1);
+      }
+      faulty_.ClearFaults();
+      command.prepare(windows_, faulty_, tree_);
+      for (const MessageResult answer : row.answers) windows_.queueMessageBoxAnswer(answer);
+      const std::size_t boxes = windows_.messageBoxes().size();
+      Load(0, "C:\\");
+      MarkNames(0, {"a.txt", "b.txt", "c.txt"});
+      RunAction(command.action);
+      const std::vector<MessageBoxRecord>& shown = windows_.messageBoxes();
+      ASSERT_EQ(shown.size() - boxes, row.reports);
+      EXPECT_EQ(shown[boxes].buttons, MessageButtons::RetrySkipCancel);
+      EXPECT_NE(shown[boxes].text.find("a.txt"), std::string::npos) << shown[boxes].text;
+      EXPECT_EQ(command.done(tree_), row.reachesTheEnd);
+      std::vector<std::string> marked{"a.txt", "b.txt"};
+      if (!row.reachesTheEnd) marked.push_back("c.txt");
+      EXPECT_EQ(MarkedNames(0), marked) << "what failed keeps its mark";
+      EXPECT_TRUE(std::filesystem::exists(tree_.Path("a.txt")));
+      EXPECT_TRUE(std::filesystem::exists(tree_.Path("b.txt")));
+      for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        if (std::filesystem::exists(tree_.Path(name))) tree_.Mode(name, 0644);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fenrik
