@@ -74,10 +74,6 @@ int LinkNameless(LinkCall link, int fd, const std::string& path) {
   return error;
 }
 
-// Takes a lock on the pending file open as fd, which it holds as long as it is open: a later
-// look for files left by a killed copy passes it by.
-void HoldPending(int fd) { flock(fd, LOCK_EX | LOCK_NB); }
-
 // Puts an entry made by make (under a temporary name) over target.
 int PutOver(const std::string& target, const std::function<int(const std::string&)>& make) {
   std::string temporary;
@@ -354,10 +350,10 @@ DosCode MakePending(std::string target, Replace replace, const PendingRules& rul
   if (rules.named) {
     errno = EOPNOTSUPP;
   } else {
+    // Nameless files need no lock: no directory that takes them is looked through for what
+    // killed copies left (RemoveLeftoverPendingFiles), so the name a commit that replaces
+    // gives one for a moment is never taken for a leftover.
     fd = open(directory.c_str(), O_TMPFILE | kFlags, 0666);
-    // Held, as the named ones are: the name a commit that replaces gives it first must not
-    // look like one left behind.
-    if (fd >= 0) HoldPending(fd);
   }
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // No nameless files here (an old kernel, a network or FUSE file system): what a killed
