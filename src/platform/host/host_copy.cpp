@@ -367,9 +367,16 @@ DosCode MakePending(std::string target, Replace replace, const PendingRules& rul
       fd = open(path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | kFlags, 0600);
       if (fd < 0) return errno;
       // Held from now on. Between the open and the lock another run may have taken it for
-      // one left behind and removed it: then it has no name any more, and another is made.
+      // one left behind: then it holds the lock or has removed the name already, and another
+      // name is made. A disk that takes no locks at all leaves the file unlocked, which no
+      // look for leftovers can lock and remove either.
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) return 0;
+        close(std::exchange(fd, -1));
+        return EEXIST;
+      }
       struct stat info;
-      if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &info) != 0 || info.st_nlink == 0) {
+      if (fstat(fd, &info) == 0 && info.st_nlink == 0) {
         close(std::exchange(fd, -1));
         return EEXIST;
       }
