@@ -5,6 +5,10 @@
 namespace fenrik {
 namespace {
 
+// A byte order mark is no part of the first line, as the drive table's reader takes it: a
+// section header behind it is one.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string_view Trim(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -56,6 +60,9 @@ bool KeyOf(std::string_view line, std::string_view& key) {
 }  // namespace
 
 IniValues ReadIniSection(std::string_view text, std::string_view section) {
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   IniValues values;
   bool inside = false;
   for (const std::string_view line : SplitLines(text)) {
@@ -86,6 +93,10 @@ std::string SetIniValues(std::string_view text, std::string_view section, const 
     }
   };
   std::string out;
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    out += kByteOrderMark;
+    text.remove_prefix(kByteOrderMark.size());
+  }
   bool inside = false;
   bool found = false;
   std::string pendingBlank;  // blank lines at a section's end stay after the keys added there

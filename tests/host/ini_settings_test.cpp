@@ -18,6 +18,9 @@ TEST(IniText, ReadsOneSectionLeniently) {
             (IniValues{{"Links", "12"}, {"Oben", "-3"}}));
   EXPECT_TRUE(ReadIniSection(text, "Fehlt").empty());
   EXPECT_TRUE(ReadIniSection("", "Fenster").empty());
+  // A byte order mark (an editor's UTF-8 file) before the first header.
+  EXPECT_EQ(ReadIniSection("\xEF\xBB\xBF[Fenster]\nLinks=7\n", "Fenster"),
+            (IniValues{{"Links", "7"}}));
 }
 
 TEST(IniText, SettingValuesKeepsEverythingElse) {
@@ -38,6 +41,8 @@ TEST(IniText, SettingValuesKeepsEverythingElse) {
       {"doubled key written once", "[Fenster]\nLinks=1\nLinks=2\nOben=3\n",
        "[Fenster]\nLinks=5\nOben=6\n"},
       {"CR LF kept", "[Laufwerke]\r\nC=/\r\n", "[Laufwerke]\r\nC=/\r\n[Fenster]\r\nLinks=5\r\nOben=6\r\n"},
+      {"the section behind a byte order mark set in place, the mark kept",
+       "\xEF\xBB\xBF[Fenster]\nLinks=1\nOben=2\n", "\xEF\xBB\xBF[Fenster]\nLinks=5\nOben=6\n"},
   };
   for (const auto& row : kRows) {
     EXPECT_EQ(SetIniValues(row.before, "Fenster", values), row.after) << row.label;
