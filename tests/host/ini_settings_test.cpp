@@ -65,6 +65,11 @@ TEST(IniSettingsStore, WritesThroughOneReplacementAndLeavesAnUnreadableFileAlone
   EXPECT_NE(before.st_ino, after.st_ino) << "replaced, not rewritten in place";
   EXPECT_EQ(store.ReadSection("fenster"), (IniValues{{"Breite", "800"}}));
 
+  // A file its owner made read-only stays as it is.
+  ASSERT_EQ(chmod(temp.Path("Fenrik.INI").c_str(), 0444), 0);
+  EXPECT_FALSE(store.WriteValues("Fenster", {{"Breite", "1024"}}));
+  EXPECT_EQ(temp.ReadFile("Fenrik.INI"), "[Laufwerke]\nC=/\n[Papierkorb]\nx=1\n[Fenster]\nBreite=800\n");
+
   // A FIFO under the name cannot be read: it stays, nothing is written.
   IniSettingsStore fifo(temp.Path("Fifo.INI"));
   ASSERT_EQ(mkfifo(temp.Path("Fifo.INI").c_str(), 0600), 0);
