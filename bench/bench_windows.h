@@ -73,6 +73,31 @@ class BenchWindows : public fenrik::WindowSystem {
   void setCurrentLine(Handle, int) override {}
   void setHorizontalExtent(Handle, int) override {}
   std::vector<fenrik::LineRun> takeSelectionChanges(Handle) override { return {}; }
+  // Lines are not kept (as setListLines keeps none): only the marks follow the patch.
+  void patchListLines(Handle list, const fenrik::LinePatch& patch) override {
+    std::vector<char>& marks = selected_[list];
+    std::vector<char> patched;
+    patched.reserve(marks.size() - patch.removed.size() + patch.inserted.size());
+    std::size_t r = 0;
+    std::size_t i = 0;
+    const auto insertDue = [&] {
+      while (i < patch.inserted.size() &&
+             static_cast<std::size_t>(patch.inserted[i].line) == patched.size()) {
+        patched.push_back(patch.inserted[i++].selected ? 1 : 0);
+      }
+    };
+    for (std::size_t line = 0; line < marks.size(); ++line) {
+      if (r < patch.removed.size() && static_cast<std::size_t>(patch.removed[r]) == line) {
+        ++r;
+        continue;
+      }
+      insertDue();
+      patched.push_back(marks[line]);
+    }
+    insertDue();
+    while (i < patch.inserted.size()) patched.push_back(patch.inserted[i++].selected ? 1 : 0);
+    marks = std::move(patched);
+  }
   int runModal(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
     return -1;
   }

@@ -17,7 +17,9 @@
 #include "platform/host/host_process.h"
 #include "platform/host/host_system_info.h"
 #include "platform/host/ini_settings.h"
+#include "platform/host/inotify_watcher.h"
 #include "platform/host/start_directory.h"
+#include "platform/ini_text.h"
 #include "platform/qt/qt_start_options.h"
 #include "platform/qt/qt_window_system.h"
 
@@ -98,6 +100,11 @@ int main(int argc, char** argv) {
   const std::string iniPath = (start == "/" ? std::string() : start.string()) + "/Fenrik.INI";
   fenrik::CupsPrinter printer(iniPath, fenrik::TemporaryDirectory());
   fenrik::IniSettingsStore settings(iniPath);
+  // [Optionen] Aktualisieren=0 in Fenrik.INI: the panes show what was read until reloaded.
+  std::unique_ptr<fenrik::InotifyWatcher> watcher;
+  if (fenrik::IniSwitchOn(settings.ReadSection("Optionen"), "Aktualisieren")) {
+    watcher = std::make_unique<fenrik::InotifyWatcher>(*files);
+  }
   fenrik::ProgramServices services{
       .windows = windows,
       .files = *files,
@@ -108,7 +115,8 @@ int main(int argc, char** argv) {
       .system = system,
       .processes = &processes,
       .printer = &printer,
-      .settings = &settings};
+      .settings = &settings,
+      .watcher = watcher.get()};
   fenrik::Program program(std::move(services));
   return fenrik::RunProgram(program) == 0 ? 0 : kStartFailed;
 }

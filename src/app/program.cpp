@@ -29,6 +29,7 @@ Program::Program(ProgramServices givenServices)
                       .printer = services.printer},
                      *shellHooks} {
   dialogs.findTemplate = FindDialogTemplate;
+  panes.follow.watcher = services.watcher;
   dialogs.activePaneList = [this] {
     return shell.controls.lists[static_cast<std::size_t>(panes.activePane)];
   };

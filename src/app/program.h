@@ -20,6 +20,7 @@
 #include "config/layout_metrics.h"
 #include "dialogs/dialog_context.h"
 #include "panes/panes_context.h"
+#include "platform/directory_watch.h"
 #include "platform/file_system.h"
 #include "platform/settings_store.h"
 #include "platform/system_info.h"
@@ -38,6 +39,7 @@ struct ProgramServices {
   ProcessService* processes = nullptr;  // program calls
   PrinterService* printer = nullptr;    // printing
   SettingsStore* settings = nullptr;    // the extensions' sections of Fenrik.INI
+  DirectoryWatcher* watcher = nullptr;  // the panes follow the disk; null: they do not
 };
 
 // The main window's controls. All have control id 0 and are told apart by these handles.

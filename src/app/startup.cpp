@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "dialogs/message_dialogs.h"
 #include "panes/pane_state.h"
+#include "panes/pane_follow.h"
 #include "panes/panes_context.h"
 #include "panes/shown_names.h"
 #include "util/dos_date.h"
@@ -85,6 +86,7 @@ void InitialLoad(Program& program) {
     }
     program.services.files.RemoveLeftoverPendingFiles(directory);
   }
+  StartFollowing(program.panes);
   ReloadPane(program.panes, 0);
   ReloadPane(program.panes, 1);
 }

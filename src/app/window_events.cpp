@@ -7,6 +7,7 @@
 #include "app/window_placement.h"
 #include "app/program.h"
 #include "panes/marking.h"
+#include "panes/pane_follow.h"
 #include "panes/panes_context.h"
 
 namespace fenrik {
@@ -18,6 +19,11 @@ void MainWindowEvents::onCommand(Handle control, Notification notification,
   if (program_.panes.walkRunning) {
     return;
   }
+  // A change of marks holds on to nothing; everything else may keep entries across a dialog,
+  // so the changes of others wait for its end.
+  const bool command =
+      notification != Notification::LbnSelChange && !program_.panes.follow.commandRunning;
+  if (command) BeginCommand(program_.panes);
   switch (notification) {
     case Notification::EnKillFocus:
     case Notification::EnReturn:
@@ -44,6 +50,7 @@ void MainWindowEvents::onCommand(Handle control, Notification notification,
       }
       break;
   }
+  if (command) EndCommand(program_.panes);
   ShowConfigMode(program_);
   // A close that came while the command's walk ran is carried out now that the walk is over.
   if (program_.shell.closeRequested && !program_.panes.walkRunning) onClose();
@@ -68,6 +75,8 @@ void MainWindowEvents::onClose() {
   SaveWindowPlacement(program_);
   program_.windows.destroyWindow(program_.shell.mainWindow);
 }
+
+void MainWindowEvents::onActivate() { RereadUnfollowedPanes(program_.panes); }
 
 void MainWindowEvents::onDestroy() {
   program_.shell.mainWindow = kNoHandle;

@@ -16,6 +16,7 @@ class MainWindowEvents final : public WindowEvents {
   void onSize(int clientWidth, int clientHeight) override;
   void onClose() override;
   void onDestroy() override;
+  void onActivate() override;
 
  private:
   void PathFieldLeft(Handle control);

@@ -8,6 +8,7 @@ namespace fenrik {
 
 void FillList(PanesContext& context, int pane) {
   PaneState& state = context.panes[pane];
+  ++state.fills;
   CompactEntries(state);
   state.columns = MeasureColumns(state.entries);
   std::vector<std::string> lines;

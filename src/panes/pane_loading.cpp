@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "panes/pane_follow.h"
 #include "panes/panes_context.h"
 #include "panes/shown_names.h"
 #include "util/path.h"
@@ -107,11 +108,13 @@ void ReloadPane(PanesContext& context, int pane, Reload how) {
   }
   if (load) {
     context.windows.setText(state.infoField, "Verzeichnis wird geladen...");
+    WatchBeforeReading(context, pane);
     ReadDirectory(context, pane);
     SortEntries(state);
     FillList(context, pane);
     // The cursor stands on the directory just left, so that Enter goes back into it.
     if (!cameFrom.empty()) SetCursorToEntry(context, pane, cameFrom);
+    FollowPaneDirectory(context, pane);
   }
   UpdateStatus(context, pane, 0, 0, Recount::Yes);
 }

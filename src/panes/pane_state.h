@@ -53,6 +53,7 @@ struct PaneState {
   // When the status line was last written (monotonic milliseconds): a walk counts the marks
   // down at every entry but rewrites the line only a few times a second.
   std::int64_t statusShownAt = 0;
+  unsigned fills = 0;  // FillList calls so far: whether a command filled the list itself
 };
 
 // The values of a pane before the configuration is read; today is any packed time of the

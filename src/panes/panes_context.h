@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "panes/entry_line.h"
+#include "panes/follow_state.h"
 #include "panes/pane_state.h"
 #include "panes/progress_window.h"
 #include "platform/file_system.h"
@@ -45,6 +46,8 @@ struct PanesContext {
   // Milliseconds of a monotonic clock, for a progress window that opens after a delay. Empty:
   // the standard steady clock. Tests set a clock of their own.
   std::function<std::int64_t()> monotonicMilliseconds;
+  // The panes following the disk (pane_follow.h).
+  FollowState follow;
 };
 
 // The clock of context.monotonicMilliseconds.

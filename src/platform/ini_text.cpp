@@ -144,4 +144,16 @@ std::string SetIniValues(std::string_view text, std::string_view section, const 
   return out;
 }
 
+bool IniSwitchOn(const IniValues& values, std::string_view key) {
+  bool on = true;
+  for (const auto& [name, value] : values) {
+    if (!SameWithoutCase(name, key)) continue;
+    on = true;
+    for (const std::string_view off : {"0", "nein", "aus", "false"}) {
+      if (SameWithoutCase(value, off)) on = false;
+    }
+  }
+  return on;
+}
+
 }  // namespace fenrik

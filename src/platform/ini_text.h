@@ -24,4 +24,8 @@ IniValues ReadIniSection(std::string_view text, std::string_view section);
 // included, stays as it was. Line ends follow the text (CR LF when it uses them).
 std::string SetIniValues(std::string_view text, std::string_view section, const IniValues& values);
 
+// Whether the switch key among values is on: anything but "0", "nein", "aus" and "false" (any
+// case) is on, and so is a key that is missing. The last line of the key counts.
+bool IniSwitchOn(const IniValues& values, std::string_view key);
+
 }  // namespace fenrik

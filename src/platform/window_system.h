@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,6 +95,18 @@ struct LineRun {
   bool operator==(const LineRun&) const = default;
 };
 
+// Lines taken out of a list and lines put in, in one step (WindowSystem::patchListLines).
+struct LinePatch {
+  std::vector<int> removed;  // line numbers before the patch, ascending
+  struct Insert {
+    int line = 0;  // line number after the patch, ascending
+    std::string text;
+    bool selected = false;
+  };
+  std::vector<Insert> inserted;
+  int currentLine = -1;  // the caret after the patch (-1: none)
+};
+
 enum class ControlClass : std::uint8_t { Button, Edit, ListBox, Static };
 
 // Style bits of a child control of the main window. Every control is a visible child; a button
@@ -151,6 +164,8 @@ class WindowEvents {
   // The main window is being destroyed (after destroyWindow). Its controls are gone once this
   // returns; the app normally calls postQuit(0) here.
   virtual void onDestroy() = 0;
+  // The main window became the active window again (the user came back to it).
+  virtual void onActivate() {}
 };
 
 // ---- Dialogs --------------------------------------------------------------------------------
@@ -316,6 +331,11 @@ class WindowSystem {
   // every line's mark. Every LbnSelChange follows at least one run. The program's own changes
   // (setLineSelected) are not included; setListLines drops what is pending.
   virtual std::vector<LineRun> takeSelectionChanges(Handle list) = 0;
+  // Removes patch.removed, then inserts patch.inserted, and puts the caret on
+  // patch.currentLine, redrawing once. Every other line keeps its selection, and the view keeps
+  // showing the line it showed at its top (or the one after it, when that line went): what the
+  // user looks at does not jump. Costs the list's length, not one redraw per line.
+  virtual void patchListLines(Handle list, const LinePatch& patch) = 0;
 
   // -- Dialogs (templates as data) --
   // Shows the dialog modally over owner (the owner takes no input meanwhile) and returns the
@@ -381,6 +401,21 @@ class WindowSystem {
   // main window is kept for the first loop after the wait. Used in a loop while a started
   // program runs: the window stays painted but takes no commands meanwhile.
   virtual void pumpExcludingInput(int timeoutMs) = 0;
+
+  // -- Outside events --
+  // Calls ready from the message loop (and the pumps) whenever the descriptor (a host file
+  // descriptor) can be read; a negative descriptor or an empty ready stops watching it. One
+  // descriptor is watched at a time. The default watches nothing.
+  virtual void watchDescriptor(int descriptor, std::function<void()> ready) {
+    static_cast<void>(descriptor);
+    static_cast<void>(ready);
+  }
+  // Calls due once from the message loop (and the pumps) after milliseconds have passed. Never
+  // repeats by itself. The default never calls it.
+  virtual void startSingleShot(int milliseconds, std::function<void()> due) {
+    static_cast<void>(milliseconds);
+    static_cast<void>(due);
+  }
 };
 
 }  // namespace fenrik

@@ -49,6 +49,24 @@ TEST(IniText, SettingValuesKeepsEverythingElse) {
   }
 }
 
+TEST(IniSwitchTest, ASwitchIsOnUnlessItsLastLineSaysOff) {
+  const struct {
+    const char* text;
+    bool on;
+  } cases[] = {
+      {"", true},
+      {"[Optionen]\nAktualisieren=1\n", true},
+      {"[Optionen]\nAktualisieren=0\n", false},
+      {"[optionen]\r\n aktualisieren = AUS \r\n", false},
+      {"[Optionen]\nAktualisieren=nein\n", false},
+      {"[Optionen]\nAktualisieren=0\nAktualisieren=ja\n", true},
+      {"[Fenster]\nAktualisieren=0\n", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IniSwitchOn(ReadIniSection(c.text, "Optionen"), "Aktualisieren"), c.on) << c.text;
+  }
+}
+
 TEST(IniSettingsStore, WritesThroughOneReplacementAndLeavesAnUnreadableFileAlone) {
   TempDir temp;
   IniSettingsStore store(temp.Path("Fenrik.INI"));
@@ -81,3 +99,4 @@ TEST(IniSettingsStore, WritesThroughOneReplacementAndLeavesAnUnreadableFileAlone
 
 }  // namespace
 }  // namespace fenrik
+

@@ -2,6 +2,8 @@
 // Dialogs and boxes are in scripted_window_boxes.cpp.
 #include "support/scripted_window_system.h"
 
+#include "platform/line_patch.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -217,6 +219,28 @@ void ScriptedWindowSystem::setListLines(Handle list, std::vector<std::string> li
   found->lines = std::move(lines);
   found->selected.assign(found->lines.size(), false);
   found->currentLine = -1;
+}
+
+void ScriptedWindowSystem::patchListLines(Handle list, const LinePatch& patch) {
+  ScriptedControl* found = findList(list);
+  if (!found) return;
+  ++listPatches_;
+  std::vector<char> marks(found->selected.begin(), found->selected.end());
+  ApplyLinePatch(found->lines, marks, patch);
+  found->selected.assign(marks.begin(), marks.end());
+  found->currentLine = patch.currentLine;
+}
+
+std::vector<int> ScriptedWindowSystem::deliverOutsideEvents() {
+  if (descriptorReady_) descriptorReady_();
+  std::vector<int> delays;
+  while (!singleShots_.empty()) {
+    SingleShot shot = std::move(singleShots_.front());
+    singleShots_.erase(singleShots_.begin());
+    delays.push_back(shot.milliseconds);
+    shot.due();
+  }
+  return delays;
 }
 
 int ScriptedWindowSystem::lineCount(Handle list) const {

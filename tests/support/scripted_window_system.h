@@ -189,6 +189,21 @@ class ScriptedWindowSystem final : public WindowSystem {
   void setFocus(Handle control) override;
   Handle focus() const override { return focus_; }
   void setListLines(Handle list, std::vector<std::string> lines) override;
+  void patchListLines(Handle list, const LinePatch& patch) override;
+  // The outside events: the descriptor watched and the single-shot timers started, which a
+  // test runs when it wants (a timer's time is not waited for).
+  void watchDescriptor(int descriptor, std::function<void()> ready) override {
+    watchedDescriptor_ = descriptor;
+    descriptorReady_ = std::move(ready);
+  }
+  void startSingleShot(int milliseconds, std::function<void()> due) override {
+    singleShots_.push_back({milliseconds, std::move(due)});
+  }
+  int watchedDescriptor() const { return watchedDescriptor_; }
+  // Calls the watched descriptor's handler (as when it became readable) and then every timer
+  // due, also those started meanwhile. Returns the delays of the timers that ran.
+  std::vector<int> deliverOutsideEvents();
+  int listPatches() const { return listPatches_; }  // patchListLines calls so far
   int lineCount(Handle list) const override;
   void setLineText(Handle list, int line, std::string_view text) override;
   bool isLineSelected(Handle list, int line) const override;
@@ -265,6 +280,14 @@ class ScriptedWindowSystem final : public WindowSystem {
   std::vector<FontDialogRecord> fontDialogs_;
   std::vector<PaintNowRecord> paintsNow_;
   int listFills_ = 0;
+  int listPatches_ = 0;
+  int watchedDescriptor_ = -1;
+  std::function<void()> descriptorReady_;
+  struct SingleShot {
+    int milliseconds = 0;
+    std::function<void()> due;
+  };
+  std::vector<SingleShot> singleShots_;
   TextMetrics systemMetrics_{16, 7};
   std::map<std::int16_t, TextMetrics> metricsByHeight_;
   std::optional<TextMetrics> fixedPitchMetrics_;

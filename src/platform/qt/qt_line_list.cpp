@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/line_patch.h"
 #include "platform/qt/qt_list_scroll_style.h"
 #include "platform/qt/qt_text.h"
 
@@ -17,6 +18,12 @@ namespace fenrik {
 void LineModel::replaceLines(std::vector<std::string> lines) {
   beginResetModel();
   lines_ = std::move(lines);
+  endResetModel();
+}
+
+void LineModel::patchLines(const LinePatch& patch, std::vector<char>& marks) {
+  beginResetModel();
+  ApplyLinePatch(lines_, marks, patch);
   endResetModel();
 }
 
@@ -172,6 +179,27 @@ void LineListView::replaceLines(std::vector<std::string> lines) {
     scrollToTop();
     horizontalScrollBar()->setValue(0);
   });
+}
+
+void LineListView::patchLines(const LinePatch& patch) {
+  const QModelIndex top = indexAt(QPoint(0, 0));
+  const int scrolledX = horizontalScrollBar()->value();
+  changes_.clear();
+  quietly([&] {
+    model_->patchLines(patch, marks_);
+    syncPending_ = true;
+    const int count = model_->lineCount();
+    if (top.isValid() && count > 0) {
+      // What was at the top stays there; the caret's move must not scroll it away.
+      const int first = std::min(LineAfterPatch(patch, top.row()), count - 1);
+      scrollTo(model_->index(first), QAbstractItemView::PositionAtTop);
+    }
+    const int caret = patch.currentLine < count ? patch.currentLine : -1;
+    selectionModel()->setCurrentIndex(caret < 0 ? QModelIndex() : model_->index(caret),
+                                      QItemSelectionModel::NoUpdate);
+    horizontalScrollBar()->setValue(scrolledX);
+  });
+  viewport()->update();
 }
 
 bool LineListView::isLineSelected(int line) const {

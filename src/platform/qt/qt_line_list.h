@@ -27,6 +27,8 @@ class LineModel : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   void replaceLines(std::vector<std::string> lines);
+  // The patch on the lines, and on marks (one per line) beside them, in one model reset.
+  void patchLines(const LinePatch& patch, std::vector<char>& marks);
   void setLine(int line, std::string text);
   int lineCount() const { return static_cast<int>(lines_.size()); }
 
@@ -58,6 +60,8 @@ class LineListView : public QListView {
   const LineModel& lines() const { return *model_; }
 
   void replaceLines(std::vector<std::string> lines);
+  // See WindowSystem::patchListLines.
+  void patchLines(const LinePatch& patch);
   bool isLineSelected(int line) const;
   void setLineSelected(int line, bool selected);
   std::vector<int> selectedLines() const;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -122,7 +123,24 @@ QtWindowSystem::QtWindowSystem()
   }
 }
 
+void QtWindowSystem::watchDescriptor(int descriptor, std::function<void()> ready) {
+  watched_.reset();
+  watchedReady_ = std::move(ready);
+  if (descriptor < 0 || !watchedReady_) return;
+  watched_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+  QObject::connect(watched_.get(), &QSocketNotifier::activated, [this] {
+    if (watchedReady_) watchedReady_();
+  });
+}
+
+void QtWindowSystem::startSingleShot(int milliseconds, std::function<void()> due) {
+  if (!timers_) timers_ = std::make_unique<QObject>();
+  QTimer::singleShot(std::max(milliseconds, 0), timers_.get(), std::move(due));
+}
+
 QtWindowSystem::~QtWindowSystem() {
+  timers_.reset();
+  watched_.reset();
   events_ = nullptr;  // tearing down the widgets reports nothing (an edit loses its focus)
   if (waitCursor_) QGuiApplication::restoreOverrideCursor();
   for (auto& [handle, window] : widgets_->windows) {
@@ -222,6 +240,12 @@ Handle QtWindowSystem::createMainWindow(std::string_view caption, PixelRect rect
   closeKeeper_->watch(window);
   main_ = handle;
   widgets_->windows[handle] = Window{WindowKind::Main, ControlClass::Static, 0, window};
+  // Coming back to the window from another program: what the program cannot hear of may have
+  // changed meanwhile.
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window,
+                   [this](Qt::ApplicationState state) {
+                     if (state == Qt::ApplicationActive && events_ != nullptr) events_->onActivate();
+                   });
   window->placeFrame(rect);
   window->show();
   if (startMaximized_) window->maximizeWhenFramed();
@@ -516,6 +540,10 @@ void QtWindowSystem::setCurrentLine(Handle list, int line) {
 
 void QtWindowSystem::setHorizontalExtent(Handle list, int pixels) {
   if (LineListView* view = this->list(list)) view->setHorizontalExtent(pixels);
+}
+
+void QtWindowSystem::patchListLines(Handle list, const LinePatch& patch) {
+  if (LineListView* view = this->list(list)) view->patchLines(patch);
 }
 
 std::vector<LineRun> QtWindowSystem::takeSelectionChanges(Handle list) {

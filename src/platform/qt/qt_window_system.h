@@ -31,6 +31,8 @@
 #include "platform/window_system.h"
 
 class QEventLoop;
+class QObject;
+class QSocketNotifier;
 class QFont;
 class QTimer;
 class QTranslator;
@@ -89,6 +91,7 @@ class QtWindowSystem : public WindowSystem {
   void setCurrentLine(Handle list, int line) override;
   void setHorizontalExtent(Handle list, int pixels) override;
   std::vector<LineRun> takeSelectionChanges(Handle list) override;
+  void patchListLines(Handle list, const LinePatch& patch) override;
   int runModal(const DialogTemplate* dialog, Handle owner, DialogProcedure& procedure) override;
   Handle openModeless(const DialogTemplate* dialog, Handle owner,
                       DialogProcedure& procedure) override;
@@ -111,6 +114,8 @@ class QtWindowSystem : public WindowSystem {
   void pump() override;
   void waitAndPump() override;
   void pumpExcludingInput(int timeoutMs) override;
+  void watchDescriptor(int descriptor, std::function<void()> ready) override;
+  void startSingleShot(int milliseconds, std::function<void()> due) override;
 
  private:
   enum class WindowKind : std::uint8_t { Main, Control, Modal, Modeless };
@@ -139,6 +144,11 @@ class QtWindowSystem : public WindowSystem {
   std::unique_ptr<BlockedCloseKeeper> closeKeeper_;  // handed its close when a wait ends
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<Widgets> widgets_;
+  // The outside events: a descriptor's notifier and the parent of the single-shot timers
+  // (they go with it, so none fires into a window system that is gone).
+  std::unique_ptr<QSocketNotifier> watched_;
+  std::function<void()> watchedReady_;
+  std::unique_ptr<QObject> timers_;
   Handle next_ = 1;
   Handle main_ = kNoHandle;
   WindowEvents* events_ = nullptr;

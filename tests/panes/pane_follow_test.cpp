@@ -1,0 +1,175 @@
+// Panes following the disk through the host's watcher on a real temporary drive: changes made
+// by "another program" (the test, through the host) reach the list as a patch, with marks,
+// caret and counters kept.
+#include "panes/pane_follow.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "panes/pane_fixture.h"
+#include "platform/host/inotify_watcher.h"
+
+namespace fenrik {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// A watcher of a directory whose changes are never reported (a network file system).
+class DeafWatcher final : public DirectoryWatcher {
+ public:
+  int Watch(std::string_view) override { return 0; }
+  void Unwatch(int) override {}
+  int ReadyDescriptor() const override { return -1; }
+  void TakeChanges(DirectoryChanges&) override {}
+};
+
+class FollowTest : public PaneFixture {
+ protected:
+  FollowTest() {
+    context_->follow.watcher = &inotify_;
+    StartFollowing(*context_);
+  }
+  void Write(const std::string& relative, const std::string& content) {
+    std::ofstream(root_ / relative, std::ios::binary) << content;
+  }
+  void Remove(const std::string& relative) { std::filesystem::remove_all(root_ / relative); }
+  // What the message loop does when the watcher's descriptor is readable, and its timer.
+  void Deliver() { windows_.deliverOutsideEvents(); }
+  int Caret(int pane) const { return windows_.currentLine(context_->panes[pane].list); }
+  std::vector<std::string> MarkedNames(int pane) const {
+    std::vector<std::string> names;
+    for (const int line : Marked(pane)) names.push_back(context_->panes[pane].entries[line].name);
+    return names;
+  }
+
+  InotifyWatcher inotify_{*files_};
+};
+
+TEST_F(FollowTest, CreatedDeletedAndChangedEntriesArePatchedInKeepingMarksCaretAndCounts) {
+  MakeDir("W/sub");
+  MakeFile("W/a.txt", 1);
+  MakeFile("W/c.txt", 1);
+  MakeFile("W/d.txt", 1);
+  MakeFile("W/e.txt", 1);
+  Load(0, "C:\\W");
+  ASSERT_EQ(Names(0), (Texts{"sub", "a.txt", "c.txt", "d.txt", "e.txt"}));
+  Mark(0, {2, 3});  // c.txt and d.txt
+  windows_.setCurrentLine(context_->panes[0].list, 3);
+  const int fills = windows_.listFills();
+  ASSERT_NE(windows_.watchedDescriptor(), -1);
+
+  Write("W/b.txt", "new");         // comes in before c.txt
+  Remove("W/c.txt");               // marked, gone
+  Write("W/d.txt", "longer now");  // marked, changed: stays marked, keeps the caret
+  Deliver();
+
+  EXPECT_EQ(Names(0), (Texts{"sub", "a.txt", "b.txt", "d.txt", "e.txt"}));
+  EXPECT_EQ(MarkedNames(0), (Texts{"d.txt"}));
+  EXPECT_EQ(Caret(0), 3);
+  EXPECT_EQ(context_->panes[0].entries[3].size, 10);
+  EXPECT_EQ(Lines(0).size(), 5u);
+  EXPECT_NE(Lines(0)[3].find("10"), std::string::npos) << Lines(0)[3];
+  EXPECT_EQ(Status(0).substr(0, 22), "000/001 Dirs 001/004 F");
+  EXPECT_EQ(windows_.listFills(), fills) << "patched, not filled anew";
+  EXPECT_EQ(windows_.listPatches(), 1);
+}
+
+TEST_F(FollowTest, BothPanesOnOneDirectoryShareItsWatchAndEachFollowsIt) {
+  MakeFile("W/a.txt");
+  MakeDir("V");
+  Load(0, "C:\\W");
+  Load(1, "C:\\W");
+  EXPECT_EQ(context_->follow.watch[0], context_->follow.watch[1]);
+  Write("W/b.txt", "");
+  Deliver();
+  EXPECT_EQ(Names(0), (Texts{"a.txt", "b.txt"}));
+  EXPECT_EQ(Names(1), (Texts{"a.txt", "b.txt"}));
+  // One pane leaves: the other still follows the directory.
+  Load(1, "C:\\V");
+  Remove("W/a.txt");
+  Deliver();
+  EXPECT_EQ(Names(0), (Texts{"b.txt"}));
+  EXPECT_TRUE(Names(1).empty());
+}
+
+TEST_F(FollowTest, AChangeOfMostEntriesReadsTheDirectoryAndStillKeepsTheMarks) {
+  MakeFile("W/keep.txt");
+  MakeFile("W/old.txt");
+  Load(0, "C:\\W");
+  Mark(0, {0});  // keep.txt
+  for (int i = 0; i < 6; ++i) Write("W/n" + std::to_string(i), "");
+  Remove("W/old.txt");
+  Deliver();
+  EXPECT_EQ(Names(0), (Texts{"keep.txt", "n0", "n1", "n2", "n3", "n4", "n5"}));
+  EXPECT_EQ(MarkedNames(0), (Texts{"keep.txt"}));
+}
+
+TEST_F(FollowTest, ANameWiderThanTheColumnFillsTheListAnewWithTheMarksOnTheirEntries) {
+  MakeFile("W/a.txt");
+  MakeFile("W/b.txt");
+  Load(0, "C:\\W");
+  Mark(0, {1});
+  windows_.setCurrentLine(context_->panes[0].list, 1);
+  Write("W/a_rather_long_base_name.txt", "");
+  Deliver();
+  EXPECT_EQ(Names(0), (Texts{"a.txt", "a_rather_long_base_name.txt", "b.txt"}));
+  EXPECT_EQ(MarkedNames(0), (Texts{"b.txt"}));
+  EXPECT_EQ(Caret(0), 2);
+  EXPECT_EQ(Lines(0)[0].size(), Lines(0)[1].size()) << "every line in the wider columns";
+}
+
+// The program's own command reloads the pane after what it did: the changes it caused are
+// not read a second time.
+TEST_F(FollowTest, AReloadOfTheProgramsOwnCommandIsNotFollowedByASecondOne) {
+  MakeFile("W/a.txt");
+  for (int i = 0; i < 30; ++i) MakeFile("W/f" + std::to_string(i));
+  Load(0, "C:\\W");
+  const int fills = windows_.listFills();
+  BeginCommand(*context_);
+  for (int i = 0; i < 30; ++i) Remove("W/f" + std::to_string(i));
+  ReloadPane(*context_, 0);
+  EndCommand(*context_);
+  Deliver();
+  EXPECT_EQ(Names(0), (Texts{"a.txt"}));
+  EXPECT_EQ(windows_.listFills(), fills + 1);
+  EXPECT_EQ(windows_.listPatches(), 0);
+}
+
+// While a command runs its changes wait: its end brings the pane up to date.
+TEST_F(FollowTest, ChangesDuringACommandWaitForItsEnd) {
+  MakeFile("W/a.txt");
+  Load(0, "C:\\W");
+  BeginCommand(*context_);
+  Write("W/b.txt", "");
+  Deliver();
+  EXPECT_EQ(Names(0), (Texts{"a.txt"}));
+  EndCommand(*context_);
+  Deliver();
+  EXPECT_EQ(Names(0), (Texts{"a.txt", "b.txt"}));
+}
+
+class DeafFollowTest : public FollowTest {
+ protected:
+  DeafFollowTest() { context_->follow.watcher = &deaf_; }
+  DeafWatcher deaf_;
+};
+
+TEST_F(DeafFollowTest, WithoutNoticesThePaneReadsAgainWhenTheWindowIsActive) {
+  MakeFile("W/a.txt");
+  MakeFile("W/b.txt");
+  Load(0, "C:\\W");
+  Mark(0, {1});
+  Write("W/c.txt", "");
+  Remove("W/a.txt");
+  Deliver();
+  EXPECT_EQ(Names(0), (Texts{"a.txt", "b.txt"}));
+  RereadUnfollowedPanes(*context_);
+  EXPECT_EQ(Names(0), (Texts{"b.txt", "c.txt"}));
+  EXPECT_EQ(MarkedNames(0), (Texts{"b.txt"}));
+}
+
+}  // namespace
+}  // namespace fenrik
