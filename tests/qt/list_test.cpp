@@ -295,5 +295,32 @@ TEST_F(ListTest, StaleOrWrongHandlesAnswerNothing) {
   }
 }
 
+// A patch from the disk: the lines that stay keep their marks, the view keeps showing the
+// line it showed at its top, the caret goes where the patch says, and nothing is reported.
+TEST_F(ListTest, APatchKeepsMarksAndTheTopLineAndIsSilent) {
+  ws.setListLines(list, Lines(200));
+  ws.setLineSelected(list, 50, true);
+  ws.setLineSelected(list, 120, true);
+  view->scrollTo(view->model()->index(100, 0), QAbstractItemView::PositionAtTop);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(view->indexAt(QPoint(0, 0)).row(), 100);
+  LinePatch patch;
+  patch.removed = {10, 120};                                     // above the top, and a mark
+  patch.inserted = {{0, "NEU0", false}, {1, "NEU1", true}, {30, "NEU30", false}};
+  patch.currentLine = 101;
+  ws.patchListLines(list, patch);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ws.lineCount(list), 201);
+  EXPECT_EQ(view->model()->index(1, 0).data().toString(), "NEU1");
+  // DATEI50 moved down by the two new lines above it, less the one removed there, plus NEU30.
+  EXPECT_EQ(view->model()->index(52, 0).data().toString(), "DATEI50.TXT");
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{1, 52}));
+  EXPECT_EQ(view->model()->index(view->indexAt(QPoint(0, 0)).row(), 0).data().toString(),
+            "DATEI100.TXT");
+  EXPECT_EQ(ws.currentLine(list), 101);
+  EXPECT_TRUE(events.commands.empty()) << "a patch is silent";
+  EXPECT_TRUE(ws.takeSelectionChanges(list).empty());
+}
+
 }  // namespace
 }  // namespace fenrik

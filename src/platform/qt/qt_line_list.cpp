@@ -189,14 +189,15 @@ void LineListView::patchLines(const LinePatch& patch) {
     model_->patchLines(patch, marks_);
     syncPending_ = true;
     const int count = model_->lineCount();
-    if (top.isValid() && count > 0) {
-      // What was at the top stays there; the caret's move must not scroll it away.
-      const int first = std::min(LineAfterPatch(patch, top.row()), count - 1);
-      scrollTo(model_->index(first), QAbstractItemView::PositionAtTop);
-    }
     const int caret = patch.currentLine < count ? patch.currentLine : -1;
     selectionModel()->setCurrentIndex(caret < 0 ? QModelIndex() : model_->index(caret),
                                       QItemSelectionModel::NoUpdate);
+    // What was at the top stays there; the caret's move (which scrolls it into view) must
+    // not move it away.
+    if (top.isValid() && count > 0) {
+      const int first = std::min(LineAfterPatch(patch, top.row()), count - 1);
+      scrollTo(model_->index(first), QAbstractItemView::PositionAtTop);
+    }
     horizontalScrollBar()->setValue(scrolledX);
   });
   viewport()->update();
