@@ -221,6 +221,14 @@ DosCode HandOver(CopyRun& run, const std::string& source, const std::string& tar
   if (const DosCode code = PlanFileCopy(source, target, switches, entry, existing, job)) {
     return code;
   }
+  // The thread opens the source in the directory the walk reads, not by its path: a directory
+  // of the path swapped for a link meanwhile leads it nowhere else.
+  const std::string directory = PathSplit(source).directory;
+  if (run.sharedSource == nullptr || run.sharedSourcePath != directory) {
+    run.sharedSource = run.context.services.files.ShareDirectory(directory);
+    run.sharedSourcePath = directory;
+  }
+  job.sourceDirectory = run.sharedSource;
   run.workers->Submit(std::move(job));
   run.handedOver = true;
   return dos::kOk;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,6 +55,10 @@ struct CopyRun {
   // Whether a copy was handed over to them yet: until then there is nothing to wait for or to
   // tell (a move within one file system only renames).
   bool handedOver = false;
+  // The walked directory the copies handed over come from, as its search reads it, shared with
+  // them (FileSystem::ShareDirectory), and its path.
+  std::shared_ptr<const DirectoryHold> sharedSource{};
+  std::string sharedSourcePath{};
   // The answers the user gave for the rest of this walk.
   WalkAnswers answers{};
   // A copy handed over to the threads failed and was passed by (Überspringen) since the

@@ -154,6 +154,10 @@ struct FileCopyJob {
   std::optional<std::uint32_t> time;  // packed DOS date and time; none: the present moment
   bool deleteSource = false;          // a move: the source goes once the target is in place
   bool clearSourceReadOnly = false;   // its read-only bit is cleared before that
+  // The source's directory as the walk that found the source read it (ShareDirectory): the
+  // source is opened relative to it and never through a link, on whatever thread the copy
+  // runs. None: it is reached by its path.
+  std::shared_ptr<const DirectoryHold> sourceDirectory;
 };
 
 // What tells one state of an entry from another (FileSystem::StampEntry): which file it is
@@ -236,6 +240,15 @@ class FileSystem {
   // entries it works on. Null when nothing is held (a directory that cannot be opened; the
   // default): the operations then go by path as always.
   virtual std::unique_ptr<DirectoryHold> HoldDirectory(std::string_view directory) {
+    static_cast<void>(directory);
+    return nullptr;
+  }
+
+  // The directory a search on this thread is reading, for copies of its files that other
+  // threads make (FileCopyJob::sourceDirectory): it stays the directory that search reads,
+  // whatever is renamed or put in its place meanwhile, for as long as a copy holds it. Null
+  // when no search of this thread reads it (the default).
+  virtual std::shared_ptr<const DirectoryHold> ShareDirectory(std::string_view directory) {
     static_cast<void>(directory);
     return nullptr;
   }

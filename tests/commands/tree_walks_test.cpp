@@ -120,6 +120,49 @@ TEST_P(TreeWalkTest, ADirectorySwappedForALinkBeforeItIsReadLeadsNowhere) {
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"}) << "the tree is not done";
 }
 
+// While the walk reads src/top/inner, the directory is moved aside and a link to the victim,
+// which holds a file of the same name, takes its place: the copy of that file (made on the
+// walk's thread or handed to a copy thread) still takes the bytes of the file the walk found.
+class TreeCopyTest : public TreeWalkTest {};
+
+TEST_P(TreeCopyTest, ADirectorySwappedWhileItsFilesAreCopiedLeadsTheCopiesNowhere) {
+  tree_.File("c/victim/f.txt", "secret");
+  for (const bool threads : {false, true}) {
+    SCOPED_TRACE(threads ? "copies on threads" : "copies on the walk's thread");
+    const std::string aside = threads ? "c/src/aside-threads" : "c/src/aside";
+    bool swapped = false;
+    faulty_->SetFindFirstHook([&](std::string_view pattern) {
+      // The look at the file itself, once the walk reads its directory.
+      if (swapped || pattern != "C:\\src\\top\\inner\\f.txt") return;
+      swapped = true;
+      std::filesystem::rename(tree_.Path("c/src/top/inner"), tree_.Path(aside));
+      std::filesystem::create_directory_symlink(tree_.Path("c/victim"),
+                                                tree_.Path("c/src/top/inner"));
+    });
+    faulty_->SetConcurrentCopies(threads);
+    Start();
+    const TreeSnapshot victim = SnapshotTree(tree_.Path("c/victim"));
+    RunWalk();
+    ASSERT_TRUE(swapped);
+    const std::string copy = GetParam().walk == Walk::kCopy ? "c/dst/top/inner/f.txt"
+                                                              : "d/dst/top/inner/f.txt";
+    EXPECT_EQ(Read(copy), "f") << "the copy took another file's bytes";
+    EXPECT_EQ(DescribeTreeChanges(victim, SnapshotTree(tree_.Path("c/victim"))), "");
+    // The next run on a fresh tree.
+    std::filesystem::remove(tree_.Path("c/src/top/inner"));
+    std::filesystem::remove_all(tree_.Path("c/dst/top"));
+    std::filesystem::remove_all(tree_.Path("d/dst/top"));
+    tree_.File("c/src/top/g.txt", "g").File("c/src/top/inner/f.txt", "f");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyAndMove, TreeCopyTest,
+                         ::testing::Values(WalkCase{Walk::kCopy, "Copy"},
+                                           WalkCase{Walk::kMoveAcross, "MoveAcrossFileSystems"}),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(EveryWalk, TreeWalkTest, ::testing::ValuesIn(kWalks),
                          [](const ::testing::TestParamInfo<WalkCase>& info) {
                            return std::string(info.param.name);

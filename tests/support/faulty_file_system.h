@@ -130,6 +130,9 @@ class FaultyFileSystem final : public FileSystem {
   std::unique_ptr<DirectoryHold> HoldDirectory(std::string_view directory) override {
     return inner_.HoldDirectory(directory);
   }
+  std::shared_ptr<const DirectoryHold> ShareDirectory(std::string_view directory) override {
+    return inner_.ShareDirectory(directory);
+  }
   DosCode GetAttributes(std::string_view path, std::uint8_t& attr) override;
   DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
   DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) override;

@@ -425,15 +425,23 @@ DosCode TakeMode(PendingFile& pending, unsigned sourceMode, const PendingRules& 
 
 DosCode FillPending(const std::string& source, PendingFile& pending, const PendingRules& rules,
                     std::vector<char>& buffer, EntryStamp* copied) {
+  return FillPendingAt(AT_FDCWD, source.c_str(), pending, rules, buffer, copied);
+}
+
+DosCode FillPendingAt(int directoryFd, const char* name, PendingFile& pending,
+                      const PendingRules& rules, std::vector<char>& buffer, EntryStamp* copied) {
   // A FIFO would block the program and a device may act on being opened: neither is opened.
   // As for every copy, a source that cannot be opened is a missing file, whatever the reason.
+  // In a walk's directory a link in the source's place is no file the walk found.
+  const bool walked = directoryFd != AT_FDCWD;
   struct stat info;
-  if (stat(source.c_str(), &info) != 0) {
+  if (fstatat(directoryFd, name, &info, walked ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
     return DosCodeFromErrno(errno) == dos::kAccessDenied ? dos::kAccessDenied
                                                           : dos::kFileNotFound;
   }
   if (!S_ISREG(info.st_mode)) return dos::kAccessDenied;
-  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int in = openat(directoryFd, name,
+                        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (walked ? O_NOFOLLOW : 0));
   if (in < 0) {
     return DosCodeFromErrno(errno) == dos::kAccessDenied ? dos::kAccessDenied
                                                           : dos::kFileNotFound;
@@ -557,6 +565,17 @@ DosCode HostFileSystem::CopyInto(std::string_view source, FileHandle file) {
   if (found == pendingFiles_.end()) return dos::kInvalidHandle;
   ResolvedPath from;
   if (ResolveDosPath(state_, source, from) != dos::kOk) return dos::kFileNotFound;
+  // A file of the directory a walk on this thread reads is opened relative to it.
+  const std::size_t slash = from.host.find_last_of('/');
+  const int walked = slash == std::string::npos || from.lastName.empty()
+                         ? -1
+                         : searchDirectories_.Find(slash == 0 ? std::string_view("/")
+                                                              : std::string_view(from.host).substr(0, slash))
+                               .fd;
+  if (walked >= 0) {
+    return FillPendingAt(walked, from.host.c_str() + slash + 1, found->second, Rules(),
+                         copyBuffer_);
+  }
   return FillPending(from.host, found->second, Rules(), copyBuffer_);
 }
 
@@ -597,7 +616,17 @@ DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
     return code;
   }
   EntryStamp copied;
-  DosCode code = FillPending(from.host, pending, Rules(), buffer, &copied);
+  // The walk's directory of the source, shared with this thread or read on it.
+  const std::size_t slash = from.host.find_last_of('/');
+  int walked = SharedDirectoryFd(job.sourceDirectory.get());
+  if (walked < 0 && slash != std::string::npos && !from.lastName.empty()) {
+    walked = searchDirectories_
+                 .Find(slash == 0 ? std::string_view("/") : std::string_view(from.host).substr(0, slash))
+                 .fd;
+  }
+  DosCode code = walked >= 0 ? FillPendingAt(walked, from.host.c_str() + slash + 1, pending,
+                                             Rules(), buffer, &copied)
+                             : FillPending(from.host, pending, Rules(), buffer, &copied);
   if (code == dos::kOk) code = SetPendingAttributes(pending, job.attr);
   if (code == dos::kOk && job.time) code = SetDescriptorTime(pending.fd, *job.time);
   struct stat made;
@@ -647,8 +676,18 @@ void HostFileSystem::RemoveLeftoverPendingFiles(std::string_view directory) {
 DosCode HostFileSystem::StampEntry(std::string_view path, EntryStamp& stamp) {
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  // An entry of the directory a walk on this thread reads is looked at there.
+  const std::size_t slash = resolved.host.find_last_of('/');
+  const int walked =
+      slash == std::string::npos || resolved.lastName.empty()
+          ? -1
+          : searchDirectories_.Find(HostParentOf(resolved.host)).fd;
   struct stat info;
-  if (lstat(resolved.host.c_str(), &info) != 0) return DosCodeForPath(errno, resolved.host);
+  if (walked >= 0 ? fstatat(walked, resolved.host.c_str() + slash + 1, &info,
+                            AT_SYMLINK_NOFOLLOW) != 0
+                  : lstat(resolved.host.c_str(), &info) != 0) {
+    return DosCodeForPath(errno, resolved.host);
+  }
   stamp = StampOf(info);
   return dos::kOk;
 }
@@ -660,9 +699,12 @@ DosCode HostFileSystem::DeleteIfUnchanged(std::string_view path, const EntryStam
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   if (resolved.lastName.empty()) return dos::kAccessDenied;  // a root is no file
   const std::string directory = HostParentOf(resolved.host);
+  const std::string name = resolved.host.substr(resolved.host.find_last_of('/') + 1);
+  // On the thread of a walk that reads the directory, the walk's own.
+  const int walked = searchDirectories_.Find(directory).fd;
+  if (walked >= 0) return DeleteAtIfUnchanged(walked, name.c_str(), stamp, readOnly);
   const int fd = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
-  const std::string name = resolved.host.substr(resolved.host.find_last_of('/') + 1);
   const DosCode code = DeleteAtIfUnchanged(fd, name.c_str(), stamp, readOnly);
   close(fd);
   return code;

@@ -102,6 +102,11 @@ DosCode MakePending(std::string target, Replace replace, const PendingRules& rul
 // the open source itself.
 DosCode FillPending(const std::string& source, PendingFile& pending, const PendingRules& rules,
                     std::vector<char>& buffer, EntryStamp* copied = nullptr);
+// FillPending for the source name in the open directory directoryFd (a walk's), which is
+// never reached through a link: a link in its place gives 5.
+DosCode FillPendingAt(int directoryFd, const char* name, PendingFile& pending,
+                      const PendingRules& rules, std::vector<char>& buffer,
+                      EntryStamp* copied = nullptr);
 DosCode SetPendingAttributes(PendingFile& pending, std::uint8_t attr);
 DosCode SetDescriptorTime(int fd, std::uint32_t packedTime);
 // Puts it in place and closes it (FileSystem::CommitPendingFile).

@@ -590,7 +590,37 @@ class HeldDirectory final : public DirectoryHold {
   int fd_;
 };
 
+// A directory a search reads, held for the copies of its files on other threads: not
+// registered, so that no call of the walk's thread takes it for the search's.
+class SharedDirectory final : public DirectoryHold {
+ public:
+  explicit SharedDirectory(int fd) : fd_(fd) {}
+  ~SharedDirectory() override { close(fd_); }
+  SharedDirectory(const SharedDirectory&) = delete;
+  SharedDirectory& operator=(const SharedDirectory&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
+
+int SharedDirectoryFd(const DirectoryHold* hold) {
+  const auto* shared = dynamic_cast<const SharedDirectory*>(hold);
+  return shared != nullptr ? shared->fd() : -1;
+}
+
+std::shared_ptr<const DirectoryHold> HostFileSystem::ShareDirectory(std::string_view directory) {
+  ResolvedPath resolved;
+  if (ResolveDosPath(state_, directory, resolved) != dos::kOk) return nullptr;
+  const SearchDirectories::Held held = searchDirectories_.Find(resolved.host);
+  if (held.fd < 0) return nullptr;
+  // The very directory held, whatever its path leads to now.
+  const int fd = openat(held.fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return std::make_shared<SharedDirectory>(fd);
+}
 
 std::unique_ptr<DirectoryHold> HostFileSystem::HoldDirectory(std::string_view directory) {
   ResolvedPath resolved;

@@ -15,6 +15,12 @@
 
 namespace fenrik {
 
+class DirectoryHold;
+
+// The descriptor of a directory shared for copies (FileSystem::ShareDirectory), or -1 for
+// none or another kind of hold.
+int SharedDirectoryFd(const DirectoryHold* hold);
+
 class SearchDirectories {
  public:
   // An open directory: its descriptor and its device (st_dev), and whether a search holds
