@@ -21,6 +21,15 @@ namespace {
 // three quarters of it; more gain little, since the kernel's lookups start to contend.
 constexpr unsigned kMaxReaders = 4;
 
+// A directory still to read: its DOS path ending in '\', and its parent as the parent's
+// search read it, so that the reader opens it there and never through a link, whatever was
+// renamed or put in its place meanwhile (none for the root).
+struct PendingDirectory {
+  std::string path;
+  std::shared_ptr<const DirectoryHold> parent;
+  std::string parentPath;
+};
+
 struct SharedCount {
   SharedCount(FileSystem& fileSystem, const DiskCounters& start)
       : files(fileSystem), counters(start) {
@@ -31,9 +40,9 @@ struct SharedCount {
   FileSystem& files;
   std::mutex mutex;
   std::condition_variable changed;
-  // Directories still to read, DOS paths ending in '\'. Taken from the back, so the count
-  // goes deep first and the list holds little more than the siblings along one path.
-  std::vector<std::string> pending;
+  // Directories still to read. Taken from the back, so the count goes deep first and the list
+  // holds little more than the siblings along one path.
+  std::vector<PendingDirectory> pending;
   int reading = 0;    // readers inside a directory now
   bool held = false;  // the progress window is being shown: take no new work
   bool stop = false;  // Abbruch
@@ -51,11 +60,16 @@ struct SharedCount {
 bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
 
 // Reads one directory into counts of its own and the list of subdirectories to read.
-void ReadDirectory(SharedCount& shared, const std::string& directory, DiskCounters& counts,
-                   std::vector<std::string>& subdirectories, std::string& lastName) {
+void ReadDirectory(SharedCount& shared, const PendingDirectory& pending, DiskCounters& counts,
+                   std::vector<PendingDirectory>& subdirectories, std::string& lastName) {
+  const std::string& directory = pending.path;
+  const std::unique_ptr<DirectoryHold> parent =
+      pending.parent != nullptr ? shared.files.AdoptDirectory(*pending.parent, pending.parentPath)
+                                : nullptr;
   SearchResult entry;
   std::unique_ptr<DirectorySearch> search;
   if (shared.files.FindFirst(directory + "*.*", kAttrAll, entry, search) != dos::kOk) return;
+  std::shared_ptr<const DirectoryHold> held;  // this directory, for its subdirectories' readers
   unsigned seen = 0;
   do {
     // Abbruch in a directory of a million entries should not wait for its end.
@@ -63,7 +77,8 @@ void ReadDirectory(SharedCount& shared, const std::string& directory, DiskCounte
     if ((entry.attr & kAttrVolumeLabel) != 0 || IsDotName(entry.name)) continue;
     CountEntry(counts, entry);
     if ((entry.attr & kAttrDirectory) != 0 && !entry.isLink && !entry.isMountPoint) {
-      subdirectories.push_back(directory + entry.name + "\\");
+      if (held == nullptr) held = shared.files.ShareDirectory(directory);
+      subdirectories.push_back({directory + entry.name + "\\", held, directory});
     }
     lastName = entry.name;
   } while (search->FindNext(entry) == dos::kOk);
@@ -86,12 +101,12 @@ void Reader(SharedCount& shared) {
       return shared.stop || shared.Done() || (!shared.held && !shared.pending.empty());
     });
     if (shared.stop || shared.Done()) return;
-    const std::string directory = std::move(shared.pending.back());
+    const PendingDirectory directory = std::move(shared.pending.back());
     shared.pending.pop_back();
     ++shared.reading;
     lock.unlock();
     DiskCounters counts = shared.geometry;
-    std::vector<std::string> subdirectories;
+    std::vector<PendingDirectory> subdirectories;
     std::string lastName;
     ReadDirectory(shared, directory, counts, subdirectories, lastName);
     lock.lock();
@@ -99,10 +114,10 @@ void Reader(SharedCount& shared) {
     Add(shared.counters, counts);
     ++shared.directoriesRead;
     shared.directoriesFound += subdirectories.size();
-    for (std::string& subdirectory : subdirectories) {
+    for (PendingDirectory& subdirectory : subdirectories) {
       shared.pending.push_back(std::move(subdirectory));
     }
-    shared.lastDirectory = directory;
+    shared.lastDirectory = directory.path;
     shared.lastName = std::move(lastName);
     shared.changed.notify_all();
   }
@@ -122,8 +137,8 @@ CountEnd CountDrive(CommandContext& context, std::string_view drive, DiskCounter
   panes.walkRunning = true;
   panes.windows.setCursor(CursorShape::Wait);
   SharedCount shared(context.services.files, counters);
-  shared.pending.push_back(std::string(drive) + "\\");
-  const std::string root = shared.pending.back();
+  shared.pending.push_back({std::string(drive) + "\\", nullptr, {}});
+  const std::string root = shared.pending.back().path;
 
   const unsigned readers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxReaders);
   std::vector<std::thread> threads;

@@ -253,6 +253,18 @@ class FileSystem {
     return nullptr;
   }
 
+  // Holds directory on this thread as the search that shared it (ShareDirectory) on another
+  // thread reads it, until the hold is destroyed: a search of one of its subdirectories from
+  // here then opens that relative to it and never through a link, as within a walk (the
+  // whole-drive count reads the subdirectories of one directory on several threads). Null
+  // when nothing is held (the default).
+  virtual std::unique_ptr<DirectoryHold> AdoptDirectory(const DirectoryHold& shared,
+                                                        std::string_view directory) {
+    static_cast<void>(shared);
+    static_cast<void>(directory);
+    return nullptr;
+  }
+
   // --- Attributes and dates ---------------------------------------------------------------
 
   // The attribute byte of path, as a search would show it. Codes: 2 no such entry, 3 a

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -87,6 +89,27 @@ TEST_F(DiskInfoTest, CountsTheWholeDriveWithoutFollowingLinks) {
             "_______500 Cluster frei");
   EXPECT_FALSE(windows_.lastDialog("BusyInfo")) << "a quick count shows no progress window";
   EXPECT_FALSE(panes_->walkRunning);
+}
+
+// A directory swapped for a link to a tree outside the drive between its listing and its
+// reading: the count, whichever of its readers reads it, never takes in what the link leads to.
+TEST_F(DiskInfoTest, ACountNeverFollowsADirectorySwappedForALink) {
+  TempDir outside;
+  outside.WriteFile("victim/v1", "1");
+  outside.WriteFile("victim/v2", "2");
+  outside.WriteFile("victim/v3", "3");
+  tree_.File("a.txt", "1").File("top/inner/f", "f");
+  std::atomic<bool> swapped{false};  // the hook runs on the readers
+  faulty_.SetFindFirstHook([&](std::string_view pattern) {
+    if (pattern != "C:\\top\\inner\\*.*" || swapped.exchange(true)) return;
+    std::filesystem::rename(tree_.Path("top/inner"), outside.Path("aside"));
+    std::filesystem::create_directory_symlink(outside.Path("victim"), tree_.Path("top/inner"));
+  });
+  Load(0, "C:\\");
+  RunAction(kInfoDisk);
+  ASSERT_TRUE(swapped);
+  const std::string report = Report();
+  EXPECT_TRUE(Holds(report, "_________1 Dateien\r\n")) << report;
 }
 
 TEST_F(DiskInfoTest, AWideTreeIsCountedExactlyByTheReadersTogether) {

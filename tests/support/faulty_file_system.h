@@ -133,6 +133,10 @@ class FaultyFileSystem final : public FileSystem {
   std::shared_ptr<const DirectoryHold> ShareDirectory(std::string_view directory) override {
     return inner_.ShareDirectory(directory);
   }
+  std::unique_ptr<DirectoryHold> AdoptDirectory(const DirectoryHold& shared,
+                                                std::string_view directory) override {
+    return inner_.AdoptDirectory(shared, directory);
+  }
   DosCode GetAttributes(std::string_view path, std::uint8_t& attr) override;
   DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
   DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) override;

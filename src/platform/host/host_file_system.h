@@ -74,6 +74,8 @@ class HostFileSystem final : public FileSystem {
                                     std::unique_ptr<DirectorySearch>& search) override;
   std::unique_ptr<DirectoryHold> HoldDirectory(std::string_view directory) override;
   std::shared_ptr<const DirectoryHold> ShareDirectory(std::string_view directory) override;
+  std::unique_ptr<DirectoryHold> AdoptDirectory(const DirectoryHold& shared,
+                                                std::string_view directory) override;
   DosCode GetAttributes(std::string_view path, std::uint8_t& attr) override;
   DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
   DosCode ChangeAttributes(std::string_view path, std::uint8_t keep, std::uint8_t set,

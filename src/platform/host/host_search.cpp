@@ -622,6 +622,23 @@ std::shared_ptr<const DirectoryHold> HostFileSystem::ShareDirectory(std::string_
   return std::make_shared<SharedDirectory>(fd);
 }
 
+std::unique_ptr<DirectoryHold> HostFileSystem::AdoptDirectory(const DirectoryHold& shared,
+                                                              std::string_view directory) {
+  const int from = SharedDirectoryFd(&shared);
+  ResolvedPath resolved;
+  if (from < 0 || ResolveDosPath(state_, directory, resolved) != dos::kOk) return nullptr;
+  const int fd = openat(from, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  // As the search that shared it holds it: what is found in it is the walk's.
+  searchDirectories_.Add(resolved.host, {fd, info.st_dev, true});
+  return std::make_unique<HeldDirectory>(searchDirectories_, fd);
+}
+
 std::unique_ptr<DirectoryHold> HostFileSystem::HoldDirectory(std::string_view directory) {
   ResolvedPath resolved;
   if (ResolveDosPath(state_, directory, resolved) != dos::kOk) return nullptr;
