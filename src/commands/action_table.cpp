@@ -9,6 +9,7 @@
 #include "commands/create_commands.h"
 #include "commands/disk_info.h"
 #include "commands/entry_commands.h"
+#include "commands/pattern_rename.h"
 #include "commands/print_files.h"
 #include "commands/program_call.h"
 #include "commands/search_commands.h"
@@ -96,6 +97,9 @@ constexpr std::array<Action, kActionCount> kActions = {
     /* 55 */ Search<true, true, true>,
     /* 56 */ DisplayOrderCommand,
     /* 57 */ TrashCommand,
+    /* 58 */ [](CommandContext&) {},
+    /* 59 */ [](CommandContext&) {},
+    /* 60 */ PatternRenameCommand,
 };
 
 }  // namespace

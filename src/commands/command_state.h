@@ -9,6 +9,7 @@
 #include "config/button_bank.h"
 #include "config/config_file.h"
 #include "dialogs/file_error.h"
+#include "dialogs/pattern_rename_dialog.h"
 
 namespace fenrik {
 
@@ -27,6 +28,7 @@ struct CommandState {
   FileErrorState fileError;
   SelectDialogState selection;
   SetAttrMasks setAttrMasks;
+  PatternRenameTexts patternRename;
 };
 
 }  // namespace fenrik

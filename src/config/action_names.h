@@ -9,7 +9,7 @@
 
 namespace fenrik {
 
-inline constexpr int kActionCount = 58;
+inline constexpr int kActionCount = 61;
 
 // Indexed by action code.
 inline constexpr std::array<std::string_view, kActionCount> kActionNames = {
@@ -71,6 +71,9 @@ inline constexpr std::array<std::string_view, kActionCount> kActionNames = {
     "Suche Eintrag Disk",  // 55
     "Anzeigereihenfolge",  // 56
     "Papierkorb",          // 57
+    "Anzeigen",            // 58
+    "Vergleiche",          // 59
+    "Umbenennen nach Muster",  // 60
 };
 
 // The name of a code, or an empty view for the codes without an action (kActionCount to 255).

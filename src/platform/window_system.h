@@ -228,12 +228,15 @@ class DialogProcedure {
   virtual void onInit(DialogItems& items) = 0;
   // A push button, check box or radio button was clicked (the click's check state is already
   // applied), or a key acted as one: Enter is the default button's id, Escape and the close
-  // box are kIdCancel (2). Edit changes are not reported; drop-down choices go to
+  // box are kIdCancel (2). Edit changes go to onEditChange; drop-down choices go to
   // onSelectionChange.
   virtual void onCommand(DialogItems& items, int id) = 0;
   // The user chose an entry of drop-down list id (by mouse or keyboard); the choice is already
   // selected. A choice made by the program (selectDropDownByData) is not reported.
   virtual void onSelectionChange(DialogItems&, int) {}
+  // The user changed the text of edit item id (typing, pasting, deleting); setItemText does
+  // not report. For a dialog that shows what its fields would do as they are typed.
+  virtual void onEditChange(DialogItems&, int) {}
 };
 
 // ---- The service ------------------------------------------------------------------------------

@@ -15,6 +15,7 @@ std::vector<DialogTemplate> BuildAllTemplates() {
   AppendButtonTemplates(all);
   AppendViewTemplates(all);
   AppendSelectionTemplates(all);
+  AppendToolTemplates(all);
   return all;
 }
 

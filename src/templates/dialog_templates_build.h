@@ -112,5 +112,6 @@ void AppendMessageTemplates(std::vector<DialogTemplate>& out);    // BusyInfo, A
 void AppendButtonTemplates(std::vector<DialogTemplate>& out);     // ConfigButton, ConfigPfad
 void AppendViewTemplates(std::vector<DialogTemplate>& out);       // SortKrit ... Fonts
 void AppendSelectionTemplates(std::vector<DialogTemplate>& out);  // Selektiere ... ByDate
+void AppendToolTemplates(std::vector<DialogTemplate>& out);       // RenMuster, Vergleich
 
 }  // namespace fenrik

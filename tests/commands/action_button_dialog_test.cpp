@@ -91,7 +91,7 @@ TEST_F(ActionButtonDialogTest, ShowsEveryFieldAndSwitchOfTheButton) {
   for (const int off : {kPassAllFiles, kPassOneFile, kFileDir, kInputOnce}) {
     EXPECT_FALSE(view.checked(off)) << off;
   }
-  // The type list: the 57 names, sorted, each standing for its code.
+  // The type list: every name, sorted, each standing for its code.
   const ItemView& list = *view.item(kType);
   ASSERT_EQ(list.entries.size(), kActionNames.size());
   EXPECT_EQ(list.selectedData, 18);

@@ -145,6 +145,9 @@ TEST(ActionNames, TheTableNamesEveryCode) {
   EXPECT_EQ(ActionName(14), "Lösche");
   EXPECT_EQ(ActionName(56), "Anzeigereihenfolge");
   EXPECT_EQ(ActionName(57), "Papierkorb");
+  EXPECT_EQ(ActionName(58), "Anzeigen");
+  EXPECT_EQ(ActionName(59), "Vergleiche");
+  EXPECT_EQ(ActionName(60), "Umbenennen nach Muster");
   EXPECT_EQ(ActionName(kActionCount), "");
   for (std::size_t code = 0; code < kActionNames.size(); ++code) {
     EXPECT_FALSE(kActionNames[code].empty()) << code;

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "commands/trash_command.h"
+#include "config/action_names.h"
 #include "dialogs/message_dialogs.h"
 #include "templates/dialog_templates.h"
 #include "platform/qt/qt_boxes.h"
@@ -427,8 +428,9 @@ TEST_F(DialogTest, EveryItemKindAndStyleIsRendered) {
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(scrolled->view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   EXPECT_EQ(plain->view()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_LT(scrolled->maxVisibleItems(), 57) << "the 57 actions of a button scroll";
-  EXPECT_GE(plain->maxVisibleItems(), 57) << "a list without a scroll bar shows every entry";
+  EXPECT_LT(scrolled->maxVisibleItems(), kActionCount) << "the actions of a button scroll";
+  EXPECT_GE(plain->maxVisibleItems(), kActionCount)
+      << "a list without a scroll bar shows every entry";
   EXPECT_EQ(qobject_cast<QGroupBox*>(widget(19))->title(), "Gruppe");
   auto* icon = qobject_cast<QLabel*>(widget(20));
   ASSERT_NE(icon, nullptr);

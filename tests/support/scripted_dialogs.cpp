@@ -264,6 +264,7 @@ std::string ScriptedDialog::apply(const DialogAction& action, DialogProcedure& p
       item->state.text = CutCharacters(action.text, item->state.limit);
       focusId_ = action.id;
       focusTextSelected_ = false;
+      if (item->source.kind == DialogItemKind::Edit) procedure.onEditChange(*this, action.id);
       return {};
     case DialogAction::Kind::Select:
       selectDropDownByData(action.id, action.data);

@@ -29,7 +29,8 @@ struct DialogAction {
   std::string text;
   std::int32_t data = 0;
 
-  // Replaces the item's whole text as typing would (cut at the item's limit).
+  // Replaces the item's whole text as typing would (cut at the item's limit); an edit item
+  // reports the change to the procedure.
   static DialogAction Type(int id, std::string text);
   // Clicks a button: a check box toggles, a radio button becomes the checked one of its group.
   static DialogAction Click(int id);

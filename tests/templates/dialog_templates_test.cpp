@@ -394,6 +394,22 @@ std::vector<TemplateRow> ExpectedTemplates() {
         kCancel,
         kOk},
        {{100, 101}}},
+      {"RenMuster",
+       "Umbenennen nach Muster",
+       290,
+       206,
+       {{N, K::StaticLeft, "Quellmaske:"},
+        {101, K::Edit, "", H},
+        {N, K::StaticLeft, "Zielmuster:"},
+        {102, K::Edit, "", H},
+        {N, K::StaticLeft,
+         "* und ? wie in der Maske; [N] [N3] Zähler; [A] Name, [B] Basisname, [E] Extension"},
+        {N, K::StaticLeft, "[G] groß, [K] klein, [U] unverändert ab hier; [[ für ["},
+        {N, K::StaticLeft, "Vorschau:"},
+        {103, K::StaticLeft, "", kStyleBorder},
+        kCancel,
+        {kIdOk, K::PushButton, "Umbenennen", D}},
+       {}},
   };
 }
 

@@ -167,6 +167,10 @@ void TemplateDialog::buildItem(const DialogItemTemplate& item, const DialogBaseU
     }
     case DialogItemKind::Edit: {
       auto* edit = new QLineEdit(text, this);
+      // textEdited, not textChanged: setItemText by the procedure is not the user's change.
+      connect(edit, &QLineEdit::textEdited, this, [this, id = item.id] {
+        if (procedure_ != nullptr) procedure_->onEditChange(*this, id);
+      });
       entry.widget = edit;
       break;
     }

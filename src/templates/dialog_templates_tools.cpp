@@ -1,0 +1,40 @@
+// The dialogs of the tools beyond the panes' own commands: rename by pattern and compare.
+#include <vector>
+
+#include "templates/dialog_templates_build.h"
+
+namespace fenrik {
+namespace {
+
+using Kind = DialogItemKind;
+
+// Two fields, a reminder of the placeholders and a preview of the first renames.
+DialogTemplate RenMuster() {
+  constexpr int kWidth = 290;
+  constexpr int kHeight = 206;
+  constexpr int kFieldX = 56;
+  DialogTemplate t{
+      "RenMuster", "Umbenennen nach Muster", {kTemplateX, kTemplateY, kWidth, kHeight}, {}};
+  t.items = {
+      Label("Quellmaske:", {kMargin, 8, 46, kLabelHeight}),
+      Field(101, {kFieldX, 6, kWidth - kMargin - kFieldX, kFieldHeight}, kStyleAutoHScroll),
+      Label("Zielmuster:", {kMargin, 24, 46, kLabelHeight}),
+      Field(102, {kFieldX, 22, kWidth - kMargin - kFieldX, kFieldHeight}, kStyleAutoHScroll),
+      Label("* und ? wie in der Maske; [N] [N3] Zähler; [A] Name, [B] Basisname, [E] Extension",
+            {kMargin, 38, kWidth - 2 * kMargin, kLabelHeight}),
+      Label("[G] groß, [K] klein, [U] unverändert ab hier; [[ für [",
+            {kMargin, 48, kWidth - 2 * kMargin, kLabelHeight}),
+      Label("Vorschau:", {kMargin, 62, 60, kLabelHeight}),
+      BoundText(103, Kind::StaticLeft, {kMargin, 72, kWidth - 2 * kMargin, 110}, kStyleBorder),
+  };
+  AppendCancelOk(t.items, kWidth, kHeight, "Abbruch", "Umbenennen");
+  return t;
+}
+
+}  // namespace
+
+void AppendToolTemplates(std::vector<DialogTemplate>& out) {
+  out.push_back(RenMuster());
+}
+
+}  // namespace fenrik
