@@ -29,6 +29,7 @@ struct CommandState {
   SelectDialogState selection;
   SetAttrMasks setAttrMasks;
   PatternRenameTexts patternRename;
+  bool compareContent = false;  // "Vergleiche": the switch "Inhalt vergleichen"
 };
 
 }  // namespace fenrik

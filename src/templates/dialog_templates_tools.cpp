@@ -31,10 +31,27 @@ DialogTemplate RenMuster() {
   return t;
 }
 
+DialogTemplate Vergleich() {
+  constexpr int kWidth = 200;
+  constexpr int kHeight = 66;
+  DialogTemplate t{"Vergleich", "Vergleiche", {kTemplateX, kTemplateY, kWidth, kHeight}, {}};
+  t.items = {
+      Label("Markiert, was im anderen Fenster fehlt oder anders ist:",
+            {kMargin, 6, kWidth - 2 * kMargin, kLabelHeight}),
+      Label("Dateien nach Größe und Datum, Verzeichnisse nach dem Namen.",
+            {kMargin, 16, kWidth - 2 * kMargin, kLabelHeight}),
+      CheckBox(101, "Inhalt vergleichen (statt Datum)", {kMargin, 30, kWidth - 2 * kMargin, kBoxHeight},
+               KeyGroup::Starts),
+  };
+  AppendCancelOk(t.items, kWidth, kHeight);
+  return t;
+}
+
 }  // namespace
 
 void AppendToolTemplates(std::vector<DialogTemplate>& out) {
   out.push_back(RenMuster());
+  out.push_back(Vergleich());
 }
 
 }  // namespace fenrik

@@ -410,6 +410,16 @@ std::vector<TemplateRow> ExpectedTemplates() {
         kCancel,
         {kIdOk, K::PushButton, "Umbenennen", D}},
        {}},
+      {"Vergleich",
+       "Vergleiche",
+       200,
+       66,
+       {{N, K::StaticLeft, "Markiert, was im anderen Fenster fehlt oder anders ist:"},
+        {N, K::StaticLeft, "Dateien nach Größe und Datum, Verzeichnisse nach dem Namen."},
+        {101, K::CheckBox, "Inhalt vergleichen (statt Datum)"},
+        kCancel,
+        kOk},
+       {}},
   };
 }
 
