@@ -32,7 +32,7 @@ DialogTemplate RenMuster() {
 }
 
 DialogTemplate Vergleich() {
-  constexpr int kWidth = 200;
+  constexpr int kWidth = 240;
   constexpr int kHeight = 66;
   DialogTemplate t{"Vergleich", "Vergleiche", {kTemplateX, kTemplateY, kWidth, kHeight}, {}};
   t.items = {
@@ -40,8 +40,8 @@ DialogTemplate Vergleich() {
             {kMargin, 6, kWidth - 2 * kMargin, kLabelHeight}),
       Label("Dateien nach Größe und Datum, Verzeichnisse nach dem Namen.",
             {kMargin, 16, kWidth - 2 * kMargin, kLabelHeight}),
-      CheckBox(101, "Inhalt vergleichen (statt Datum)", {kMargin, 30, kWidth - 2 * kMargin, kBoxHeight},
-               KeyGroup::Starts),
+      CheckBox(101, "Inhalt vergleichen (statt Datum)",
+               {kMargin, 30, kWidth - 2 * kMargin, kBoxHeight}, KeyGroup::Starts),
   };
   AppendCancelOk(t.items, kWidth, kHeight);
   return t;

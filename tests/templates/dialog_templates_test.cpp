@@ -412,7 +412,7 @@ std::vector<TemplateRow> ExpectedTemplates() {
        {}},
       {"Vergleich",
        "Vergleiche",
-       200,
+       240,
        66,
        {{N, K::StaticLeft, "Markiert, was im anderen Fenster fehlt oder anders ist:"},
         {N, K::StaticLeft, "Dateien nach Größe und Datum, Verzeichnisse nach dem Namen."},
