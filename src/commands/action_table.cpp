@@ -9,6 +9,7 @@
 #include "commands/create_commands.h"
 #include "commands/disk_info.h"
 #include "commands/entry_commands.h"
+#include "commands/file_viewer.h"
 #include "commands/pane_compare.h"
 #include "commands/pattern_rename.h"
 #include "commands/print_files.h"
@@ -98,7 +99,7 @@ constexpr std::array<Action, kActionCount> kActions = {
     /* 55 */ Search<true, true, true>,
     /* 56 */ DisplayOrderCommand,
     /* 57 */ TrashCommand,
-    /* 58 */ [](CommandContext&) {},
+    /* 58 */ ViewFileCommand,
     /* 59 */ CompareCommand,
     /* 60 */ PatternRenameCommand,
 };

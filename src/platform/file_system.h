@@ -36,6 +36,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_view.h"
+
 namespace fenrik {
 
 // DOS error codes (and the result codes of file reads and writes) used by the services.
@@ -403,6 +405,15 @@ class FileSystem {
   // 101 the disk is full or the write failed; bytesWritten then says how much got there.
   virtual DosCode Write(FileHandle file, const void* data, std::size_t size,
                         std::size_t& bytesWritten) = 0;
+
+  // Opens path for a viewer: its size and reads at any offset, the file never read whole and
+  // never written. A FIFO, socket or device is never opened: 5. Codes as Open with kRead; on
+  // failure file is empty. The default opens nothing: 5.
+  virtual DosCode OpenForViewing(std::string_view path, std::unique_ptr<ViewedFile>& file) {
+    static_cast<void>(path);
+    file.reset();
+    return dos::kAccessDenied;
+  }
 
   // Closes file; the handle is invalid afterwards even on failure. Codes: 6 not an open
   // handle, 101 the disk reported a delayed write failure.

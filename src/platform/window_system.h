@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 
 #include "platform/dialog_template.h"
 #include "platform/log_font.h"
+#include "platform/viewer_content.h"
 
 namespace fenrik {
 
@@ -355,6 +357,17 @@ class WindowSystem {
   virtual DialogItems* modelessItems(Handle dialog) = 0;
   // Destroys a modeless dialog; its procedure is not called any more.
   virtual void closeModeless(Handle dialog) = 0;
+
+  // -- Viewer --
+  // Opens a window of its own (owned by owner, closed with it) that shows content and passes
+  // the user's keys to it; Escape or the close box closes it and destroys content. The program
+  // goes on meanwhile; several viewers may be open. False when no window can be made (content
+  // is then destroyed). The default makes none.
+  virtual bool openViewer(Handle owner, std::unique_ptr<ViewerContent> content) {
+    static_cast<void>(owner);
+    content.reset();
+    return false;
+  }
 
   // -- Boxes --
   // A modal message box over owner (kNoHandle: over no window). text may hold "\r\n".

@@ -126,6 +126,15 @@ DosCode FaultyFileSystem::RemoveDirectory(std::string_view path) {
   return Run(FsOperation::kRemoveDirectory, [&] { return inner_.RemoveDirectory(path); });
 }
 
+DosCode FaultyFileSystem::OpenForViewing(std::string_view path,
+                                         std::unique_ptr<ViewedFile>& file) {
+  file.reset();
+  const DosCode code =
+      Run(FsOperation::kOpen, [&] { return inner_.OpenForViewing(path, file); });
+  if (code != dos::kOk) file.reset();
+  return code;
+}
+
 DosCode FaultyFileSystem::Open(std::string_view path, OpenMode mode, FileHandle& file) {
   file = kNoFile;
   const DosCode code = Run(FsOperation::kOpen, [&] { return inner_.Open(path, mode, file); });

@@ -153,6 +153,8 @@ class FaultyFileSystem final : public FileSystem {
   DosCode CreateDirectory(std::string_view path) override;
   DosCode RemoveDirectory(std::string_view path) override;
   DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) override;
+  // Fails as an Open would (FsOperation::kOpen).
+  DosCode OpenForViewing(std::string_view path, std::unique_ptr<ViewedFile>& file) override;
   DosCode Read(FileHandle file, void* buffer, std::size_t capacity,
                std::size_t& bytesRead) override;
   DosCode Write(FileHandle file, const void* data, std::size_t size,

@@ -152,6 +152,13 @@ class ScriptedWindowSystem final : public WindowSystem {
   // The present state of an open modeless dialog of that name, or nothing.
   std::optional<DialogView> openDialogView(std::string_view name) const;
   const std::vector<FileDialogRecord>& fileDialogs() const { return fileDialogs_; }
+  // The contents of the viewers opened so far, in order, with the owner each was opened over;
+  // a test plays the viewer window's user on them. A viewer is never closed here.
+  struct ViewerRecord {
+    Handle owner = kNoHandle;
+    std::unique_ptr<ViewerContent> content;
+  };
+  std::vector<ViewerRecord>& viewers() { return viewers_; }
   const std::vector<FontDialogRecord>& fontDialogs() const { return fontDialogs_; }
   const std::vector<PaintNowRecord>& paintsNow() const { return paintsNow_; }
   int listFills() const { return listFills_; }  // setListLines calls so far
@@ -218,6 +225,10 @@ class ScriptedWindowSystem final : public WindowSystem {
                       DialogProcedure& procedure) override;
   DialogItems* modelessItems(Handle dialog) override;
   void closeModeless(Handle dialog) override;
+  bool openViewer(Handle owner, std::unique_ptr<ViewerContent> content) override {
+    viewers_.push_back({owner, std::move(content)});
+    return true;
+  }
   MessageResult messageBox(Handle owner, std::string_view text, std::string_view caption,
                            MessageButtons buttons, MessageIcon icon) override;
   std::optional<std::string> openFileDialog(Handle owner, std::string_view title,
@@ -276,6 +287,7 @@ class ScriptedWindowSystem final : public WindowSystem {
   std::vector<MessageBoxRecord> boxes_;
   std::deque<std::optional<std::string>> fileChoices_;
   std::vector<FileDialogRecord> fileDialogs_;
+  std::vector<ViewerRecord> viewers_;
   std::deque<std::optional<LogFont>> fontChoices_;
   std::vector<FontDialogRecord> fontDialogs_;
   std::vector<PaintNowRecord> paintsNow_;

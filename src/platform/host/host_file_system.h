@@ -99,6 +99,7 @@ class HostFileSystem final : public FileSystem {
   DosCode Write(FileHandle file, const void* data, std::size_t size,
                 std::size_t& bytesWritten) override;
   DosCode Close(FileHandle file) override;
+  DosCode OpenForViewing(std::string_view path, std::unique_ptr<ViewedFile>& file) override;
   DosCode CopyLink(std::string_view source, std::string_view target, Replace replace,
                    LinkDate date) override;
   DosCode OpenPendingFile(std::string_view target, Replace replace, FileHandle& file) override;

@@ -16,6 +16,40 @@ namespace fenrik {
 
 namespace {
 
+// A file held open for a viewer: reads go by offset (pread), so no position is shared.
+class HostViewedFile final : public ViewedFile {
+ public:
+  HostViewedFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  ~HostViewedFile() override { close(fd_); }
+  HostViewedFile(const HostViewedFile&) = delete;
+  HostViewedFile& operator=(const HostViewedFile&) = delete;
+
+  std::uint64_t Size() const override { return size_; }
+
+  std::uint16_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size,
+                       std::size_t& got) override {
+    got = 0;
+    char* bytes = static_cast<char*>(buffer);
+    while (got < size) {
+      const ssize_t length =
+          pread(fd_, bytes + got, size - got, static_cast<off_t>(offset + got));
+      if (length < 0 && errno == EINTR) continue;
+      if (length < 0 && errno == EAGAIN) return dos::kOk;
+      if (length < 0) {
+        got = 0;
+        return dos::kReadFault;
+      }
+      if (length == 0) break;
+      got += static_cast<std::size_t>(length);
+    }
+    return dos::kOk;
+  }
+
+ private:
+  int fd_;
+  std::uint64_t size_;
+};
+
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
 
 // The kernel's pseudo file systems hold regular-typed files whose reads wait for an event
@@ -95,6 +129,23 @@ DosCode HostFileSystem::Open(std::string_view path, OpenMode mode, FileHandle& f
   if (!OnPseudoFileSystem(fd)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   openFiles_[fd] = mode;
   file = fd;
+  return dos::kOk;
+}
+
+DosCode HostFileSystem::OpenForViewing(std::string_view path, std::unique_ptr<ViewedFile>& file) {
+  file.reset();
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  if (const DosCode code = RefuseDriveRoot(resolved)) return code;
+  if (const DosCode code = RefusedOpen(resolved.host, OpenMode::kRead)) return code;
+  int fd = -1;
+  if (const DosCode code = OpenChecked(resolved.host, OpenMode::kRead, fd)) return code;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return dos::kAccessDenied;
+  }
+  file = std::make_unique<HostViewedFile>(fd, static_cast<std::uint64_t>(info.st_size));
   return dos::kOk;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_input_drop.h"
 #include "platform/qt/qt_input_tracker.h"
+#include "platform/qt/qt_viewer_window.h"
 #include "platform/qt/qt_line_list.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_navigation.h"
@@ -616,6 +617,16 @@ void QtWindowSystem::closeModeless(Handle dialog) {
   if (entry == nullptr || entry->kind != WindowKind::Modeless) return;
   static_cast<TemplateDialog*>(entry->widget.data())->detachProcedure();
   discard(dialog);
+}
+
+// ---- Viewer ----
+
+bool QtWindowSystem::openViewer(Handle owner, std::unique_ptr<ViewerContent> content) {
+  auto* window = new QtViewerWindow(ownerWidget(owner), std::move(content));
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return true;
 }
 
 // ---- Boxes ----

@@ -97,6 +97,7 @@ class QtWindowSystem : public WindowSystem {
                       DialogProcedure& procedure) override;
   DialogItems* modelessItems(Handle dialog) override;
   void closeModeless(Handle dialog) override;
+  bool openViewer(Handle owner, std::unique_ptr<ViewerContent> content) override;
   MessageResult messageBox(Handle owner, std::string_view text, std::string_view caption,
                            MessageButtons buttons, MessageIcon icon) override;
   std::optional<std::string> openFileDialog(Handle owner, std::string_view title,
