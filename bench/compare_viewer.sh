@@ -24,6 +24,12 @@ PY
 cpu_median_of() {
   echo "$1" | awk -F, -v name="$2" 'index($1, "\"" name "/") == 1 && $1 ~ /_median"$/ { print $4 }'
 }
+# "min-max" of the repetitions' real times of a benchmark.
+range_of() {
+  echo "$1" | awk -F, -v name="$2" 'index($1, "\"" name "/") == 1 && $1 !~ /_(mean|median|stddev|cv)"$/ {
+      if (n == 0 || $3 < lo) lo = $3; if (n == 0 || $3 > hi) hi = $3; n++ }
+    END { printf "%.1f-%.1f", lo, hi }'
+}
 report() {
   local platform=$1 csv=$2 text hex keys head cpu
   text=$(median_of "$csv" FirstPageText)
@@ -33,7 +39,8 @@ report() {
   cpu=$(cpu_median_of "$csv" FirstPageText)
   values "%s: first page of 4 GiB as text %.1f ms, as hex %.1f ms (goal <= 100 ms); End and Home %.1f ms; head -c 64K %.1f ms" \
          "$platform" "$text" "$hex" "$keys" "$head"
-  values "%s: CPU of the first page as text %.1f ms" "$platform" "$cpu"
+  values "%s: CPU of the first page as text %.1f ms; ranges over the repetitions: text %s ms, hex %s ms" \
+         "$platform" "$cpu" "$(range_of "$csv" FirstPageText)" "$(range_of "$csv" FirstPageHex)"
   ratio "$platform: first page as text / head -c 64K: %.2fx" "$text" "$head"
 }
 run_platform() {
