@@ -134,10 +134,14 @@ TEST(PlanRenames, RefusesCollisionsAndTakenNamesBeforeAnyStep) {
     std::vector<std::pair<RenameConflict::Kind, std::size_t>> got;
     for (const RenameConflict& conflict : plan.conflicts) {
       got.emplace_back(conflict.kind, conflict.request);
-      if (conflict.kind == K::InvalidName) EXPECT_FALSE(conflict.reason.empty());
+      if (conflict.kind == K::InvalidName) {
+        EXPECT_FALSE(conflict.reason.empty());
+      }
     }
     EXPECT_EQ(got, row.conflicts);
-    if (!row.conflicts.empty()) EXPECT_TRUE(plan.steps.empty());
+    if (!row.conflicts.empty()) {
+      EXPECT_TRUE(plan.steps.empty());
+    }
   }
 }
 
