@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -67,12 +68,37 @@ inline void MakeLevels(const std::filesystem::path& root, std::span<const TreeLe
   }
 }
 
+// CPU seconds of the tools run so far whose time a benchmark counts (Tool::Run unless the
+// tool only prepares or cleans up), from what wait4 reports of each.
+inline double& ToolCpuSeconds() {
+  static double seconds = 0;
+  return seconds;
+}
+
+// The CPU time of the measured tools a benchmark ran, per iteration, as the counter
+// child_cpu_ms (bench/report.py adds it to the process's own): declared before the loop.
+class ToolCpuCounter {
+ public:
+  explicit ToolCpuCounter(benchmark::State& state) : state_(state), start_(ToolCpuSeconds()) {}
+  ToolCpuCounter(const ToolCpuCounter&) = delete;
+  ToolCpuCounter& operator=(const ToolCpuCounter&) = delete;
+  ~ToolCpuCounter() {
+    state_.counters["child_cpu_ms"] = benchmark::Counter(
+        (ToolCpuSeconds() - start_) * 1e3, benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  benchmark::State& state_;
+  double start_;
+};
+
 // How a tool is started: its standard input from a file, its output thrown away, its working
 // directory.
 struct ToolIo {
   const char* input = nullptr;
   bool quiet = false;
   const char* directory = nullptr;
+  bool setup = false;  // prepares or cleans up: its CPU time is not the benchmark's
 };
 
 // A tool a user would use instead, with its arguments, started without a shell.
@@ -101,8 +127,13 @@ class Tool {
         posix_spawnp(&pid, argv_[0], redirected ? &actions : nullptr, nullptr, argv_.data(), environ);
     if (redirected) posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    return started == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    struct rusage usage {};
+    const bool waited = started == 0 && wait4(pid, &status, 0, &usage) == pid;
+    if (waited && !io_.setup) {
+      ToolCpuSeconds() += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    }
+    return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
  private:
@@ -113,6 +144,7 @@ class Tool {
 
 // The tool run once each iteration; the benchmark stops with failure when a run fails.
 inline void TimeTool(benchmark::State& state, const Tool& tool, const char* failure) {
+  const ToolCpuCounter cpu(state);
   for (auto _ : state) {
     if (!tool.Run()) {
       state.SkipWithError(failure);

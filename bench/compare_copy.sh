@@ -37,29 +37,25 @@ if ! mount_tmpfs "$other" 1200m; then
   other=""
 fi
 
-csv=$(FENRIK_COPY_TREE="$work/tree" FENRIK_COPY_TARGET="$work/target" \
-      FENRIK_COPY_BIG="$work/big" FENRIK_COPY_OTHER="$other" \
-      FENRIK_MOVE_SOURCE="$work/move/source" FENRIK_MOVE_TARGET="$work/move/target" \
-      interleaved "$program")
-engine=$(median_of "$csv" TreeCopyEngine)
-command=$(median_of "$csv" TreeCopyCommand)
-cp=$(median_of "$csv" TreeCopyCpR)
-floor=$(median_of "$csv" TreeCopyKernel)
-values "tree of 20,000 files: engine %.0f ms, command with progress window %.0f ms, cp -r %.0f ms, copy_file_range loop %.0f ms" \
-       "$engine" "$command" "$cp" "$floor"
-ratio "engine / cp -r:                  %.2fx (goal <= 1.0x)" "$engine" "$cp"
-ratio "engine / copy_file_range loop:   %.2fx" "$engine" "$floor"
-ratio "command with window / cp -r:     %.2fx (goal <= 1.1x)" "$command" "$cp"
+FENRIK_COPY_TREE="$work/tree" FENRIK_COPY_TARGET="$work/target" \
+  FENRIK_COPY_BIG="$work/big" FENRIK_COPY_OTHER="$other" \
+  FENRIK_MOVE_SOURCE="$work/move/source" FENRIK_MOVE_TARGET="$work/move/target" \
+  measure "$work/copy.json" "$program"
+load_note
+json="$work/copy.json"
+row "$json" "tree of 20,000 files: engine / cp -r" TreeCopyEngine TreeCopyCpR "wall<=1.0"
+row "$json" "tree of 20,000 files: engine, one copy thread / single-threaded loop" \
+    TreeCopyEngineOneThread TreeCopyKernel "wall<=1.1"
+row "$json" "tree of 20,000 files: engine / single-threaded loop" TreeCopyEngine TreeCopyKernel -
+row "$json" "tree of 20,000 files: command with progress window / engine" \
+    TreeCopyCommand TreeCopyEngine "wall<=1.1"
+row "$json" "tree of 20,000 files: command with progress window / cp -r" \
+    TreeCopyCommand TreeCopyCpR "wall<=1.1"
 if [ -n "$other" ]; then
-  pair "1 GiB onto a tmpfs: command %.0f ms, cp %.0f ms: %.2fx (goal <= 1.05x)" \
-       "$(median_of "$csv" BigCopyCommand)" "$(median_of "$csv" BigCopyCp)"
+  row "$json" "1 GiB onto a tmpfs: command / cp" BigCopyCommand BigCopyCp "wall<=1.05"
 fi
-engine=$(median_of "$csv" MoveEngine)
-command=$(median_of "$csv" MoveCommand)
-loop=$(median_of "$csv" MoveRenameat2)
-mv=$(median_of "$csv" MoveMv)
-values "moving 100,000 files: engine %.0f ms, command with window and reloads %.0f ms, renameat2 loop %.0f ms, mv %.0f ms" \
-       "$engine" "$command" "$loop" "$mv"
-ratio "engine / renameat2 loop:         %.2fx (goal <= 1.2x)" "$engine" "$loop"
-ratio "command / renameat2 loop:        %.2fx" "$command" "$loop"
-ratio "engine / mv:                     %.2fx" "$engine" "$mv"
+row "$json" "moving 100,000 files: engine / renameat2 loop" MoveEngine MoveRenameat2 "wall<=1.2"
+row "$json" "moving 100,000 files: command with window and reloads / renameat2 loop" \
+    MoveCommand MoveRenameat2 "wall<=1.3"
+row "$json" "moving 100,000 files: command with window / engine" MoveCommand MoveEngine "wall<=1.1"
+row "$json" "moving 100,000 files: engine / mv" MoveEngine MoveMv -

@@ -19,19 +19,8 @@ for top in range(20):
             with open(os.path.join(d, (".f%d" if f % 10 == 0 else "f%d") % f), "w") as out:
                 out.write("x" * (f % 7))
 PY
-csv=$(FENRIK_DISK_TREE="$tree" interleaved "$build/bench/disk_bench")
-range_of() {
-  echo "$csv" | awk -F, -v name="\"$1/min_time:2.000/real_time\"" '
-    $1 == name { if (min == "" || $3 < min) min = $3; if ($3 > max) max = $3 }
-    END { printf "%.0f-%.0f", min, max }'
-}
-ours=$(median_of "$csv" InfoDisk)
-du=$(median_of "$csv" DuSxTree)
-values "Info Disk over 200,020 entries: %.0f ms (runs %s), du -sx %.0f ms (runs %s)" \
-       "$ours" "$(range_of InfoDisk)" "$du" "$(range_of DuSxTree)"
-ratio "Info Disk / du -sx: %.2fx (goal <= 1.1x)" "$ours" "$du"
-ours=$(median_of "$csv" CountBytesOfTheMarkedDirectories)
-du=$(median_of "$csv" DuSxTopDirectories)
-values "Bytes zählen over 20 marked directories (200,000 entries): %.0f ms (runs %s), du -sx of them %.0f ms (runs %s)" \
-       "$ours" "$(range_of CountBytesOfTheMarkedDirectories)" "$du" "$(range_of DuSxTopDirectories)"
-ratio "Bytes zählen / du -sx: %.2fx (report)" "$ours" "$du"
+FENRIK_DISK_TREE="$tree" measure "$work/disk.json" "$build/bench/disk_bench"
+load_note
+row "$work/disk.json" "Info Disk over 200,020 entries / du -sx" InfoDisk DuSxTree "wall<=1.1"
+row "$work/disk.json" "Bytes zählen over 20 marked directories / du -sx of them" \
+    CountBytesOfTheMarkedDirectories DuSxTopDirectories "wall<=1.1"

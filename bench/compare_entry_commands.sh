@@ -14,23 +14,19 @@ build=${1:?usage: compare_entry_commands.sh BUILD-DIR}
 make_work entry-bench
 mkdir -p "$work/disk"
 
-measure() {  # measure LABEL DIRECTORY
-  local csv
-  csv=$(FENRIK_ENTRY_BENCH_DIR="$2" interleaved "$build/bench/entry_commands_bench")
-  echo "$1:"
-  pair "  delete 20,000 files in 2,040 directories: %.0f ms, rm -rf %.0f ms: %.2fx (goal <= 1.1x)" \
-       "$(median_of "$csv" DeleteTree)" "$(median_of "$csv" RmRfTree)"
-  pair "  delete a directory of 100,000 files:      %.0f ms, rm -rf %.0f ms: %.2fx (goal <= 1.1x)" \
-       "$(median_of "$csv" DeleteFlat)" "$(median_of "$csv" RmRfFlat)"
-  pair "  touch 100,000 files:                      %.0f ms, touch %.0f ms: %.2fx" \
-       "$(median_of "$csv" TouchFlat)" "$(median_of "$csv" TouchTool)"
-  pair "  read-only on/off on 100,000 files:        %.0f ms, chmod %.0f ms: %.2fx" \
-       "$(median_of "$csv" SetAttributesFlat)" "$(median_of "$csv" ChmodTool)"
+compare() {  # compare LABEL DIRECTORY
+  local json="$work/entry-$3.json"
+  FENRIK_ENTRY_BENCH_DIR="$2" measure "$json" "$build/bench/entry_commands_bench"
+  load_note
+  row "$json" "$1: delete 20,000 files in 2,040 directories / rm -rf" DeleteTree RmRfTree "wall<=1.1"
+  row "$json" "$1: delete a directory of 100,000 files / rm -rf" DeleteFlat RmRfFlat "wall<=1.1"
+  row "$json" "$1: Touch 100,000 files / touch" TouchFlat TouchTool "wall<=1.2"
+  row "$json" "$1: Attribute Setzen on 100,000 files / chmod" SetAttributesFlat ChmodTool "wall<=1.2"
 }
 
-measure "on the disk ($(df --output=fstype /tmp | tail -n 1))" "$work/disk"
+compare "ext4 ($(df --output=fstype /tmp | tail -n 1))" "$work/disk" disk
 if mount_tmpfs "$work/tmpfs" 2g; then
-  measure "on a tmpfs" "$work/tmpfs"
+  compare "tmpfs" "$work/tmpfs" tmpfs
 else
   echo "no tmpfs could be mounted: the measurement in memory is skipped"
 fi

@@ -6,12 +6,10 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_launch.sh BUILD-DIR}
-csv=$("$build/bench/launch_bench" --benchmark_format=csv 2>/dev/null)
-half=$(time_of "$csv" BuildAndSplit/5000)
-full=$(time_of "$csv" BuildAndSplit/10000)
-ours=$(time_of "$csv" BuildAndStartTrue/10000/real_time)
-xargs=$(time_of "$csv" XargsTrue/10000/real_time)
-pair "build + split + host paths, 10,000 / 5,000 entries: %.2f ms / %.2f ms = %.2fx (linear: at most 2.2x)" \
-     "$full" "$half"
-pair "with the starts of /bin/true, 10,000 entries: ours %.1f ms, xargs -0 -s 32767 true %.1f ms: %.2fx" \
-     "$ours" "$xargs"
+make_work launch
+measure "$work/launch.json" "$build/bench/launch_bench"
+load_note
+row "$work/launch.json" "program call: build + split, 10,000 / 5,000 entries (linear: 2x)" \
+    BuildAndSplit/10000 BuildAndSplit/5000 "wall<=2.2"
+row "$work/launch.json" "program call with the starts of /bin/true, 10,000 entries / xargs" \
+    BuildAndStartTrue XargsTrue -

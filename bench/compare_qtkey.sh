@@ -7,11 +7,10 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_qtkey.sh BUILD-DIR}
 bench_program "$build" qt_key_bench
+make_work qtkey
 report() {
-  local platform=$1 csv=$2 small large
-  small=$(time_of "$csv" CursorKey/100000/iterations:2000/real_time)
-  large=$(time_of "$csv" CursorKey/1000000/iterations:2000/real_time)
-  values "%s: one key at 100,000 entries %.0f us, at 1,000,000 entries %.0f us" "$platform" "$small" "$large"
-  ratio "$platform: 1,000,000 / 100,000 entries: %.2fx" "$large" "$small"
+  load_note
+  row "$2" "$1: one key in-process, 1,000,000 / 100,000 entries (flat: 1x)" \
+      CursorKey/1000000 CursorKey/100000 "wall<=1.2" us
 }
 on_each_platform report "$program"

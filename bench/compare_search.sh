@@ -6,12 +6,10 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_search.sh BUILD-DIR}
-csv=$("$build/bench/search_bench" --benchmark_format=csv 2>/dev/null)
-ours=$(time_of "$csv" WholeDriveSearch/min_time:3.000/real_time)
-find=$(time_of "$csv" FindName/min_time:3.000/real_time)
-half=$(time_of "$csv" NameSelection/50000)
-full=$(time_of "$csv" NameSelection/100000)
-values "200,520 entries: whole-drive search %.0f ms, find -name %.0f ms" "$ours" "$find"
-ratio "whole-drive search / find -name: %.2fx (goal <= 1.2x)" "$ours" "$find"
-pair "name selection on 100,000 / 50,000 entries: %.2f ms / %.2f ms = %.2fx (linear: about 2x)" \
-     "$full" "$half"
+make_work search
+measure "$work/search.json" "$build/bench/search_bench"
+load_note
+row "$work/search.json" "whole-drive search over 200,520 entries / find -name" \
+    WholeDriveSearch FindName "wall<=1.2"
+row "$work/search.json" "name selection 100,000 / 50,000 entries (linear: 2x)" \
+    NameSelection/100000 NameSelection/50000 "wall<=2.2"

@@ -17,6 +17,7 @@ namespace {
 using fenrik::bench::Env;
 
 void Copy(benchmark::State& state, const char* targetVariable, bool withCp) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   const std::string source = Env("FENRIK_COPY_SOURCE");
   const std::string directory = Env(targetVariable);
   if (source.empty() || directory.empty()) {
@@ -52,10 +53,10 @@ void CpOtherFs(benchmark::State& state) { Copy(state, "FENRIK_COPY_OTHER", true)
 
 // bench/compare_fs.sh runs repetitions in random interleaving, so that a change of the
 // machine's load hits both sides alike.
-BENCHMARK(WholeFileCopySameFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(CpSameFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(WholeFileCopyOtherFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(CpOtherFs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(WholeFileCopySameFs)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(CpSameFs)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(WholeFileCopyOtherFs)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(CpOtherFs)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

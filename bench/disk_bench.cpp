@@ -67,12 +67,14 @@ struct Commands : fenrik::bench::CommandRecords<ReportOnly> {
 };
 
 void CheckReport(benchmark::State& state, const std::string& report) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   if (report.find("198000 Dateien") == std::string::npos) {
     state.SkipWithError(("the count is wrong:\n" + report).c_str());
   }
 }
 
 void InfoDisk(benchmark::State& state) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   Commands commands;
   for (auto _ : state) {
     fenrik::DiskInfoCommand(commands.context);
@@ -81,6 +83,7 @@ void InfoDisk(benchmark::State& state) {
 }
 
 void CountBytesOfTheMarkedDirectories(benchmark::State& state) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   Commands commands;
   fenrik::ReadEntries(commands.files, commands.panes.panes[0], "T:\\");
   const std::size_t lines = commands.panes.panes[0].entries.size();
@@ -93,6 +96,7 @@ void CountBytesOfTheMarkedDirectories(benchmark::State& state) {
 }
 
 void Du(benchmark::State& state, std::vector<std::string> arguments) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   fenrik::bench::TimeTool(state, fenrik::bench::Tool(std::move(arguments), {.quiet = true}),
                           "du failed");
 }
@@ -100,6 +104,7 @@ void Du(benchmark::State& state, std::vector<std::string> arguments) {
 void DuSxTree(benchmark::State& state) { Du(state, {"du", "-sx", Tree()}); }
 
 void DuSxTopDirectories(benchmark::State& state) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   std::vector<std::string> arguments{"du", "-sx"};
   for (int top = 0; top < 20; ++top) arguments.push_back(Tree() + "/t" + std::to_string(top));
   Du(state, arguments);
@@ -107,10 +112,10 @@ void DuSxTopDirectories(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(InfoDisk)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(DuSxTree)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(CountBytesOfTheMarkedDirectories)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(DuSxTopDirectories)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(InfoDisk)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(DuSxTree)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(CountBytesOfTheMarkedDirectories)->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(DuSxTopDirectories)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 BENCHMARK_MAIN();

@@ -63,11 +63,12 @@ void MakeFlat(const std::string& top) {
 }
 
 // A tool over every file of the flat directory, 20,000 names a call, as xargs would.
-bool RunOverFlat(const std::vector<std::string>& tool, const std::string& directory) {
+bool RunOverFlat(const std::vector<std::string>& tool, const std::string& directory,
+                 bool setup = false) {
   for (int start = 0; start < kFlatFiles; start += 20000) {
     std::vector<std::string> argv = tool;
     for (int i = start; i < start + 20000 && i < kFlatFiles; ++i) argv.push_back(FlatName(i));
-    if (!fenrik::bench::Tool(std::move(argv), {.directory = directory.c_str()}).Run()) return false;
+    if (!fenrik::bench::Tool(std::move(argv), {.directory = directory.c_str(), .setup = setup}).Run()) return false;
   }
   return true;
 }
@@ -160,6 +161,7 @@ const std::string& FlatForChanges() {
 // Each round changes every file: touch gives a new time, the attributes alternate between
 // read-only and writable.
 void Change(benchmark::State& state, bool touch, bool withTool) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   const std::string& top = FlatForChanges();
   Program program;
   program.Show("C:\\changes");
@@ -183,7 +185,7 @@ void Change(benchmark::State& state, bool touch, bool withTool) {
     readOnly = !readOnly;
     if (!done || program.windows.boxes != 0) state.SkipWithError("the change failed");
   }
-  if (!readOnly) RunOverFlat({"chmod", "u+w"}, top);  // an odd count of rounds left it so
+  if (!readOnly) RunOverFlat({"chmod", "u+w"}, top, true);  // an odd count of rounds left it so
 }
 
 void TouchFlat(benchmark::State& state) { Change(state, true, false); }
@@ -193,14 +195,14 @@ void ChmodTool(benchmark::State& state) { Change(state, false, true); }
 
 // bench/compare_entry_commands.sh runs repetitions in random interleaving, so that a change
 // of the machine's load hits both sides alike.
-BENCHMARK(DeleteTree)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(RmRfTree)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(DeleteFlat)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(RmRfFlat)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(TouchFlat)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
-BENCHMARK(TouchTool)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
-BENCHMARK(SetAttributesFlat)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
-BENCHMARK(ChmodTool)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK(DeleteTree)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(RmRfTree)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(DeleteFlat)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(RmRfFlat)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(TouchFlat)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(TouchTool)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(SetAttributesFlat)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ChmodTool)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -101,6 +101,7 @@ std::vector<std::string> Entries(std::size_t count) {
 }
 
 void BuildAndSplit(benchmark::State& state) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   const std::vector<std::string> entries = Entries(static_cast<std::size_t>(state.range(0)));
   Call call;
   CountStarts processes;
@@ -113,6 +114,7 @@ void BuildAndSplit(benchmark::State& state) {
 }
 
 void BuildAndStartTrue(benchmark::State& state) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   const std::vector<std::string> entries = Entries(static_cast<std::size_t>(state.range(0)));
   Call call;
   call.button.waitForEnd = 1;
@@ -122,6 +124,7 @@ void BuildAndStartTrue(benchmark::State& state) {
 
 // xargs over the same names (host paths, NUL-separated), at the same line limit.
 void XargsTrue(benchmark::State& state) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   const auto count = static_cast<std::size_t>(state.range(0));
   const std::string list = std::filesystem::temp_directory_path() / "fenrik-bench-xargs-names";
   {
@@ -137,8 +140,8 @@ void XargsTrue(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BuildAndSplit)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BuildAndStartTrue)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(XargsTrue)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BuildAndSplit)->MeasureProcessCPUTime()->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildAndStartTrue)->MeasureProcessCPUTime()->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(XargsTrue)->MeasureProcessCPUTime()->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -60,22 +60,32 @@ make_big_file() {
   sync
 }
 
-# interleaved PROGRAM [ARGUMENT...]: the program's CSV with three repetitions of every
-# benchmark run in random interleaving, so that a change of the machine's load hits every side
-# alike; read with median_of.
-interleaved() {
-  "$@" --benchmark_format=csv --benchmark_repetitions=3 \
-       --benchmark_enable_random_interleaving=true 2>/dev/null
+# Repetitions of every benchmark (at least 5; FENRIK_BENCH_REPS gives more).
+reps=${FENRIK_BENCH_REPS:-5}
+[ "$reps" -ge 5 ] || reps=5
+
+# measure JSON PROGRAM [ARGUMENT...]: writes the program's Google Benchmark JSON to the file
+# JSON, with $reps repetitions of every benchmark run in random interleaving, so that a change
+# of the machine's load hits every side alike; read with row.
+measure() {
+  local json=$1
+  shift
+  "$@" --benchmark_format=json --benchmark_out_format=json --benchmark_out="$json" \
+       --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+       --benchmark_report_aggregates_only=false >/dev/null 2>"$json.log" || {
+    cat "$json.log" >&2
+    return 1
+  }
 }
 
-# time_of CSV NAME: the real time of one benchmark from Google Benchmark's CSV output.
-time_of() { echo "$1" | awk -F, -v name="\"$2\"" '$1 == name { print $3 }'; }
+# row JSON LABEL OURS PEER GOAL [UNIT]: both sides' median wall and CPU times with their
+# ranges and the ratios OURS / PEER of the paired repetitions (bench/report.py); GOAL is
+# wall<=X, cpu<=X or - (reported only). Adds the row to run.sh's table.
+row() { python3 "$(dirname "${BASH_SOURCE[0]}")/report.py" "$@"; }
 
-# median_of CSV NAME: the median real time of the repetitions of the benchmark NAME (the
-# name's part before its first "/").
-median_of() {
-  echo "$1" | awk -F, -v name="$2" 'index($1, "\"" name "/") == 1 && $1 ~ /_median"$/ { print $3 }'
-}
+# The load of the machine, printed with every measurement: a shared machine's numbers mean
+# little without it.
+load_note() { echo "  (load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs usable)"; }
 
 # The printed lines: FORMAT is awk's printf format of one line, filled with
 # - values FORMAT VALUE...: the values as they are (up to eight);
@@ -87,12 +97,14 @@ values() {
 pair() { awk 'BEGIN { printf ARGV[1] "\n", ARGV[2], ARGV[3], ARGV[2] / ARGV[3] }' "$@"; }
 ratio() { awk 'BEGIN { printf ARGV[1] "\n", ARGV[2] / ARGV[3] }' "$@"; }
 
-# on_each_platform REPORT PROGRAM: REPORT PLATFORM CSV with the CSV of the program on the Qt
-# widgets offscreen, and again under Xvfb where xvfb-run is there.
+# on_each_platform REPORT PROGRAM: REPORT PLATFORM JSON with the measurements (measure) of the
+# program on the Qt widgets offscreen, and again under Xvfb where xvfb-run is there.
 on_each_platform() {
   local report=$1 program=$2
-  "$report" offscreen "$(QT_QPA_PLATFORM=offscreen "$program" --benchmark_format=csv 2>/dev/null)"
+  QT_QPA_PLATFORM=offscreen measure "$work/offscreen.json" "$program"
+  "$report" offscreen "$work/offscreen.json"
   if command -v xvfb-run >/dev/null; then
-    "$report" xcb "$(QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x1024x24' "$program" --benchmark_format=csv 2>/dev/null)"
+    QT_QPA_PLATFORM=xcb measure "$work/xcb.json" xvfb-run -a -s '-screen 0 1280x1024x24' "$program"
+    "$report" xcb "$work/xcb.json"
   fi
 }

@@ -22,6 +22,7 @@ const std::string& Directory() {
 }
 
 void SearchListing(benchmark::State& state) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   fenrik::HostFileSystem files(fenrik::bench::Drive('B', Directory()), "", Directory());
   std::int64_t entries = 0;
   for (auto _ : state) {
@@ -39,29 +40,31 @@ void SearchListing(benchmark::State& state) {
                                                  benchmark::Counter::kAvgIterations);
 }
 
-// The floor: what any listing with sizes and dates must do at least, in plain C.
-void ReaddirFstatat(benchmark::State& state) {
+// The floor: what any listing with sizes and dates must do at least, on one thread and on
+// as many as the search uses.
+void Floor(benchmark::State& state, int threads) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   for (auto _ : state) {
-    DIR* dir = opendir(Directory().c_str());
-    const int fd = dirfd(dir);
     long long bytes = 0;
-    struct dirent* entry;
-    while ((entry = readdir(dir)) != NULL) {
-      struct stat info;
-      if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        bytes += info.st_size + info.st_mode + info.st_mtime;
-      }
+    for (const fenrik::bench::PlainEntry& entry : fenrik::bench::PlainListing(Directory(), threads)) {
+      bytes += entry.info.st_size + entry.info.st_mode + entry.info.st_mtime;
     }
-    closedir(dir);
     benchmark::DoNotOptimize(bytes);
   }
 }
+void ReaddirFstatat(benchmark::State& state) { Floor(state, 1); }
+void ReaddirFstatatThreads(benchmark::State& state) {
+  Floor(state, fenrik::bench::ListingThreads());
+}
 
+void FindPrintf(benchmark::State& state) { fenrik::bench::FindPrintf(state, Directory()); }
 void LsLong(benchmark::State& state) { fenrik::bench::LsLong(state, Directory()); }
 
-BENCHMARK(SearchListing)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(ReaddirFstatat)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(LsLong)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(SearchListing)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
+BENCHMARK(ReaddirFstatat)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
+BENCHMARK(ReaddirFstatatThreads)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
+BENCHMARK(FindPrintf)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
+BENCHMARK(LsLong)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
 
 }  // namespace
 

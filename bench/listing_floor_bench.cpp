@@ -12,7 +12,9 @@
 //   (without them: the shared 100,000-entry directory in /tmp, and /usr/bin)
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -100,17 +102,31 @@ void FloorAttributesListing(benchmark::State& state, const std::string& (*direct
   Floor(state, directory, listing_floor_run_attributes);
 }
 
-// The heap a first load of a pane holds per entry: its DirEntry (with the list's spare
-// capacity), its line, and what the file system keeps of the listing for the next one.
+// The resident memory of this process, in bytes (what the system must give it, mmap'd blocks
+// and every malloc arena included).
+double ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// The memory a first load of a pane holds per entry, as the growth of the resident set: its
+// DirEntry (with the list's spare capacity), its line, and what the file system keeps of the
+// listing for the next one. Meaningful in a process of its own (run with this benchmark alone):
+// memory freed by earlier benchmarks would be used again without growing the set.
 void PaneMemory(benchmark::State& state) {
   double perEntry = 0;
   for (auto _ : state) {
-    const std::size_t before = mallinfo2().uordblks;
+    malloc_trim(0);
+    const double before = ResidentBytes();
     fenrik::bench::PaneOnDirectory listing(RootDrive(), Large());
     listing.ReadAndSort();
     std::vector<std::string> lines = Lines(listing.pane);
-    const std::size_t after = mallinfo2().uordblks;
-    perEntry = static_cast<double>(after - before) /
+    const double after = ResidentBytes();
+    perEntry = (after - before) /
                static_cast<double>(listing.pane.entries.size());
   }
   state.counters["bytes_per_entry"] = perEntry;
@@ -120,20 +136,20 @@ const std::string& (*const kLarge)() = Large;
 const std::string& (*const kSmall)() = Small;
 
 BENCHMARK_CAPTURE(PaneListing, large, kLarge)
-    ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(PaneFirstListing, large, kLarge)
-    ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(FloorListing, large, kLarge)
-    ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(FloorAttributesListing, large, kLarge)
-    ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(PaneListing, small, kSmall)
     ->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(FloorListing, small, kSmall)
     ->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(FloorAttributesListing, small, kSmall)
     ->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(PaneMemory)->Iterations(3);
+BENCHMARK(PaneMemory)->MeasureProcessCPUTime()->Iterations(1);
 
 }  // namespace
 

@@ -33,6 +33,7 @@ const std::string& Directory() {
 }
 
 void ReloadWithoutScreen(benchmark::State& state) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   fenrik::bench::PaneOnDirectory listing(fenrik::bench::Drive('C', "/"), Directory());
   const fenrik::PaneState& pane = listing.pane;
   for (auto _ : state) {
@@ -48,45 +49,34 @@ void ReloadWithoutScreen(benchmark::State& state) {
   }
 }
 
-// The floor: what any listing must do at least.
-struct Plain {
-  std::string name;
-  bool isDir;
-  off_t size;
-  time_t time;
-};
-
-// withAttributes: also read the extended attribute that holds the DOS attributes, as the
-// host file system must for every entry.
-void PlainListing(benchmark::State& state, bool withAttributes) {
+// The floor: what any listing must do at least (read, look up, sort), on one thread and on
+// as many as the search uses; withAttributes: also read the extended attribute that holds
+// the DOS attributes, as the host file system must for every entry.
+void Floor(benchmark::State& state, int threads, bool withAttributes) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   for (auto _ : state) {
-    std::vector<Plain> entries;
-    DIR* dir = opendir(Directory().c_str());
-    const int fd = dirfd(dir);
-    while (const dirent* found = readdir(dir)) {
-      if (std::strcmp(found->d_name, ".") == 0 || std::strcmp(found->d_name, "..") == 0) {
-        continue;
-      }
-      struct stat info;
-      if (withAttributes) {
+    std::vector<fenrik::bench::PlainEntry> entries =
+        fenrik::bench::PlainListing(Directory(), threads);
+    if (withAttributes) {
+      for (const fenrik::bench::PlainEntry& entry : entries) {
         char value[64];
-        const std::string path = Directory() + "/" + found->d_name;
+        const std::string path = Directory() + "/" + entry.name;
         benchmark::DoNotOptimize(getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value));
       }
-      if (fstatat(fd, found->d_name, &info, 0) == 0) {
-        entries.push_back({found->d_name, S_ISDIR(info.st_mode), info.st_size, info.st_mtime});
-      }
     }
-    closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const Plain& a, const Plain& b) {
-      return a.isDir != b.isDir ? a.isDir : a.name < b.name;
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      const bool aDir = S_ISDIR(a.info.st_mode), bDir = S_ISDIR(b.info.st_mode);
+      return aDir != bDir ? aDir : a.name < b.name;
     });
     benchmark::DoNotOptimize(entries.data());
   }
 }
 
-void ReaddirFstatatSort(benchmark::State& state) { PlainListing(state, false); }
-void ReaddirFstatatGetxattrSort(benchmark::State& state) { PlainListing(state, true); }
+void ReaddirFstatatSort(benchmark::State& state) { Floor(state, 1, false); }
+void ReaddirFstatatSortThreads(benchmark::State& state) {
+  Floor(state, fenrik::bench::ListingThreads(), false);
+}
+void ReaddirFstatatGetxattrSort(benchmark::State& state) { Floor(state, 1, true); }
 
 void LsLong(benchmark::State& state) { fenrik::bench::LsLong(state, Directory()); }
 
@@ -103,6 +93,7 @@ class ListOnly final : public BenchWindows {
 // A delete of n marked entries: every operation takes its entry out of the list. Twice the
 // entries must take about twice the time.
 void WalkRemovingEveryEntry(benchmark::State& state) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   const auto count = static_cast<std::size_t>(state.range(0));
   ListOnly windows;
   fenrik::HostFileSystem files(fenrik::bench::Drive('C', "/"), "", "/");
@@ -132,10 +123,11 @@ void WalkRemovingEveryEntry(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(WalkRemovingEveryEntry)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReloadWithoutScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(ReaddirFstatatSort)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(ReaddirFstatatGetxattrSort)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(LsLong)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(WalkRemovingEveryEntry)->MeasureProcessCPUTime()->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReloadWithoutScreen)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(ReaddirFstatatSort)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(ReaddirFstatatSortThreads)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(ReaddirFstatatGetxattrSort)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(LsLong)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 BENCHMARK_MAIN();

@@ -155,6 +155,7 @@ bool KernelCopyTree(int from, int to) {
 enum class TreeTool { Engine, Command, CpR, Kernel };
 
 void TreeCopy(benchmark::State& state, TreeTool tool) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   const std::string tree = Env("FENRIK_COPY_TREE");
   const std::string target = Env("FENRIK_COPY_TARGET");
   if (tree.empty() || target.empty()) {
@@ -201,6 +202,7 @@ void TreeCopy(benchmark::State& state, TreeTool tool) {
 // ---- One large file onto another file system -------------------------------------------------
 
 void BigCopy(benchmark::State& state, bool withCp) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   const std::string big = Env("FENRIK_COPY_BIG");
   const std::string other = Env("FENRIK_COPY_OTHER");
   if (big.empty() || other.empty()) {
@@ -261,6 +263,7 @@ bool RenameAll(const std::string& from, const std::string& to,
 }
 
 void MoveFiles(benchmark::State& state, MoveTool tool) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   const std::string source = Env("FENRIK_MOVE_SOURCE");
   const std::string target = Env("FENRIK_MOVE_TARGET");
   if (source.empty() || target.empty()) {
@@ -310,18 +313,18 @@ void MoveCommand(benchmark::State& state) { MoveFiles(state, MoveTool::Command);
 void MoveRenameat2(benchmark::State& state) { MoveFiles(state, MoveTool::Renameat2); }
 void MoveMv(benchmark::State& state) { MoveFiles(state, MoveTool::Mv); }
 
-// bench/compare_copy.sh runs repetitions in random interleaving, so that a change of the
+// bench/compare_copy.sh runs repetitions (one copy each) in random interleaving, so that a change of the
 // machine's load hits every side alike.
-BENCHMARK(TreeCopyEngine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(TreeCopyCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(TreeCopyCpR)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(TreeCopyKernel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BigCopyCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BigCopyCp)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(MoveEngine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(MoveCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(MoveRenameat2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(MoveMv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(TreeCopyEngine)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(TreeCopyCommand)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(TreeCopyCpR)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(TreeCopyKernel)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BigCopyCommand)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BigCopyCp)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(MoveEngine)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(MoveCommand)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(MoveRenameat2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(MoveMv)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -70,11 +70,11 @@ void CursorKey(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(CursorKey)
+BENCHMARK(CursorKey)->MeasureProcessCPUTime()
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
-    ->Iterations(2000);
+    ->Iterations(500);
 
 int main(int argc, char** argv) { return fenrik::bench::RunQtBenchmarks(argc, argv); }

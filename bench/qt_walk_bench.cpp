@@ -26,6 +26,7 @@ namespace {
 using fenrik::Handle;
 
 void Walk(benchmark::State& state, const char* title) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   const auto count = static_cast<std::size_t>(state.range(0));
   fenrik::QtWindowSystem windows;
   NoEvents events;
@@ -60,15 +61,15 @@ void WalkWithoutProgress(benchmark::State& state) { Walk(state, ""); }
 
 }  // namespace
 
-BENCHMARK(WalkWithProgress)
+BENCHMARK(WalkWithProgress)->MeasureProcessCPUTime()
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
-BENCHMARK(WalkWithoutProgress)
+    ->Iterations(1);
+BENCHMARK(WalkWithoutProgress)->MeasureProcessCPUTime()
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(1);
 
 int main(int argc, char** argv) { return fenrik::bench::RunQtBenchmarks(argc, argv); }

@@ -66,6 +66,7 @@ struct Bench {
 // What "Suche ges. Disk" does after its prompt: the pane at the root with every entry marked,
 // the walk, and the pane read again where it ended.
 void WholeDriveSearch(benchmark::State& state) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   Bench bench(Tree());
   for (auto _ : state) {
     fenrik::SetPathText(bench.context, 0, "C:\\");
@@ -80,6 +81,7 @@ void WholeDriveSearch(benchmark::State& state) {
 
 // `find DIR -name NAME` with its output thrown away.
 void FindName(benchmark::State& state) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   fenrik::bench::TimeTool(
       state, fenrik::bench::Tool({"find", Tree(), "-name", kMissingName}, {.quiet = true}),
       "find failed");
@@ -88,6 +90,7 @@ void FindName(benchmark::State& state) {
 // "Nach Name sel." after its dialog: every matching entry of n marked, then the status line
 // counted again. The entries are made in memory; the drive only answers the free space.
 void NameSelection(benchmark::State& state) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   const auto count = static_cast<std::size_t>(state.range(0));
   Bench bench(fs::temp_directory_path().string());
   fenrik::PaneState& pane = bench.context.panes[0];
@@ -107,8 +110,8 @@ void NameSelection(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(WholeDriveSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(FindName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(NameSelection)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeDriveSearch)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(FindName)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(NameSelection)->MeasureProcessCPUTime()->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
