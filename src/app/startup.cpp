@@ -87,8 +87,7 @@ void InitialLoad(Program& program) {
     program.services.files.RemoveLeftoverPendingFiles(directory);
   }
   StartFollowing(program.panes);
-  ReloadPane(program.panes, 0);
-  ReloadPane(program.panes, 1);
+  ReloadBothPanes(program.panes);
 }
 
 // A file that exists but is not used is never overwritten, so every change of this run would

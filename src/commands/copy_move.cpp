@@ -29,18 +29,23 @@ std::unordered_set<std::string> MarkedNames(CommandContext& context, int pane) {
   return names;
 }
 
-// Reads the pane again and marks the entries named in marked: what was still marked after
+// Marks the entries named in marked in the pane just read again: what was still marked after
 // the walk (the entry that failed, those the walk did not reach) stays marked, so that the
 // user sees what is left and can try again.
-void ReloadMarking(CommandContext& context, int pane,
-                   const std::unordered_set<std::string>& marked) {
-  ReloadPane(context.panes, pane);
+void MarkAgain(CommandContext& context, int pane, const std::unordered_set<std::string>& marked) {
   const PaneState& state = context.panes.panes[static_cast<std::size_t>(pane)];
   for (std::size_t line = 0; line < state.entries.size(); ++line) {
     if (!state.entries[line].removed && marked.count(state.entries[line].name) != 0) {
       context.services.windows.setLineSelected(state.list, static_cast<int>(line), true);
     }
   }
+}
+
+// Reads the pane again and marks the entries named in marked.
+void ReloadMarking(CommandContext& context, int pane,
+                   const std::unordered_set<std::string>& marked) {
+  ReloadPane(context.panes, pane);
+  MarkAgain(context, pane, marked);
 }
 
 void RunCopy(CommandContext& context, const CopyKind& kind, const char* title) {
@@ -65,8 +70,8 @@ void RunCopy(CommandContext& context, const CopyKind& kind, const char* title) {
   if (kind.move) {
     const std::unordered_set<std::string> marked = MarkedNames(context, active);
     ProcessDirRemovalList(context, run.removals);  // may read the active pane again itself
-    ReloadMarking(context, active, marked);
-    ReloadPane(context.panes, OtherPane(context));
+    ReloadBothPanes(context.panes);
+    MarkAgain(context, active, marked);
   } else if (receiving == active) {
     ReloadMarking(context, active, MarkedNames(context, active));
   } else {

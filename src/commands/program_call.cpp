@@ -41,6 +41,10 @@ void ProgramCallCommand(CommandContext& context) {
 }
 
 void ReloadAfterCall(CommandContext& context, const ActionButton& button) {
+  if (button.reloadList != 0 && button.reloadOtherList != 0) {
+    ReloadBothPanes(context.panes);
+    return;
+  }
   if (button.reloadList != 0) ReloadPane(context.panes, ActivePane(context));
   if (button.reloadOtherList != 0) ReloadPane(context.panes, OtherPane(context));
 }

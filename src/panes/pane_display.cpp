@@ -6,27 +6,35 @@
 
 namespace fenrik {
 
-void FillList(PanesContext& context, int pane) {
-  PaneState& state = context.panes[pane];
-  ++state.fills;
+ListLines BuildListLines(PaneState& state) {
   CompactEntries(state);
   state.columns = MeasureColumns(state.entries);
-  std::vector<std::string> lines;
-  lines.reserve(state.entries.size());
+  ListLines built;
+  built.lines.reserve(state.entries.size());
   std::string line;
-  std::size_t longest = 0;
   for (const DirEntry& entry : state.entries) {
-    longest = std::max(longest, AppendEntryLine(line, entry, state.displayOrder, state.columns));
-    lines.push_back(line);
+    built.longest =
+        std::max(built.longest, AppendEntryLine(line, entry, state.displayOrder, state.columns));
+    built.lines.push_back(line);
   }
+  return built;
+}
+
+void ShowListLines(PanesContext& context, int pane, ListLines built) {
+  PaneState& state = context.panes[pane];
+  ++state.fills;
   // The longest line, wherever it is, must be reachable by scrolling. A name is at most 255
   // bytes (1020 characters escaped), so a line stays far below the cap.
-  const int length = static_cast<int>(std::min<std::size_t>(longest, 1u << 16));
-  context.windows.setListLines(state.list, std::move(lines));
+  const int length = static_cast<int>(std::min<std::size_t>(built.longest, 1u << 16));
+  context.windows.setListLines(state.list, std::move(built.lines));
   if (!state.entries.empty() && length != state.lineLength) {
     state.lineLength = length;
     context.windows.setHorizontalExtent(state.list, length * state.charWidth + state.charWidth / 2);
   }
+}
+
+void FillList(PanesContext& context, int pane) {
+  ShowListLines(context, pane, BuildListLines(context.panes[pane]));
 }
 
 PaneCounts CountKinds(const PaneState& pane) {

@@ -19,6 +19,8 @@ struct FilterSpec {
   std::uint32_t dateTo = kDosTimeMin;    // inclusive; InitPane sets it to today's end
   std::uint16_t mustBeClear = 0;
   std::uint16_t mustBeSet = 0;
+
+  bool operator==(const FilterSpec&) const = default;
 };
 
 // A filter ready to test many entries: the pattern is compiled once. Volume labels, "." and

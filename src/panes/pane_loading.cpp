@@ -1,6 +1,9 @@
 // Reading a directory into a pane and moving a pane to another directory.
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "panes/pane_follow.h"
@@ -117,6 +120,80 @@ void ReloadPane(PanesContext& context, int pane, Reload how) {
     FollowPaneDirectory(context, pane);
   }
   UpdateStatus(context, pane, 0, 0, Recount::Yes);
+}
+
+namespace {
+
+constexpr int kPanes = 2;
+
+bool HasDriveLetter(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
+
+// Whether two panes read through their filters get the same entries from one directory.
+bool SameFilter(const PaneState& a, const PaneState& b) {
+  return a.filterOn == b.filterOn && (!a.filterOn || a.filter == b.filter);
+}
+
+// Runs work on a thread of its own while other runs here; both on this thread, one after the
+// other, when no thread can be had.
+template <class Work, class Other>
+void AtOnce(Work work, Other other) {
+  std::thread thread;
+  try {
+    thread = std::thread(work);
+  } catch (const std::system_error&) {
+    work();
+  }
+  other();
+  if (thread.joinable()) thread.join();
+}
+
+}  // namespace
+
+void ReloadBothPanes(PanesContext& context) {
+  std::array<std::string, kPanes> paths;
+  for (int pane = 0; pane < kPanes; ++pane) {
+    UseDosForm(context, pane);
+    context.windows.setText(context.panes[pane].infoField, "Verzeichnis wird geladen...");
+    paths[static_cast<std::size_t>(pane)] = GetPathText(context, pane);
+    WatchBeforeReading(context, pane);
+  }
+  PaneState& left = context.panes[0];
+  PaneState& right = context.panes[1];
+  std::array<ListLines, kPanes> lines;
+  const auto sortAndBuild = [&lines](PaneState& state, int pane) {
+    SortEntries(state);
+    lines[static_cast<std::size_t>(pane)] = BuildListLines(state);
+  };
+  context.windows.setCursor(CursorShape::Wait);
+  if (paths[0] == paths[1] && SameFilter(left, right)) {
+    ReadEntries(context.files, left, paths[0]);
+    right.entries = left.entries;
+    right.current = kNoEntry;
+    right.removedEntries = 0;
+    AtOnce([&] { sortAndBuild(right, 1); }, [&] { sortAndBuild(left, 0); });
+  } else if (HasDriveLetter(paths[0]) && HasDriveLetter(paths[1])) {
+    // The file system lets searches on paths with a drive letter run at once.
+    AtOnce(
+        [&] {
+          ReadEntries(context.files, right, paths[1]);
+          sortAndBuild(right, 1);
+        },
+        [&] {
+          ReadEntries(context.files, left, paths[0]);
+          sortAndBuild(left, 0);
+        });
+  } else {
+    for (int pane = 0; pane < kPanes; ++pane) {
+      ReadEntries(context.files, context.panes[pane], paths[static_cast<std::size_t>(pane)]);
+      sortAndBuild(context.panes[pane], pane);
+    }
+  }
+  context.windows.setCursor(CursorShape::Arrow);
+  for (int pane = 0; pane < kPanes; ++pane) {
+    ShowListLines(context, pane, std::move(lines[static_cast<std::size_t>(pane)]));
+    FollowPaneDirectory(context, pane);
+    UpdateStatus(context, pane, 0, 0, Recount::Yes);
+  }
 }
 
 std::string SelectedPath(PanesContext& context, int pane) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "panes/entry_line.h"
 #include "panes/follow_state.h"
@@ -95,6 +96,11 @@ enum class Reload {
 // host path ("/home/...") is first turned into its DOS form.
 void ReloadPane(PanesContext& context, int pane, Reload how = Reload::Plain);
 
+// ReloadPane of both panes (Reload::Plain), with both directories read at once: at start and
+// whenever both panes are read again the user waits for the slower of the two, not for both.
+// When both show the same directory through the same filter it is read only once.
+void ReloadBothPanes(PanesContext& context);
+
 // The full path of the entry under the list's cursor, or "" when there is none.
 std::string SelectedPath(PanesContext& context, int pane);
 bool SelectedIsDir(PanesContext& context, int pane);
@@ -108,6 +114,16 @@ void SetFilterOn(PanesContext& context, int pane, bool on);
 // MeasureColumns gives the entries; all marks are cleared; the horizontal extent follows the
 // longest line.
 void FillList(PanesContext& context, int pane);
+
+// FillList in two steps: the lines of a pane's entries (dropping removed slots and measuring
+// the columns; touches no window, so it may run on another thread than the windows'), and
+// showing them in the pane's list.
+struct ListLines {
+  std::vector<std::string> lines;
+  std::size_t longest = 0;  // characters of the longest line
+};
+ListLines BuildListLines(PaneState& state);
+void ShowListLines(PanesContext& context, int pane, ListLines built);
 
 // Recounts the four counters from the entries and the selected lines.
 void CountEntries(PanesContext& context, int pane);

@@ -251,5 +251,58 @@ TEST_F(LoadingTest, AddNamedEntry) {
   EXPECT_TRUE(context_->panes[0].entries[0].IsDir());
 }
 
+// Both panes read at once (and one directory read once for both) must show exactly what two
+// reloads one after the other show: lines, marks cleared, status lines, each pane through its
+// own filter and sort keys.
+TEST_F(LoadingTest, BothPanesAtOnceShowWhatTwoReloadsShow) {
+  MakeDir("W/SUB");
+  MakeFile("W/B.TXT", 10);
+  MakeFile("W/A.DOC", 3);
+  MakeFile("W/C.TXT");
+  MakeFile("V/ONLY.TXT");
+  struct Row {
+    const char* what;
+    const char* left;
+    const char* right;
+    const char* rightPattern;  // the right pane's filter pattern (on), or none
+    bool rightBySize;          // the right pane sorts by size first
+  } const rows[] = {
+      {"one directory, one filter", "C:\\W", "C:\\W", nullptr, false},
+      {"one directory, other sort keys", "C:\\W", "C:\\W", nullptr, true},
+      {"one directory, other filter", "C:\\W", "C:\\W", "*.TXT", false},
+      {"two directories", "C:\\W", "C:\\V", nullptr, false},
+      {"a host path, made DOS form", "C:\\W", "/", nullptr, false},
+      {"a missing directory", "C:\\MISSING", "C:\\W", nullptr, false},
+      {"no drive letter", "W", "C:\\W", nullptr, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PaneState& right = context_->panes[1];
+    right.filterOn = row.rightPattern != nullptr;
+    right.filter.pattern = row.rightPattern != nullptr ? row.rightPattern : "";
+    right.sortKeys = row.rightBySize ? SortKeys{true, false, false, false, true, false}
+                                     : context_->panes[0].sortKeys;
+    const std::string rightPath = row.right[0] == '/' ? root_.string() : row.right;
+    Mark(0, {0});
+    SetPathText(*context_, 0, row.left);
+    SetPathText(*context_, 1, rightPath);
+    ReloadBothPanes(*context_);
+    const std::vector<std::string> lines[] = {Lines(0), Lines(1)};
+    const std::string status[] = {Status(0), Status(1)};
+    const std::string paths[] = {PathText(0), PathText(1)};
+    EXPECT_TRUE(Marked(0).empty());
+    SetPathText(*context_, 0, row.left);
+    SetPathText(*context_, 1, rightPath);
+    ReloadPane(*context_, 0);
+    ReloadPane(*context_, 1);
+    for (int pane = 0; pane < 2; ++pane) {
+      EXPECT_EQ(lines[pane], Lines(pane)) << "pane " << pane;
+      EXPECT_EQ(status[pane], Status(pane)) << "pane " << pane;
+      EXPECT_EQ(paths[pane], PathText(pane)) << "pane " << pane;
+    }
+  }
+  EXPECT_EQ(Names(1), (Texts{"SUB", "A.DOC", "B.TXT", "C.TXT"}));
+}
+
 }  // namespace
 }  // namespace fenrik
