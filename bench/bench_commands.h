@@ -29,6 +29,20 @@ class NoShell final : public ShellHooks {
   LayoutMetrics metrics_{};
 };
 
+// The machine's figures, with the processors the commands may use settable (0: the host's):
+// an engine held to fewer threads than the machine would give it.
+class BenchSystemInfo final : public SystemInfo {
+ public:
+  DosDateTime Now() override { return host_.Now(); }
+  MemoryState Memory() override { return host_.Memory(); }
+  unsigned Processors() override { return processors != 0 ? processors : host_.Processors(); }
+
+  unsigned processors = 0;
+
+ private:
+  HostSystemInfo host_;
+};
+
 // No Fenrik.INI: the drives are the table's and nothing is read or written besides.
 template <class Windows>
 struct CommandRecords {
@@ -38,7 +52,7 @@ struct CommandRecords {
   Windows windows;
   NoEvents events;
   HostFileSystem files;
-  HostSystemInfo system;
+  BenchSystemInfo system;
   PanesContext panes;
   DialogContext dialogs;
   ButtonState buttons;

@@ -95,7 +95,10 @@ class Program : fenrik::bench::CommandRecords<fenrik::QtWindowSystem> {
   }
 
   // The walk of the copy or move command without its window: what the engine itself costs.
-  void RunEngine(bool move) {
+  // copyThreads: the threads the copies may take (0: as many as the machine gives them).
+  void RunEngine(bool move, unsigned copyThreads = 0) {
+    // The walk keeps one processor for itself and gives the copies the others.
+    system.processors = copyThreads != 0 ? copyThreads + 1 : 0;
     const fenrik::CopyParamSet& params = state.copyParams.sets[move ? 1 : 0];
     fenrik::CopyRun run{.context = context,
                         .kind = {.move = move},
@@ -107,6 +110,7 @@ class Program : fenrik::bench::CommandRecords<fenrik::QtWindowSystem> {
                                      .allowRename = true},
                         .targetDirectory = fenrik::GetPathText(panes, 1)};
     fenrik::RunCopyWalk(run, "");
+    system.processors = 0;
   }
 
   fenrik::CommandContext& Context() { return context; }
@@ -152,7 +156,7 @@ bool KernelCopyTree(int from, int to) {
 
 // ---- Tree copy ------------------------------------------------------------------------------
 
-enum class TreeTool { Engine, Command, CpR, Kernel };
+enum class TreeTool { Engine, EngineOneThread, Command, CpR, Kernel };
 
 void TreeCopy(benchmark::State& state, TreeTool tool) {
   const fenrik::bench::ToolCpuCounter toolCpu(state);
@@ -167,7 +171,8 @@ void TreeCopy(benchmark::State& state, TreeTool tool) {
   Program program;
   for (auto _ : state) {
     state.PauseTiming();
-    if (tool == TreeTool::Engine || tool == TreeTool::Command) {
+    if (tool == TreeTool::Engine || tool == TreeTool::EngineOneThread ||
+        tool == TreeTool::Command) {
       program.Show(0, Parent(tree), Name(tree));
       program.Show(1, target);
     }
@@ -175,6 +180,7 @@ void TreeCopy(benchmark::State& state, TreeTool tool) {
     bool ok = true;
     switch (tool) {
       case TreeTool::Engine: program.RunEngine(false); break;
+      case TreeTool::EngineOneThread: program.RunEngine(false, 1); break;
       case TreeTool::Command: fenrik::CopyCommand(program.Context()); break;
       case TreeTool::CpR: ok = Spawn({"cp", "-r", tree, copy}); break;
       case TreeTool::Kernel: {
@@ -303,6 +309,9 @@ void MoveFiles(benchmark::State& state, MoveTool tool) {
 }
 
 void TreeCopyEngine(benchmark::State& state) { TreeCopy(state, TreeTool::Engine); }
+void TreeCopyEngineOneThread(benchmark::State& state) {
+  TreeCopy(state, TreeTool::EngineOneThread);
+}
 void TreeCopyCommand(benchmark::State& state) { TreeCopy(state, TreeTool::Command); }
 void TreeCopyCpR(benchmark::State& state) { TreeCopy(state, TreeTool::CpR); }
 void TreeCopyKernel(benchmark::State& state) { TreeCopy(state, TreeTool::Kernel); }
@@ -316,6 +325,7 @@ void MoveMv(benchmark::State& state) { MoveFiles(state, MoveTool::Mv); }
 // bench/compare_copy.sh runs repetitions (one copy each) in random interleaving, so that a change of the
 // machine's load hits every side alike.
 BENCHMARK(TreeCopyEngine)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(TreeCopyEngineOneThread)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(TreeCopyCommand)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(TreeCopyCpR)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(TreeCopyKernel)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

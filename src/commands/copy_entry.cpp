@@ -395,7 +395,7 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
 void RunCopyWalk(CopyRun& run, std::string_view title) {
   FileSystem& files = run.context.services.files;
   std::unique_ptr<CopyWorkers> workers;
-  const unsigned threads = CopyWorkers::ThreadsFor(std::thread::hardware_concurrency());
+  const unsigned threads = CopyWorkers::ThreadsFor(run.context.services.system.Processors());
   if (files.CopiesConcurrently() && threads > 0) {
     workers = std::make_unique<CopyWorkers>(files, threads, 4 * threads);
   }

@@ -140,7 +140,7 @@ CountEnd CountDrive(CommandContext& context, std::string_view drive, DiskCounter
   shared.pending.push_back({std::string(drive) + "\\", nullptr, {}});
   const std::string root = shared.pending.back().path;
 
-  const unsigned readers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxReaders);
+  const unsigned readers = std::clamp(context.services.system.Processors(), 1u, kMaxReaders);
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < readers; ++i) {
     try {

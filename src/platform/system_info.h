@@ -1,9 +1,12 @@
 // What the program asks of the machine besides files and windows: the present moment (for
 // touch, the system report and the filters' default date bound) and the memory for the system
-// report. Tests inject a fixed clock and chosen figures.
+// report, and how many processors its threads may use. Tests inject a fixed clock and chosen
+// figures.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 
 #include "util/dos_date.h"
 
@@ -26,6 +29,11 @@ class SystemInfo {
 
   // The memory figures as they are now. Cannot fail: what is unknown is 0.
   virtual MemoryState Memory() = 0;
+
+  // The processors this process may run on, at least 1: work spread over threads takes no
+  // more of them than can run at once (a process held to two CPUs gets two, not the
+  // machine's count).
+  virtual unsigned Processors() { return std::max(1u, std::thread::hardware_concurrency()); }
 };
 
 }  // namespace fenrik

@@ -2,6 +2,10 @@
 #include "platform/host/host_system_info.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+
+#include <thread>
 
 namespace fenrik {
 namespace {
@@ -40,6 +44,27 @@ TEST(HostSystemInfoTest, TheLiveFiguresAreSensible) {
   EXPECT_GT(memory.available, 0u);
   EXPECT_LE(memory.available, memory.total);
   EXPECT_GE(system.Now().year, 2024);
+}
+
+// A thread held to some CPUs (as taskset holds a process) is told those, not the machine's.
+TEST(ProcessorsTest, CountTheCpusTheThreadMayRunOn) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(UsableProcessors(), static_cast<unsigned>(CPU_COUNT(&all)));
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  unsigned seen = 0;
+  std::thread held([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0) seen = UsableProcessors();
+  });
+  held.join();
+  EXPECT_EQ(seen, 1u);
+  HostSystemInfo system;
+  EXPECT_EQ(system.Processors(), UsableProcessors());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/host/entry_info.h"
 #include "platform/host/errno_map.h"
 #include "platform/host/host_file_system.h"
+#include "platform/host/host_system_info.h"
 #include "platform/host/look_ahead.h"
 #include "platform/host/search_directories.h"
 #include "util/dos_date.h"
@@ -665,8 +666,7 @@ unsigned HostFileSystem::SearchHelpers() {
   // Three helpers and the caller: more threads than that gain little, as the lookups of one
   // directory begin to wait for each other in the kernel.
   constexpr unsigned kMaxParts = 4;
-  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-  return std::min(kMaxParts, hardware) - 1;
+  return std::min(kMaxParts, UsableProcessors()) - 1;
 }
 
 DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attributeMask,

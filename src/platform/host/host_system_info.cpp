@@ -1,6 +1,7 @@
 #include "platform/host/host_system_info.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <thread>
 
 namespace fenrik {
 
@@ -70,6 +72,15 @@ MemoryState ParseMemInfo(std::string_view text) {
     MemInfoValue(text, "MemFree", memory.available);
   }
   return memory;
+}
+
+unsigned UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 MemoryState HostSystemInfo::Memory() {

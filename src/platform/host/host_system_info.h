@@ -7,11 +7,16 @@
 
 namespace fenrik {
 
+// The CPUs the calling thread may run on (its affinity mask), at least 1; the machine's count
+// where the mask cannot be read.
+unsigned UsableProcessors();
+
 class HostSystemInfo final : public SystemInfo {
  public:
   HostSystemInfo();
   DosDateTime Now() override;
   MemoryState Memory() override;
+  unsigned Processors() override { return UsableProcessors(); }
 };
 
 // MemAvailable and MemTotal of a /proc/meminfo text (kB there, bytes here); a line that is
