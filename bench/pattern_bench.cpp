@@ -1,4 +1,4 @@
-// MatchCompiled beside glibc fnmatch on the same names, for patterns a user types into the
+// MatchCompiled and the pane filter beside glibc fnmatch on the same names, for patterns a user types into the
 // filter or the search, and for a pattern that makes a backtracking matcher explode.
 // Each Ours/Fnmatch pair answers the same question for every name (checked before timing);
 // "||" becomes two fnmatch calls, the way a caller without it would write it.
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "panes/pane_filter.h"
 #include "pattern/pattern.h"
 
 namespace {
@@ -77,7 +78,21 @@ void BenchOurs(benchmark::State& state, const Case& c) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
 
-// Compiling for every name, as the pane filter does with Match.
+// The pane filter as a listing uses it: compiled once, then asked for every entry.
+void BenchPaneFilter(benchmark::State& state, const Case& c) {
+  fenrik::FilterSpec spec;
+  spec.pattern = c.ours;
+  const fenrik::EntryFilter filter(spec, true);
+  const std::vector<std::string>& texts = Texts(c);
+  for (auto _ : state) {
+    for (const std::string& text : texts) {
+      benchmark::DoNotOptimize(filter.Accepts(text, fenrik::kAttrArchive, 0));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+
+// Compiling for every name (Match): what no listing does.
 void BenchOursMatch(benchmark::State& state, const Case& c) {
   const std::vector<std::string>& texts = Texts(c);
   for (auto _ : state) {
@@ -122,6 +137,7 @@ int main(int argc, char** argv) {
   }
   for (const Case& c : Cases()) {
     benchmark::RegisterBenchmark((std::string("Ours/") + c.name).c_str(), BenchOurs, c);
+    benchmark::RegisterBenchmark((std::string("PaneFilter/") + c.name).c_str(), BenchPaneFilter, c);
     benchmark::RegisterBenchmark((std::string("OursMatch/") + c.name).c_str(), BenchOursMatch, c);
     benchmark::RegisterBenchmark((std::string("Fnmatch/") + c.name).c_str(), BenchFnmatch, c);
   }

@@ -2,7 +2,7 @@
 // the text (without a NUL, the whole input is the pattern and the text is empty). Besides
 // crashes and sanitizer reports it checks:
 //   - Match agrees with MatchCompiled, and a second MatchCompiled gives the same answer;
-//   - the bit form of the terms and the node-by-node walk agree;
+//   - the wildcard form and the bit form of the terms and the node-by-node walk agree;
 //   - an invalid pattern matches nothing;
 //   - every node of a valid term points inside the term, and its only final node is the last;
 //   - a valid single term that does not begin with "!" is inverted exactly by a leading "!".
@@ -54,7 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const fenrik::PatternTerm& term : compiled.terms) {
       CheckNodes(term);
     }
-    fenrik::CompiledPattern walked = compiled;
+    fenrik::CompiledPattern bitwise = compiled;
+    for (fenrik::PatternTerm& term : bitwise.terms) {
+      term.glob.usable = false;
+    }
+    Check(fenrik::MatchCompiled(bitwise, text) == result);
+    fenrik::CompiledPattern walked = bitwise;
     for (fenrik::PatternTerm& term : walked.terms) {
       term.bits.usable = false;
     }

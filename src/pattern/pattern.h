@@ -20,12 +20,14 @@
 // takes a few hundred nanoseconds for a typical pattern; a caller that tests many names
 // compiles once. Matching is O(nodes x characters) in the worst case (an automaton
 // simulation, never exponential), a few nanoseconds per character for terms of at most 63
-// character tests, and allocates nothing.
+// character tests, and allocates nothing. A plain wildcard term (see PatternGlob) matches an
+// ASCII text without the automaton, in time linear in the text.
 //
 // A CompiledPattern holds the scratch memory of its matcher, so one CompiledPattern must not
 // be matched from two threads at once. Two different compiled patterns are independent.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -78,6 +80,22 @@ struct PatternBits {
   std::uint64_t suffix[kPatternSuffixMax] = {};
 };
 
+// The same term as a plain wildcard pattern, when it is one: characters, "?", the classes and
+// "*" only (no groups, "|" or "#"). For a text of ASCII characters it matches part by part:
+// the runs of character tests between the stars, each at its leftmost place after the one
+// before, which for such patterns finds a match whenever there is one. The cost is linear in
+// the text for a given pattern ("*a*a*a*b" included), without running the graph.
+struct PatternGlob {
+  bool usable = false;
+  bool stars = false;      // holds a "*" at all
+  bool starFirst = false;  // begins with one
+  bool starLast = false;   // ends with one
+  // Per character test: the ASCII bytes it accepts, as 128 bits.
+  std::vector<std::array<std::uint64_t, 2>> tests;
+  // Where each run of tests between stars ends in tests; runs are never empty.
+  std::vector<std::uint32_t> runEnds;
+};
+
 struct PatternTerm {
   std::string text;     // the term without its separator and without a leading "!"
   bool joinOr = true;   // joined to the results before it by OR (first term: always)
@@ -88,6 +106,7 @@ struct PatternTerm {
   std::uint32_t capacity = 0;
   std::vector<PatternNode> nodes;  // node n is nodes[n - 1]; of an invalid term, a fragment
   PatternBits bits;                // derived from nodes by CompilePattern
+  PatternGlob glob;                // derived from text by CompilePattern
 };
 
 // What the matcher works in, one block sized by CompilePattern for the largest term of n

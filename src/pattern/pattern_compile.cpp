@@ -204,6 +204,7 @@ CompiledPattern CompilePattern(std::string_view pattern) {
   pattern_detail::SizeScratch(compiled.scratch, largest);
   for (PatternTerm& term : compiled.terms) {
     pattern_detail::BuildPatternBits(term, compiled.scratch);
+    pattern_detail::BuildPatternGlob(term);
   }
   return compiled;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "pattern/pattern.h"
@@ -94,5 +95,30 @@ void BuildPatternBits(PatternTerm& term, PatternScratch& scratch);
 
 // The term's match, by its bits (term.bits.usable).
 bool MatchPatternBits(const PatternTerm& term, std::string_view text);
+
+// Fills term.glob when the term of a valid pattern is a plain wildcard pattern.
+void BuildPatternGlob(PatternTerm& term);
+
+// Whether every byte of text is an ASCII character; eight bytes at a time, as a name is
+// looked at before every match.
+inline bool IsAsciiText(std::string_view text) {
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    any |= word;
+  }
+  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
+  return (any & 0x8080808080808080ull) == 0;
+}
+
+// Whether the glob form (usable) refuses text for certain, whatever characters it holds: too
+// short for the tests, or an ASCII first or last character that the test held there refuses.
+// Cheaper than looking at the whole text first.
+bool GlobRefuses(const PatternGlob& glob, std::string_view text);
+
+// The term's match by its glob form (term.glob.usable), for an ASCII text only.
+bool MatchPatternGlob(const PatternGlob& glob, std::string_view text);
 
 }  // namespace fenrik::pattern_detail

@@ -93,12 +93,20 @@ bool MatchCompiled(const CompiledPattern& pattern, std::string_view text) {
     return false;
   }
   bool result = false;
+  int ascii = -1;  // not looked at yet
   for (const PatternTerm& term : pattern.terms) {
     if (term.joinOr == result) {
       continue;  // OR after a match, AND after a failure: the result stands
     }
-    const bool matches = term.bits.usable ? pattern_detail::MatchPatternBits(term, text)
-                                          : TermRun(term, pattern.scratch).Matches(text);
+    if (term.glob.usable && pattern_detail::GlobRefuses(term.glob, text)) {
+      result = term.negate;
+      continue;
+    }
+    if (term.glob.usable && ascii < 0) ascii = pattern_detail::IsAsciiText(text) ? 1 : 0;
+    const bool matches = term.glob.usable && ascii == 1
+                             ? pattern_detail::MatchPatternGlob(term.glob, text)
+                         : term.bits.usable        ? pattern_detail::MatchPatternBits(term, text)
+                                                   : TermRun(term, pattern.scratch).Matches(text);
     result = matches != term.negate;
   }
   return result;

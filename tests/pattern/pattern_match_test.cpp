@@ -14,12 +14,19 @@ struct MatchRow {
   bool matches;
 };
 
-// Checks each row with the bit form of the terms and with the node-by-node walk.
+// Checks each row as the matcher chooses (the wildcard form for ASCII texts where the term
+// is a plain wildcard pattern), with the bit form of the terms and with the node-by-node walk.
 void ExpectRows(const std::vector<MatchRow>& rows) {
   for (const MatchRow& row : rows) {
     EXPECT_EQ(Match(row.text, row.pattern), row.matches)
         << "pattern \"" << row.pattern << "\" text \"" << row.text << "\"";
-    CompiledPattern walked = CompilePattern(row.pattern);
+    CompiledPattern bitwise = CompilePattern(row.pattern);
+    for (PatternTerm& term : bitwise.terms) {
+      term.glob.usable = false;
+    }
+    EXPECT_EQ(MatchCompiled(bitwise, row.text), row.matches)
+        << "bit form: pattern \"" << row.pattern << "\" text \"" << row.text << "\"";
+    CompiledPattern walked = bitwise;
     for (PatternTerm& term : walked.terms) {
       term.bits.usable = false;
     }
@@ -89,6 +96,47 @@ TEST(PatternMatch, Language) {
       {"<AB>", "ABA", false},
       {"*'0", "X9", true},
       {"*'0", "X\xD9\xA3", false},  // U+0663, a digit of another script
+  });
+}
+
+// Plain wildcard patterns match part by part between the stars: each part held to the
+// beginning or the end where no star stands there, the parts between found at their leftmost
+// place; the graph answers wherever the text is not ASCII.
+TEST(PatternMatch, WildcardPartsBetweenStars) {
+  ExpectRows({
+      {"", "", true},
+      {"", "A", false},
+      {"%", "", true},
+      {"*", "", true},
+      {"*", "anything at all", true},
+      {"**", "x", true},
+      {"A*", "abc", true},
+      {"A*", "bac", false},
+      {"*C", "abc", true},
+      {"*C", "acb", false},
+      {"A*C", "ac", true},
+      {"A*C", "a", false},  // the two ends must not overlap
+      {"A*A", "a", false},
+      {"A*A", "aa", true},
+      {"A*%*C", "abbc", true},
+      {"*AB*AB*", "xabyab", true},
+      {"*AB*AB*", "xaab", false},
+      {"*ABA*", "abab", true},  // leftmost place of a part that overlaps itself
+      {"*AAB", "aaaab", true},
+      {"*A?C*", "xxabcxx", true},
+      {"*A?C*", "xxacxx", false},
+      {"??*??", "abc", false},
+      {"??*??", "abcd", true},
+      {"*'0*'0", "a1b2", true},
+      {"*'0*'0", "a1b", false},
+      {"'a'A*'b", "aBx", true},
+      {"'a'A*'b", "aB1", false},
+      {"*\xEF\x80\xAA*", "a*b", true},  // a host character's stand-in matches the character
+      {"*.TXT", "R\xC3\xA9SUM\xC3\xA9.txt", true},  // not ASCII: the graph answers
+      {"?.TXT", "\xC3\xA9.TXT", true},
+      {"'a*", "\xC3\xA4x", true},
+      {"*a*a*a*a*b*", std::string(10000, 'a'), false},
+      {"*a*a*a*a*b*", std::string(10000, 'a') + "b", true},
   });
 }
 
