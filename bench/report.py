@@ -20,7 +20,7 @@ import sys
 SCALE = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
-def runs_of(benchmarks, name):
+def runs_of(benchmarks, name, errors):
     found = []
     for run in benchmarks:
         if run.get("run_type", "iteration") != "iteration":
@@ -28,6 +28,9 @@ def runs_of(benchmarks, name):
         full = run["name"]
         base = run.get("run_name", full)
         if base == name or base.startswith(name + "/"):
+            if run.get("error_occurred"):
+                errors.add(f"{name}: {run.get('error_message', 'failed')}")
+                continue
             scale = SCALE[run.get("time_unit", "ms")]
             wall = run["real_time"] * scale
             cpu = run["cpu_time"] * scale + run.get("child_cpu_ms", 0.0)
@@ -48,9 +51,15 @@ def main():
     unit = sys.argv[6] if len(sys.argv) > 6 else "ms"
     with open(path) as source:
         benchmarks = json.load(source)["benchmarks"]
-    ours, peer = runs_of(benchmarks, ours_name), runs_of(benchmarks, peer_name)
+    errors = set()
+    ours, peer = runs_of(benchmarks, ours_name, errors), runs_of(benchmarks, peer_name, errors)
     if not ours or not peer:
-        print(f"{label}: not measured ({ours_name if not ours else peer_name} missing)")
+        why = "; ".join(sorted(errors)) or f"{ours_name if not ours else peer_name} missing"
+        print(f"{label}: not measured ({why})")
+        table = os.environ.get("FENRIK_BENCH_TABLE")
+        if table:
+            with open(table, "a") as out:
+                out.write("\t".join([label, "not measured", "-", goal, ""]) + "\n")
         return
     n = min(len(ours), len(peer))
     wall = [ours[i][0] / peer[i][0] for i in range(n)]
