@@ -45,14 +45,15 @@ InputTracker::~InputTracker() {
   if (qApp != nullptr) qApp->removeEventFilter(this);
 }
 
-InputState InputTracker::capture() const {
+InputState InputTracker::capture(bool askServer) const {
   InputState state;
   const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
   state.functionKeys = functionKeys_;
   state.shift = modifiers.testFlag(Qt::ShiftModifier);
   state.ctrl = modifiers.testFlag(Qt::ControlModifier);
   state.capsLockHeld = capsLockHeld_;
-  state.capsLockToggled = X11CapsLockIndicator().value_or(capsLockToggled_);
+  state.capsLockToggled =
+      askServer ? X11CapsLockIndicator().value_or(capsLockToggled_) : capsLockToggled_;
   state.rightButton = QGuiApplication::mouseButtons().testFlag(Qt::RightButton);
   return state;
 }

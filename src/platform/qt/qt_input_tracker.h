@@ -22,7 +22,9 @@ class InputTracker : public QObject {
   InputTracker& operator=(const InputTracker&) = delete;
 
   // The state now, inside the handler of the event that asks for it.
-  InputState capture() const;
+  // askServer: read Caps Lock from the X server's indicator (a round trip to the server)
+  // rather than from the keys seen.
+  InputState capture(bool askServer = true) const;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 

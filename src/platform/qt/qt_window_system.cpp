@@ -201,7 +201,12 @@ void QtWindowSystem::discard(Handle handle) {
 void QtWindowSystem::notify(Handle control, Notification notification, bool rightButton) {
   if (events_ == nullptr || find(control) == nullptr) return;
   if (notification == Notification::EnKillFocus) ++killFocusReports_;
-  InputState input = input_->capture();
+  // A cursor key changes the selection many times a second, and the program reads no key
+  // state of a selection change: only a click or a double click asks the X server for Caps
+  // Lock (a round trip that cost more than the rest of the key).
+  const bool askServer =
+      notification == Notification::BnClicked || notification == Notification::LbnDblClk;
+  InputState input = input_->capture(askServer);
   input.rightButton = input.rightButton || rightButton;
   events_->onCommand(control, notification, input);
 }
