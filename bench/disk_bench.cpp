@@ -67,7 +67,6 @@ struct Commands : fenrik::bench::CommandRecords<ReportOnly> {
 };
 
 void CheckReport(benchmark::State& state, const std::string& report) {
-  const fenrik::bench::ToolCpuCounter toolCpu(state);
   if (report.find("198000 Dateien") == std::string::npos) {
     state.SkipWithError(("the count is wrong:\n" + report).c_str());
   }

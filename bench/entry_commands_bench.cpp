@@ -121,6 +121,7 @@ struct Program : fenrik::bench::CommandRecords<ConfirmingWindows> {
 };
 
 void Delete(benchmark::State& state, void (*make)(const std::string&), bool withRm) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
   const std::string name = "victim";
   const std::string top = Root() + "/" + name;
   for (auto _ : state) {

@@ -61,6 +61,9 @@ def main():
             with open(table, "a") as out:
                 out.write("\t".join([label, "not measured", "-", goal, ""]) + "\n")
         return
+    if min(r[0] for r in ours + peer) <= 0:
+        print(f"{label}: not measured (a time of 0: the benchmark did not run)")
+        return
     n = min(len(ours), len(peer))
     wall = [ours[i][0] / peer[i][0] for i in range(n)]
     cpu = [ours[i][1] / peer[i][1] if peer[i][1] > 0 else float("nan") for i in range(n)]
