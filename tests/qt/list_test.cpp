@@ -256,6 +256,44 @@ TEST_F(ListTest, ScrollBarThumbIsDarkerAndFollowsTheView) {
   EXPECT_LT(lightness(0.85), lightness(0.05) - 20) << "scrolled right: the thumb at the end";
 }
 
+// A step of one line in a million moves the thumb by less than a pixel: the bar is not
+// repainted then (it cost more than the lines the key changed), but whenever its thumb or the
+// state of its arrows changes.
+TEST_F(ListTest, ScrollBarRepaintsOnlyWhenItLooksDifferent) {
+  ws.setListLines(list, Lines(1000000));
+  QCoreApplication::processEvents();
+  QScrollBar* bar = view->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+    int paints = 0;
+  } counter;
+  bar->installEventFilter(&counter);
+  const int max = bar->maximum();
+  struct Step {
+    const char* what;
+    int value;
+    bool repaints;
+  } const steps[] = {
+      {"away from the top: the up arrow comes alive", 1, true},
+      {"one line on", 2, false},
+      {"a few lines on", 5, false},
+      {"half way", max / 2, true},
+      {"to the end: the down arrow goes dead", max, true},
+      {"one line back from the end", max - 1, true},
+  };
+  for (const Step& step : steps) {
+    counter.paints = 0;
+    bar->setValue(step.value);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints > 0, step.repaints) << step.what;
+  }
+  bar->removeEventFilter(&counter);
+}
+
 TEST_F(ListTest, HorizontalExtentIsTheScrollRange) {
   ws.setListLines(list, Lines(3));
   ws.setHorizontalExtent(list, 2000);

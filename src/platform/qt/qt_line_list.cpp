@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <utility>
 
@@ -50,6 +51,30 @@ QSize LineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
   return {extent_, option.fontMetrics.height()};
 }
 
+// ---- LineScrollBar ----
+
+LineScrollBar::Look LineScrollBar::CurrentLook() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+          value() == minimum(), value() == maximum()};
+}
+
+void LineScrollBar::sliderChange(SliderChange change) {
+  // Only the value may leave the look as it is; every other change repaints.
+  if (change == SliderValueChange && paintedOnce_ && !isSliderDown() &&
+      CurrentLook() == painted_) {
+    return;
+  }
+  QScrollBar::sliderChange(change);
+}
+
+void LineScrollBar::paintEvent(QPaintEvent* event) {
+  painted_ = CurrentLook();
+  paintedOnce_ = true;
+  QScrollBar::paintEvent(event);
+}
+
 // ---- LineListView ----
 
 LineListView::LineListView(QWidget* parent, std::function<void(Notification)> notify)
@@ -66,6 +91,8 @@ LineListView::LineListView(QWidget* parent, std::function<void(Notification)> no
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setWordWrap(false);
+  setHorizontalScrollBar(new LineScrollBar(Qt::Horizontal, this));
+  setVerticalScrollBar(new LineScrollBar(Qt::Vertical, this));
   auto* barStyle = new ListScrollBarStyle;
   barStyle->setParent(this);
   horizontalScrollBar()->setStyle(barStyle);

@@ -13,6 +13,7 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <functional>
 #include <string>
@@ -47,6 +48,32 @@ class LineDelegate : public QStyledItemDelegate {
 
  private:
   int extent_ = 0;
+};
+
+// A list's scroll bar that repaints on a new value only when it looks different. A step of
+// one line in a list of a million moves the thumb by less than a pixel; repainting the bar
+// (and, as it is not opaque, the list's frame behind it) at every key cost more than the lines
+// the key changed.
+class LineScrollBar : public QScrollBar {
+ public:
+  LineScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+ protected:
+  void sliderChange(SliderChange change) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // What a value shows: the thumb and whether the bar stands at either end (the arrows).
+  struct Look {
+    QRect thumb;
+    bool atMinimum = false;
+    bool atMaximum = false;
+    bool operator==(const Look&) const = default;
+  };
+  Look CurrentLook() const;
+
+  Look painted_;
+  bool paintedOnce_ = false;
 };
 
 class LineListView : public QListView {
