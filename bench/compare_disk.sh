@@ -6,7 +6,8 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_disk.sh BUILD-DIR}
 make_work disk-bench
-tree=$work
+tree=$work/tree  # the measurements write beside it, not into it
+mkdir "$tree"
 # 20 top directories of 100 directories of 99 files of 0 to 6 bytes, one in ten hidden.
 python3 - "$tree" <<'PY'
 import os, sys
