@@ -315,8 +315,10 @@ TEST_F(CopyMoveTest, AFailedCopyPassedByInsideAMarkedDirectoryKeepsTheDirectoryM
     tree_.Dir("dst");
     ScopedMount small(tree_.Path("dst"), "tmpfs", "size=64k");
     if (!small.mounted()) GTEST_SKIP() << "cannot mount tmpfs here";
-    tree_.File("src/d/a.txt", "a").File("src/d/big.bin", std::string(256 * 1024, 'x'));
-    tree_.File("src/e.txt", "e");
+    // The other files are empty: they take no blocks, so whichever order the copy threads
+    // take, only big.bin can meet the full disk.
+    tree_.File("src/d/a.txt", "").File("src/d/big.bin", std::string(256 * 1024, 'x'));
+    tree_.File("src/e.txt", "");
     windows_.queueMessageBoxAnswer(answer);
     const std::size_t boxes = windows_.messageBoxes().size();
     Mark({"d", "e.txt"});
