@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,9 @@ constexpr std::uint16_t kNoTrash = 201;
 // No DOS code: a move's copy is complete and in place, but the source is no longer the file
 // that was copied (saved over or written to meanwhile): it stays, with what it holds now.
 constexpr std::uint16_t kSourceChanged = 202;
+// No DOS code: the user stopped the copy of a file (Abbruch) before its end; nothing of it was
+// put in place, and what was at the target is as it was.
+constexpr std::uint16_t kCancelled = 203;
 }  // namespace dos
 
 using DosCode = std::uint16_t;
@@ -147,6 +151,12 @@ enum class Replace {
 // The date a copied link gets (FileSystem::CopyLink).
 enum class LinkDate { kNow, kSource };
 
+// Told between the pieces of one file's copy, on the thread that copies, how far it has come:
+// done of total bytes (the source's size as the copy began; a hole skipped counts as done).
+// It is not told before the first piece nor once everything is copied. Answering false stops
+// the copy there (dos::kCancelled). A piece is at most 16 MiB.
+using CopyBytesHook = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
 // One file to copy as a whole (FileSystem::CopyWholeFile).
 struct FileCopyJob {
   std::string source;  // DOS paths
@@ -160,6 +170,7 @@ struct FileCopyJob {
   // source is opened relative to it and never through a link, on whatever thread the copy
   // runs. None: it is reached by its path.
   std::shared_ptr<const DirectoryHold> sourceDirectory;
+  CopyBytesHook onBytes;              // empty: the copy tells nobody how far it has come
 };
 
 // What tells one state of an entry from another (FileSystem::StampEntry): which file it is
@@ -491,9 +502,11 @@ class FileSystem {
   // their order (a pending file for job.target, the bytes of job.source, job.attr, the date
   // when job.time holds one, the commit) and, for a move, the deletion of the source once the
   // target is in place. The source goes only when it is still the file whose bytes were
-  // copied (its stamp as the copy began). Codes: those of the steps; kSourceKept when the
-  // source could not be deleted, kSourceChanged when it changed during the copy (the target
-  // is in place then, the source stays). The default goes through the calls above.
+  // copied (its stamp as the copy began). job.onBytes is told how far the bytes have come;
+  // when it answers false the copy ends with kCancelled, its pending file discarded. Codes:
+  // those of the steps; kSourceKept when the source could not be deleted, kSourceChanged when
+  // it changed during the copy (the target is in place then, the source stays). The default
+  // goes through the calls above (and tells job.onBytes nothing).
   virtual DosCode CopyWholeFile(const FileCopyJob& job);
 
   // Whether CopyWholeFile may run on several threads at once, beside the calls of one walk

@@ -375,6 +375,50 @@ TEST_F(HostDriveTest, ASparseFileOverFourGibibytesKeepsItsSizeAndHoles) {
   EXPECT_EQ(std::string(tail), "end");
 }
 
+// A large file goes in pieces of at most 16 MiB, and the hook hears of each boundary between
+// them, never of the start or the end; where it says stop, the copy ends at once with nothing
+// of it left and the old target as it was, with a nameless and with a named pending file.
+TEST_F(HostDriveTest, AWholeCopyTellsItsPiecesAndStopsWhereItIsTold) {
+  constexpr std::uint64_t kSize = 40u << 20;
+  const std::string content(kSize, 'b');
+  temp.WriteFile("big", content);
+  const struct {
+    const char* label;
+    int stopAtLook;  // 0: never
+    DosCode code;
+  } rows[] = {{"to the end", 0, dos::kOk}, {"stopped at the first look", 1, dos::kCancelled}};
+  for (const bool named : {false, true}) {
+    files.UseNamedPendingFiles(named);
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.label) + (named ? ", named" : ", nameless"));
+      temp.WriteFile("old", "the old version");
+      std::vector<std::uint64_t> looks;
+      FileCopyJob job;
+      job.source = "T:\\big";
+      job.target = "T:\\old";
+      job.replace = Replace::kExisting;
+      job.onBytes = [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, kSize);
+        looks.push_back(done);
+        return static_cast<int>(looks.size()) != row.stopAtLook;
+      };
+      EXPECT_DOS(row.code, files.CopyWholeFile(job));
+      ASSERT_FALSE(looks.empty());
+      EXPECT_LE(looks.front(), std::uint64_t{16} << 20) << "a piece of at most 16 MiB";
+      EXPECT_TRUE(std::is_sorted(looks.begin(), looks.end()));
+      EXPECT_LT(looks.back(), kSize) << "nothing is told once the whole is there";
+      if (row.code == dos::kOk) {
+        EXPECT_GE(looks.size(), 2u);
+        EXPECT_TRUE(temp.ReadFile("old") == content);
+      } else {
+        EXPECT_EQ(looks.size(), 1u);
+        EXPECT_EQ(temp.ReadFile("old"), "the old version");
+      }
+      EXPECT_EQ(HostNames(temp.path()), (NameList{"big", "old"})) << "no pending file is left";
+    }
+  }
+}
+
 TEST_F(HostDriveTest, AMoveThroughALinkToItsOwnSourceKeepsTheSource) {
   // The copy goes through the link into the source's own name: deleting the source then
   // would delete the only copy.

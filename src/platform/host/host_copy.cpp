@@ -33,7 +33,10 @@ namespace fenrik {
 namespace {
 
 constexpr std::size_t kCopyBufferSize = 128 * 1024;  // what cp uses
-constexpr std::size_t kKernelChunk = std::size_t{1} << 30;
+// The most one copy_file_range moves. Between two pieces the copy tells its caller how far it
+// has come and may be stopped there: on a page cache a piece takes a few milliseconds, on a
+// slow disk a tenth of a second, never the whole file's time.
+constexpr std::size_t kKernelChunk = std::size_t{16} << 20;
 
 std::string RandomHex() {
   thread_local std::mt19937_64 generator{std::random_device{}()};
@@ -95,12 +98,19 @@ DosCode CommitCode(int error) {
 
 class DataCopy {
  public:
-  DataCopy(int in, int out, std::vector<char>& storage) : in_(in), out_(out), storage_(storage) {}
+  // onBytes (may be null) is told of the bytes between the pieces of a file of total bytes.
+  DataCopy(int in, int out, std::vector<char>& storage, const CopyBytesHook* onBytes,
+           std::uint64_t total)
+      : in_(in), out_(out), storage_(storage), onBytes_(onBytes), total_(total) {}
+
+  // Whether the hook stopped the copy.
+  bool cancelled() const { return cancelled_; }
 
   // length bytes from offset (both files alike), or everything from offset on when length is
   // negative. False with errno on a failure; a source that ends early is no failure.
   bool Span(off_t offset, off_t length) {
     while (length != 0) {
+      if (!GoOn()) return false;
       if (kernel_) {
         off_t inOffset = offset, outOffset = offset;
         const std::size_t chunk =
@@ -109,6 +119,7 @@ class DataCopy {
         const ssize_t copied = copy_file_range(in_, &inOffset, out_, &outOffset, chunk, 0);
         if (copied > 0) {
           kernelWorked_ = true;
+          done_ += static_cast<std::uint64_t>(copied);
           offset += copied;
           if (length > 0) length -= copied;
           continue;
@@ -131,6 +142,7 @@ class DataCopy {
       if (read < 0) return false;
       if (read == 0) return true;
       if (!WriteAll(Buffer(), static_cast<std::size_t>(read), offset)) return false;
+      done_ += static_cast<std::uint64_t>(read);
       offset += read;
       if (length > 0) length -= read;
     }
@@ -146,6 +158,7 @@ class DataCopy {
         if (errno == ENXIO) break;  // nothing but a hole up to the end
         return errno == EINVAL && Span(offset, -1);  // the file system cannot tell
       }
+      done_ += static_cast<std::uint64_t>(data - offset);  // a hole is done at once
       off_t hole = lseek(in_, data, SEEK_HOLE);
       if (hole < 0) hole = size;
       if (!Span(data, hole - data)) return false;
@@ -161,6 +174,14 @@ class DataCopy {
     if (storage_.size() < kCopyBufferSize + kPage) storage_.resize(kCopyBufferSize + kPage);
     const auto address = reinterpret_cast<std::uintptr_t>(storage_.data());
     return storage_.data() + ((kPage - address % kPage) % kPage);
+  }
+
+  // Asks the hook between two pieces: not before the first, not once the whole is copied.
+  bool GoOn() {
+    if (onBytes_ == nullptr || !*onBytes_ || done_ == 0 || done_ >= total_) return true;
+    if ((*onBytes_)(done_, total_)) return true;
+    cancelled_ = true;
+    return false;
   }
 
   static std::size_t Chunk(off_t length) {
@@ -186,8 +207,12 @@ class DataCopy {
   int in_;
   int out_;
   std::vector<char>& storage_;
+  const CopyBytesHook* onBytes_;
+  std::uint64_t total_;
+  std::uint64_t done_ = 0;
   bool kernel_ = true;
   bool kernelWorked_ = false;
+  bool cancelled_ = false;
 };
 
 bool IsSparse(const struct stat& info) {
@@ -424,12 +449,14 @@ DosCode TakeMode(PendingFile& pending, unsigned sourceMode, const PendingRules& 
 }  // namespace
 
 DosCode FillPending(const std::string& source, PendingFile& pending, const PendingRules& rules,
-                    std::vector<char>& buffer, EntryStamp* copied) {
-  return FillPendingAt(AT_FDCWD, source.c_str(), pending, rules, buffer, copied);
+                    std::vector<char>& buffer, EntryStamp* copied,
+                    const CopyBytesHook* onBytes) {
+  return FillPendingAt(AT_FDCWD, source.c_str(), pending, rules, buffer, copied, onBytes);
 }
 
 DosCode FillPendingAt(int directoryFd, const char* name, PendingFile& pending,
-                      const PendingRules& rules, std::vector<char>& buffer, EntryStamp* copied) {
+                      const PendingRules& rules, std::vector<char>& buffer, EntryStamp* copied,
+                      const CopyBytesHook* onBytes) {
   // A FIFO would block the program and a device may act on being opened: neither is opened.
   // As for every copy, a source that cannot be opened is a missing file, whatever the reason.
   // In a walk's directory a link in the source's place is no file the walk found.
@@ -454,9 +481,10 @@ DosCode FillPendingAt(int directoryFd, const char* name, PendingFile& pending,
     if (info.st_size >= static_cast<off_t>(kCopyBufferSize)) {
       posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);  // a cold source reads ahead further
     }
-    DataCopy copy(in, pending.fd, buffer);
+    DataCopy copy(in, pending.fd, buffer, onBytes, static_cast<std::uint64_t>(info.st_size));
     const bool copied = IsSparse(info) ? copy.Sparse(info.st_size) : copy.Span(0, -1);
-    if (!copied) result = dos::kWriteFault;  // a failed read is a write fault too, as in DOS
+    // A failed read is a write fault too, as in DOS.
+    if (!copied) result = copy.cancelled() ? dos::kCancelled : dos::kWriteFault;
   }
   if (result == dos::kOk) result = TakeMode(pending, info.st_mode, rules);
   if (close(in) != 0 && result == dos::kOk) result = dos::kFileNotOpen;
@@ -625,8 +653,9 @@ DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
                  .fd;
   }
   DosCode code = walked >= 0 ? FillPendingAt(walked, from.host.c_str() + slash + 1, pending,
-                                             Rules(), buffer, &copied)
-                             : FillPending(from.host, pending, Rules(), buffer, &copied);
+                                             Rules(), buffer, &copied, &job.onBytes)
+                             : FillPending(from.host, pending, Rules(), buffer, &copied,
+                                           &job.onBytes);
   if (code == dos::kOk) code = SetPendingAttributes(pending, job.attr);
   if (code == dos::kOk && job.time) code = SetDescriptorTime(pending.fd, *job.time);
   struct stat made;

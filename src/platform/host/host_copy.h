@@ -99,14 +99,16 @@ DosCode MakePending(std::string target, Replace replace, const PendingRules& rul
 // The bytes of the host path source and the mode that goes with them (FileSystem::CopyInto);
 // buffer is the read/write fallback's, reused.
 // copied, when not null, receives the stamp of the file whose bytes were copied, taken from
-// the open source itself.
+// the open source itself. onBytes, when not null and not empty, is told between the pieces
+// (FileCopyJob::onBytes); its false ends the copy with kCancelled.
 DosCode FillPending(const std::string& source, PendingFile& pending, const PendingRules& rules,
-                    std::vector<char>& buffer, EntryStamp* copied = nullptr);
+                    std::vector<char>& buffer, EntryStamp* copied = nullptr,
+                    const CopyBytesHook* onBytes = nullptr);
 // FillPending for the source name in the open directory directoryFd (a walk's), which is
 // never reached through a link: a link in its place gives 5.
 DosCode FillPendingAt(int directoryFd, const char* name, PendingFile& pending,
                       const PendingRules& rules, std::vector<char>& buffer,
-                      EntryStamp* copied = nullptr);
+                      EntryStamp* copied = nullptr, const CopyBytesHook* onBytes = nullptr);
 DosCode SetPendingAttributes(PendingFile& pending, std::uint8_t attr);
 DosCode SetDescriptorTime(int fd, std::uint32_t packedTime);
 // Puts it in place and closes it (FileSystem::CommitPendingFile).
