@@ -9,6 +9,7 @@
 #include "commands/new_name.h"
 #include "commands/same_name.h"
 #include "panes/batch_walk.h"
+#include "panes/progress_window.h"
 #include "panes/shown_names.h"
 #include "util/path.h"
 
@@ -278,8 +279,13 @@ Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& tar
       if (handOver && run.workers != nullptr) {
         code = HandOver(run, source, target, switches, entry, existing);
       } else {
+        // A large file is copied in pieces; between them the window is looked at, so that it
+        // shows how far the file has come and "Abbruch" ends the copy at once.
         code = CopyFileData(run.context, source, target, switches,
-                            {.source = &entry, .targetLookedUp = true, .existingTarget = existing});
+                            {.source = &entry, .targetLookedUp = true, .existingTarget = existing},
+                            [&run](std::uint64_t done, std::uint64_t total) {
+                              return ShowFileBytes(run.context.panes, done, total);
+                            });
       }
       // A move within one file system renamed: its failure is the source's, as before.
       const bool renamed = run.kind.move && switches.allowRename && SameDrive(source, target);
@@ -301,6 +307,7 @@ Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& tar
 // Tells a copy that failed on a thread as the walk tells its own failures; Retry makes the
 // whole attempt again, here. False when the user gave up.
 bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
+  if (failure.code == dos::kCancelled) return false;  // the user stopped it: nothing to tell
   FileErrorState& error = run.context.state.fileError;
   Attempt attempt = FailedFileCopy(run.context.services.files, failure.job.source, failure.code);
   for (;;) {
@@ -372,6 +379,10 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
   if (topLevel && !listed && RefusedIntoItself(run, source, target)) return WalkPassKeepMark;
   for (;;) {
     const Attempt attempt = TryEntry(run, source, target, topLevel, listed, !topLevel);
+    if (attempt.code == dos::kCancelled) {
+      error.fileErrorCode = dos::kOk;  // "Abbruch" is no failure: the entry stays marked
+      return WalkStopKeepMark;
+    }
     error.fileErrorCode = attempt.code;
     if (attempt.whole) return WalkDoneWhole;
     if (attempt.notEntered) return WalkPassKeepMark;
@@ -403,6 +414,14 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
   // The entries go into the target directory through it held open, as they come from the
   // walked one: a move within one file system renames between the two descriptors.
   const std::unique_ptr<DirectoryHold> heldTarget = files.HoldDirectory(run.targetDirectory);
+  // The window stays until the last copy handed to the threads has ended, so that one that
+  // outlasts the walk (a large file in the last directory) can still be watched and stopped;
+  // the walk's rule against commands holds as long.
+  PanesContext& panes = run.context.panes;
+  const bool ownsProgress = !title.empty() && panes.progress.window == kNoHandle;
+  if (ownsProgress) OpenProgress(panes, title);
+  const bool wasRunning = std::exchange(panes.walkRunning, true);
+  if (workers != nullptr) workers->SetWaitHook([&panes] { return PumpProgress(panes); });
   BatchWalk(
       run.context.panes, ActivePane(run.context),
       [&run](const std::string& path) { return CopyOneEntry(run, path); },
@@ -423,9 +442,13 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
        }},
       title);
   if (workers != nullptr) {
+    panes.windows.setCursor(CursorShape::Wait);
     workers->Finish();
     TellFailedCopies(run);
+    panes.windows.setCursor(CursorShape::Arrow);
   }
+  if (ownsProgress) CloseProgress(panes);
+  panes.walkRunning = wasRunning;
   run.workers = nullptr;
   DateCreatedDirectories(run);
 }

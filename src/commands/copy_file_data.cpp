@@ -37,7 +37,8 @@ DosCode AfterRename(CommandContext& context, std::string_view target,
 }
 
 DosCode CopyOrMove(CommandContext& context, std::string_view source, std::string_view target,
-                   const CopySwitches& switches, const KnownEntries& known) {
+                   const CopySwitches& switches, const KnownEntries& known,
+                   const CopyBytesHook& onBytes) {
   FileSystem& files = context.services.files;
   SearchResult found;
   const SearchResult* existing = known.existingTarget;
@@ -57,6 +58,7 @@ DosCode CopyOrMove(CommandContext& context, std::string_view source, std::string
   if (const DosCode code = PlanFileCopy(source, target, switches, *sourceEntry, existing, job)) {
     return code;
   }
+  job.onBytes = onBytes;
   return files.CopyWholeFile(job);
 }
 
@@ -100,9 +102,10 @@ DosCode RenameForMove(CommandContext& context, std::string_view source, std::str
 }
 
 DosCode CopyFileData(CommandContext& context, std::string_view source, std::string_view target,
-                     const CopySwitches& switches, const KnownEntries& known) {
+                     const CopySwitches& switches, const KnownEntries& known,
+                     const CopyBytesHook& onBytes) {
   context.state.fileError.fileErrorCode = dos::kOk;
-  const DosCode code = CopyOrMove(context, source, target, switches, known);
+  const DosCode code = CopyOrMove(context, source, target, switches, known, onBytes);
   context.state.fileError.fileErrorCode = code;
   return code;
 }

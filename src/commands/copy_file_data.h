@@ -57,9 +57,11 @@ DosCode PlanFileCopy(std::string_view source, std::string_view target,
 // touch that a rename without keepDate makes (it asks for Retry itself; its failure gives 5).
 // The codes: those of the disk's operations (2 source missing, 3 target's directory missing
 // or the path too long, 5 refused, 17 never: the copy takes over), 101 a read or write
-// failed or the disk is full, 103 the source could not be closed. Whatever fails, an
-// existing target is as it was and no partial file is left.
+// failed or the disk is full, 103 the source could not be closed, kCancelled when onBytes,
+// told how far the bytes have come, stopped the copy. Whatever fails, an existing target is
+// as it was and no partial file is left.
 DosCode CopyFileData(CommandContext& context, std::string_view source, std::string_view target,
-                     const CopySwitches& switches, const KnownEntries& known = {});
+                     const CopySwitches& switches, const KnownEntries& known = {},
+                     const CopyBytesHook& onBytes = {});
 
 }  // namespace fenrik

@@ -1,6 +1,7 @@
 #include "commands/copy_workers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -34,7 +35,27 @@ CopyWorkers::~CopyWorkers() {
   for (std::thread& thread : threads_) thread.join();
 }
 
+void CopyWorkers::WaitUntil(std::unique_lock<std::mutex>& lock,
+                            const std::function<bool()>& done) {
+  while (!done()) {
+    if (!waitHook_ || stopped_.load()) {
+      changed_.wait(lock, done);
+      return;
+    }
+    if (changed_.wait_for(lock, std::chrono::milliseconds(kWaitSliceMs), done)) return;
+    lock.unlock();
+    const bool goOn = waitHook_();
+    lock.lock();
+    if (!goOn) {
+      stopped_.store(true);
+      waiting_.clear();
+      changed_.notify_all();
+    }
+  }
+}
+
 void CopyWorkers::Submit(FileCopyJob job) {
+  if (stopped_.load()) return;
   if (threads_.empty()) {
     // No thread could be started: the copy is made here.
     const DosCode code = files_.CopyWholeFile(job);
@@ -44,7 +65,8 @@ void CopyWorkers::Submit(FileCopyJob job) {
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return waiting_.size() < waitingLimit_; });
+  WaitUntil(lock, [this] { return waiting_.size() < waitingLimit_; });
+  if (stopped_.load()) return;
   waiting_.push_back({handedOver_++, std::move(job), dos::kOk});
   lock.unlock();
   changed_.notify_all();
@@ -52,7 +74,7 @@ void CopyWorkers::Submit(FileCopyJob job) {
 
 void CopyWorkers::Finish() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return waiting_.empty() && running_ == 0; });
+  WaitUntil(lock, [this] { return waiting_.empty() && running_ == 0; });
 }
 
 void CopyWorkers::DropWaiting() {
@@ -84,6 +106,10 @@ void CopyWorkers::Work() {
     ++running_;
     lock.unlock();
     changed_.notify_all();  // room for the next one
+    copy.job.onBytes = [this, own = std::move(copy.job.onBytes)](std::uint64_t done,
+                                                                  std::uint64_t total) {
+      return !stopped_.load() && (!own || own(done, total));
+    };
     copy.code = files_.CopyWholeFile(copy.job);
     lock.lock();
     --running_;

@@ -4,10 +4,12 @@
 // bytes, linking it in. Failures are told afterwards, in the order the copies were handed over.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,6 +33,13 @@ class CopyWorkers {
   CopyWorkers(const CopyWorkers&) = delete;
   CopyWorkers& operator=(const CopyWorkers&) = delete;
 
+  // While Submit or Finish waits for the copies, hook is called every kWaitSliceMs, on the
+  // caller's thread (the walk's window is looked at). Once it answers false the copies stop:
+  // those not begun are dropped, those running end at their next piece (kCancelled, nothing
+  // left of them), and what is handed over later is dropped at once.
+  void SetWaitHook(std::function<bool()> hook) { waitHook_ = std::move(hook); }
+  static constexpr int kWaitSliceMs = 40;
+
   // Hands a copy over; waits while waitingLimit copies wait already.
   void Submit(FileCopyJob job);
   // Waits until every copy handed over has ended.
@@ -45,6 +54,8 @@ class CopyWorkers {
 
  private:
   void Work();
+  // Waits, lock held, until done holds, looking at the wait hook between slices.
+  void WaitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done);
 
   FileSystem& files_;
   const std::size_t waitingLimit_;
@@ -55,6 +66,8 @@ class CopyWorkers {
   std::uint64_t handedOver_ = 0;
   unsigned running_ = 0;
   bool ending_ = false;
+  std::function<bool()> waitHook_;
+  std::atomic<bool> stopped_{false};  // the hook said stop
   std::vector<std::thread> threads_;
 };
 

@@ -67,6 +67,7 @@ void OpenProgress(PanesContext& context, std::string_view title) {
   ProgressWindow& progress = context.progress;
   progress.paused = false;
   progress.goOn = true;
+  progress.lookedAt = MonotonicMilliseconds(context);
   progress.dirBarWidth = progress.fileBarWidth = 0;
   progress.procedure = std::make_unique<ProgressProcedure>(progress);
   progress.window = context.windows.openModeless(FindDialogTemplate("BusyInfo"), context.mainWindow,
@@ -119,11 +120,45 @@ bool ShowProgress(PanesContext& context, std::string_view relativePath, std::str
   items->setItemText(kProgressName, "Datei: " + ShownName(name));
   items->setItemText(kProgressFileCount, CountText("Datei ", filesDone, filesTotal));
   SetBar(context, filesDone, filesTotal, progress.fileBarWidth, kProgressFileBar);
+  return PumpProgress(context);
+}
+
+bool PumpProgress(PanesContext& context) {
+  ProgressWindow& progress = context.progress;
+  if (context.windows.modelessItems(progress.window) == nullptr) return true;
   context.windows.pump();
   while (progress.paused && context.windows.modelessItems(progress.window) != nullptr) {
     context.windows.waitAndPump();
   }
+  progress.lookedAt = MonotonicMilliseconds(context);  // a pause is no time of the copy's
   return progress.goOn;
+}
+
+bool ShowFileBytes(PanesContext& context, std::uint64_t done, std::uint64_t total) {
+  ProgressWindow& progress = context.progress;
+  DialogItems* items = context.windows.modelessItems(progress.window);
+  if (items == nullptr) return true;
+  if (MonotonicMilliseconds(context) - progress.lookedAt < kFileBytesIntervalMs) {
+    return progress.goOn;
+  }
+  items->setItemText(kProgressFileCount, BytesText(done, total));
+  const std::uint64_t permille = total == 0 ? 1000 : std::min(done, total) * 1000 / total;
+  SetBar(context, static_cast<int>(permille), 1000, progress.fileBarWidth, kProgressFileBar);
+  return PumpProgress(context);
+}
+
+std::string BytesText(std::uint64_t done, std::uint64_t total) {
+  constexpr std::uint64_t kKilo = 1024;
+  const std::uint64_t unit = total >= kKilo * kKilo * kKilo ? kKilo * kKilo * kKilo
+                             : total >= kKilo * kKilo       ? kKilo * kKilo
+                                                            : kKilo;
+  const char* name = unit == kKilo ? " KB" : unit == kKilo * kKilo ? " MB" : " GB";
+  const auto shown = [&](std::uint64_t bytes) {
+    const std::uint64_t tenths = (bytes / unit) * 10 + (bytes % unit * 10 + unit / 2) / unit;
+    return FormatDecimal(tenths / 10) + "," +
+           std::to_string(tenths % 10) + name;
+  };
+  return shown(done) + " von " + shown(total);
 }
 
 void CloseProgress(PanesContext& context) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/window_system.h"
@@ -33,6 +34,7 @@ struct ProgressWindow {
   int barHeight = 0;
   std::int32_t dirBarWidth = 0;  // 0: hidden
   std::int32_t fileBarWidth = 0;
+  std::int64_t lookedAt = 0;  // clock value when the program's events were last handled
   std::unique_ptr<ProgressProcedure> procedure;
 
   ProgressWindow();
@@ -53,6 +55,25 @@ constexpr int kUnknownTotal = -1;
 // False once "Abbruch" was clicked. Without an open window: true, nothing else.
 bool ShowProgress(PanesContext& context, std::string_view relativePath, std::string_view name,
                   int dirsDone, int dirsTotal, int filesDone, int filesTotal);
+
+// The least time between two looks at the window from within one file's copy.
+constexpr int kFileBytesIntervalMs = 40;
+
+// Called between the pieces of one file's copy. At most every kFileBytesIntervalMs (counted
+// from the last time the window was looked at) the file bar shows how far the file has come
+// and the file count gives way to BytesText, until the next entry; then the program's events
+// are handled, blocking while paused. In between it only answers. False once "Abbruch" was
+// clicked. Without an open window: true, nothing else.
+bool ShowFileBytes(PanesContext& context, std::uint64_t done, std::uint64_t total);
+
+// Lets the program's events be handled (blocking while paused) while the walk waits for work
+// of its own, copies on other threads. False once "Abbruch" was clicked. Without an open
+// window: true, nothing else.
+bool PumpProgress(PanesContext& context);
+
+// "1,2 GB von 3,0 GB": how far the copy of one file has come, both in the unit the total
+// calls for (KB, MB or GB of 1024, one decimal).
+std::string BytesText(std::uint64_t done, std::uint64_t total);
 
 // New bar width (barFullWidth div total) x done, at most the full width; 0 hides the bar.
 void SetBar(PanesContext& context, int done, int total, std::int32_t& width, int barId);

@@ -718,6 +718,32 @@ TEST_F(CopyMoveTest, ATargetPathLongerThanTheHostAllowsFailsForThatEntry) {
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{name});
 }
 
+// A large file goes in pieces with the window looked at between them: it shows the file's
+// bytes, and "Abbruch" in the middle of the file ends the copy there. Nothing of the copy is
+// left, the file it was to replace is as it was, the entry stays marked and no error is told.
+TEST_F(CopyMoveTest, AbbruchWithinALargeFileLeavesTheOldTargetAndTheMark) {
+  const std::string content(std::size_t{48} << 20, 'g');  // three pieces
+  tree_.File("src/gross.bin", content).File("dst/gross.bin", "the old version");
+  tree_.File("src/later.txt", "later");
+  CopyParamSet& set = state_.copyParams.sets[0];
+  set.askSame = 0;  // the old target is replaced without a question
+  set.skipSame = 0;
+  std::int64_t clock = 1'000'000;
+  panes_->monotonicMilliseconds = [&clock] { return clock += kFileBytesIntervalMs; };
+  std::string shown;
+  windows_.atPump(2, [&] { shown = windows_.openDialogView("BusyInfo")->text(kProgressFileCount); });
+  windows_.clickModelessAtPump("BusyInfo", 2, kProgressAbort);  // the first look within it
+  Mark({"gross.bin", "later.txt"});
+  RunAction(kCopy);
+  panes_->monotonicMilliseconds = nullptr;
+  EXPECT_EQ(shown, "16,0 MB von 48,0 MB");
+  EXPECT_EQ(Read("dst/gross.bin"), "the old version");
+  EXPECT_FALSE(Exists("dst/later.txt"));
+  EXPECT_TRUE(TemporaryLeftovers(tree_.root()).empty());
+  EXPECT_TRUE(BoxTexts().empty()) << "Abbruch is no failure";
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"gross.bin", "later.txt"}));
+}
+
 TEST_F(CopyMoveTest, AbbruchDuringATreeLeavesWholeFilesAndTheRestMarked) {
   // The files of the walked directory are copied on threads: those begun are finished, none
   // is left in part, and what the walk did not reach or not finish stays marked.
