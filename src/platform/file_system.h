@@ -154,7 +154,7 @@ enum class LinkDate { kNow, kSource };
 // Told between the pieces of one file's copy, on the thread that copies, how far it has come:
 // done of total bytes (the source's size as the copy began; a hole skipped counts as done).
 // It is not told before the first piece nor once everything is copied. Answering false stops
-// the copy there (dos::kCancelled). A piece is at most 16 MiB.
+// the copy there (dos::kCancelled). A piece is at most 8 MiB.
 using CopyBytesHook = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 // One file to copy as a whole (FileSystem::CopyWholeFile).

@@ -722,7 +722,7 @@ TEST_F(CopyMoveTest, ATargetPathLongerThanTheHostAllowsFailsForThatEntry) {
 // bytes, and "Abbruch" in the middle of the file ends the copy there. Nothing of the copy is
 // left, the file it was to replace is as it was, the entry stays marked and no error is told.
 TEST_F(CopyMoveTest, AbbruchWithinALargeFileLeavesTheOldTargetAndTheMark) {
-  const std::string content(std::size_t{48} << 20, 'g');  // three pieces
+  const std::string content(std::size_t{48} << 20, 'g');  // six pieces
   tree_.File("src/gross.bin", content).File("dst/gross.bin", "the old version");
   tree_.File("src/later.txt", "later");
   CopyParamSet& set = state_.copyParams.sets[0];
@@ -736,7 +736,7 @@ TEST_F(CopyMoveTest, AbbruchWithinALargeFileLeavesTheOldTargetAndTheMark) {
   Mark({"gross.bin", "later.txt"});
   RunAction(kCopy);
   panes_->monotonicMilliseconds = nullptr;
-  EXPECT_EQ(shown, "16,0 MB von 48,0 MB");
+  EXPECT_EQ(shown, "8,0 MB von 48,0 MB");
   EXPECT_EQ(Read("dst/gross.bin"), "the old version");
   EXPECT_FALSE(Exists("dst/later.txt"));
   EXPECT_TRUE(TemporaryLeftovers(tree_.root()).empty());

@@ -19,7 +19,7 @@ namespace {
 
 TEST(CopyWorkersTest, AWaitThatIsToldToStopEndsTheCopiesAndLeavesNothing) {
   TempDir temp;
-  temp.WriteFile("big", std::string(std::size_t{48} << 20, 'b'));  // three pieces
+  temp.WriteFile("big", std::string(std::size_t{48} << 20, 'b'));  // six pieces
   temp.WriteFile("small", "small");
   HostFileSystem files(temp.AsDrive('T'), "", temp.path());
   ASSERT_TRUE(files.CopiesConcurrently());

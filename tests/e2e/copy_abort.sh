@@ -46,8 +46,8 @@ xdotool windowactivate --sync "$progress" 2>/dev/null || xdotool windowfocus --s
 xdotool key --clearmodifiers Tab                        # from "Pause" to "Abbruch"
 sleep 0.2
 copy_open || fail "the copy was over before Abbruch could be pressed"
-pressed=$(now_ms)
 xdotool key --clearmodifiers space                      # "Abbruch"
+pressed=$(now_ms)  # once the key is sent: starting xdotool is no time of the program's
 while copy_open; do
   [ $(( $(now_ms) - pressed )) -lt 5000 ] || fail "the copy went on after Abbruch"
 done

@@ -375,7 +375,7 @@ TEST_F(HostDriveTest, ASparseFileOverFourGibibytesKeepsItsSizeAndHoles) {
   EXPECT_EQ(std::string(tail), "end");
 }
 
-// A large file goes in pieces of at most 16 MiB, and the hook hears of each boundary between
+// A large file goes in pieces of at most 8 MiB, and the hook hears of each boundary between
 // them, never of the start or the end; where it says stop, the copy ends at once with nothing
 // of it left and the old target as it was, with a nameless and with a named pending file.
 TEST_F(HostDriveTest, AWholeCopyTellsItsPiecesAndStopsWhereItIsTold) {
@@ -404,7 +404,7 @@ TEST_F(HostDriveTest, AWholeCopyTellsItsPiecesAndStopsWhereItIsTold) {
       };
       EXPECT_DOS(row.code, files.CopyWholeFile(job));
       ASSERT_FALSE(looks.empty());
-      EXPECT_LE(looks.front(), std::uint64_t{16} << 20) << "a piece of at most 16 MiB";
+      EXPECT_LE(looks.front(), std::uint64_t{8} << 20) << "a piece of at most 8 MiB";
       EXPECT_TRUE(std::is_sorted(looks.begin(), looks.end()));
       EXPECT_LT(looks.back(), kSize) << "nothing is told once the whole is there";
       if (row.code == dos::kOk) {

@@ -36,7 +36,7 @@ constexpr std::size_t kCopyBufferSize = 128 * 1024;  // what cp uses
 // The most one copy_file_range moves. Between two pieces the copy tells its caller how far it
 // has come and may be stopped there: on a page cache a piece takes a few milliseconds, on a
 // slow disk a tenth of a second, never the whole file's time.
-constexpr std::size_t kKernelChunk = std::size_t{16} << 20;
+constexpr std::size_t kKernelChunk = std::size_t{8} << 20;
 
 std::string RandomHex() {
   thread_local std::mt19937_64 generator{std::random_device{}()};
