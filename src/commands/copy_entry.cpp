@@ -430,7 +430,7 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
        .recurse = true,
        .unmarkDone = true,
        .skipOtherPanePath = true,
-       .unreadable = ReportUnreadable(run.context),
+       .unreadable = ReportUnreadable(run.context, run.answers),
        // A marked directory is done when every copy of its tree is: the failures of those
        // handed over to the threads are told before its mark goes, and one passed by keeps
        // it, as a failure passed by on this thread does.

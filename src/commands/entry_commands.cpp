@@ -244,7 +244,7 @@ void DeleteCommand(CommandContext& context) {
        .recurse = true,
        .progressDelayMs = kTreeWalkProgressDelayMs,
        .readOnlyEntries = true,
-       .unreadable = ReportUnreadable(context)},
+       .unreadable = ReportUnreadable(context, answers)},
       "Löschen");
   // What the delete left (a read-only file kept, the entry of a failure, what the walk did not
   // reach after Cancel, a directory that could not be removed) keeps its mark, so that the
@@ -270,7 +270,7 @@ void SetAttributesCommand(CommandContext& context) {
        .unmarkDone = true,
        .resortAfter = true,
        .progressDelayMs = kTreeWalkProgressDelayMs,
-       .unreadable = ReportUnreadable(context)},
+       .unreadable = ReportUnreadable(context, answers)},
       "Attribute setzen");
 }
 
@@ -302,7 +302,7 @@ void TouchCommand(CommandContext& context) {
        .unmarkDone = true,
        .resortAfter = true,
        .progressDelayMs = kTreeWalkProgressDelayMs,
-       .unreadable = ReportUnreadable(context)},
+       .unreadable = ReportUnreadable(context, answers)},
       "Dateidatum ändern");
 }
 

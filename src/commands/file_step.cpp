@@ -49,12 +49,30 @@ DosCode ReportFileFailure(CommandContext& context, std::string_view name, DosCod
   return code;
 }
 
-std::function<bool(const std::string& path, DosCode code)> ReportUnreadable(
+std::function<UnreadableStep(const std::string& path, DosCode code)> ReportUnreadable(
     CommandContext& context) {
   return [&context](const std::string& path, DosCode code) {
     context.state.fileError.fileErrorCode = code;
     return ReportFileError(context.dialogs, context.state.fileError, ShownName(path),
-                           RetryOffer::Yes) == FileErrorAnswer::Retry;
+                           RetryOffer::Yes) == FileErrorAnswer::Retry
+               ? UnreadableStep::ReadAgain
+               : UnreadableStep::StopWalk;
+  };
+}
+
+std::function<UnreadableStep(const std::string& path, DosCode code)> ReportUnreadable(
+    CommandContext& context, WalkAnswers& answers) {
+  return [&context, &answers](const std::string& path, DosCode code) {
+    context.state.fileError.fileErrorCode = code;
+    if (answers.skipFailures) return UnreadableStep::Pass;
+    const FileErrorAnswer answer = ReportFileError(
+        context.dialogs, context.state.fileError, ShownName(path), RetryOffer::Yes, SkipOffer::Yes);
+    switch (TakeFailureAnswer(answers, answer)) {
+      case FailureStep::Retry: return UnreadableStep::ReadAgain;
+      case FailureStep::Pass: return UnreadableStep::Pass;
+      case FailureStep::StopWalk: break;
+    }
+    return UnreadableStep::StopWalk;
   };
 }
 

@@ -8,6 +8,7 @@
 
 #include "commands/command_context.h"
 #include "commands/walk_answers.h"
+#include "panes/batch_walk.h"
 
 namespace fenrik {
 
@@ -31,8 +32,15 @@ std::uint8_t WalkAnswerAfter(DosCode code, bool skipped);
 DosCode ReportFileFailure(CommandContext& context, std::string_view name, DosCode code);
 
 // What the commands' walks do with a directory they cannot read (WalkOptions::unreadable): it
-// is reported under its name with Retry and Cancel; true for Retry.
-std::function<bool(const std::string& path, DosCode code)> ReportUnreadable(
+// is reported under its name with Retry and Cancel.
+std::function<UnreadableStep(const std::string& path, DosCode code)> ReportUnreadable(
     CommandContext& context);
+
+// The same for a walk that can go on past the directory: the report also offers
+// "Überspringen" and "Alle überspringen", taken into answers as for a failed file, so that
+// one "Alle überspringen" passes by every later failure of the walk, file or directory,
+// without a report. answers must outlive the walk.
+std::function<UnreadableStep(const std::string& path, DosCode code)> ReportUnreadable(
+    CommandContext& context, WalkAnswers& answers);
 
 }  // namespace fenrik

@@ -124,9 +124,11 @@ void WalkFound(Walk& walk, const SearchResult& result, const std::string& path, 
 
 // Reports a directory the walk could not read, whole or in part; true: read it again.
 bool RetryUnreadable(Walk& walk, const std::string& directory, DosCode code) {
-  if (walk.options.unreadable && walk.options.unreadable(directory, code)) return true;
+  const UnreadableStep step =
+      walk.options.unreadable ? walk.options.unreadable(directory, code) : UnreadableStep::Pass;
+  if (step == UnreadableStep::ReadAgain) return true;
   walk.treeFailed = true;
-  walk.goOn = walk.goOn && !walk.options.unreadable;
+  walk.goOn = walk.goOn && step == UnreadableStep::Pass;
   return false;
 }
 

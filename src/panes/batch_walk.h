@@ -28,6 +28,9 @@ enum WalkResult : std::uint8_t {
 // WalkStop.
 using EntryOperation = std::function<std::uint8_t(const std::string& path)>;
 
+// What a walk does with a directory it could not read (WalkOptions::unreadable).
+enum class UnreadableStep : std::uint8_t { ReadAgain, Pass, StopWalk };
+
 struct WalkOptions {
   bool applyToFiles = false;  // files (marked, and within walked directories) get the operation
   bool applyToDirs = false;   // directories get it; at the top level every marked entry does
@@ -51,10 +54,11 @@ struct WalkOptions {
   // A directory the walk goes into that cannot be searched, or whose reading fails half way
   // (also one that is no longer the directory its parent listed, a link in its place: 5),
   // is never passed over in silence: this is called with its full path and the code, and
-  // answers true to read it again (what was walked of it already is not walked again) or
-  // false to stop the walk. Without it the walk goes on. Either way the marked entry it lies
-  // in keeps its mark, as does one within whose tree an operation answered 2 or 3.
-  std::function<bool(const std::string& path, DosCode code)> unreadable = nullptr;
+  // answers whether to read it again (what was walked of it already is not walked again), to
+  // pass the rest of it by and go on with the next entry, or to stop the walk. Without it the
+  // walk goes on. Unless it is read again, the marked entry it lies in keeps its mark, as
+  // does one within whose tree an operation answered 2 or 3.
+  std::function<UnreadableStep(const std::string& path, DosCode code)> unreadable = nullptr;
   // Called with a marked directory's path once the walk through its tree has ended (not
   // after an abort or a stop within it): work the operations left for later is finished
   // there. An answer of 2 keeps its mark and stops the walk, 3 keeps its mark.

@@ -100,5 +100,30 @@ TEST_F(SkipFailuresTest, AFailedEntryIsPassedByAndTheWalkGoesOn) {
   }
 }
 
+// One "Alle überspringen" stands for the whole walk, also when it was given for a directory
+// that cannot be read: the files whose delete fails after it go by without a report.
+TEST_F(SkipFailuresTest, AnUnreadableDirectorysAnswerForAllPassesLaterFailedFiles) {
+  tree_.File("d/inside.txt", "i").File("e.txt", "e").File("f.txt", "f");
+  faulty_.SetFindFirstHook([this](std::string_view pattern) {
+    if (pattern == "C:\\d\\*.*") faulty_.FailCall(FsOperation::kFindFirst, 1, dos::kAccessDenied);
+  });
+  faulty_.FailFrom(FsOperation::kDeleteFile, 1, dos::kAccessDenied);
+  windows_.queueDialog("Ask", {DialogAction::Ok()});
+  windows_.queueMessageBoxAnswer(MessageResult::SkipAll);
+  Load(0, "C:\\");
+  MarkNames(0, {"d", "e.txt", "f.txt"});
+  RunAction(14);
+  std::vector<std::string> asked;
+  for (const MessageBoxRecord& box : windows_.messageBoxes()) {
+    if (box.buttons == MessageButtons::RetrySkipCancel) asked.push_back(box.text);
+  }
+  ASSERT_EQ(asked.size(), 1u) << "the answer for all was asked again";
+  EXPECT_NE(asked[0].find("C:\\d"), std::string::npos) << asked[0];
+  for (const char* name : {"d/inside.txt", "e.txt", "f.txt"}) {
+    EXPECT_TRUE(std::filesystem::exists(tree_.Path(name))) << name;
+  }
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"d", "e.txt", "f.txt"}));
+}
+
 }  // namespace
 }  // namespace fenrik

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "commands/copy_move.h"
@@ -205,33 +207,81 @@ TEST_F(UnreadableTreeTest, ADirectoryThatCannotBeReadIsReportedAndTheTreeStaysMa
 
 // Every failure of the walk's search of a subdirectory, at its start or half way (a second
 // entry that cannot be read), for each kind of walk that changes the disk: reported under the
-// directory's name, Retry reads it again and finishes the work, Cancel leaves the tree marked.
-class UnreadableSearchTest : public CopyFixture,
-                             public ::testing::WithParamInterface<std::tuple<WalkCase, bool>> {
+// directory's name, Retry reads it again and finishes the work, Cancel leaves the tree and
+// what the walk did not reach marked. "Überspringen" passes the rest of the directory by and
+// goes on with the next entry, the tree it lies in staying marked; "Alle überspringen" passes
+// a later unreadable directory (upper, which then cannot be searched at all) without a report.
+enum class UnreadableAnswer { kRetry, kCancel, kSkip, kSkipAll };
+
+class UnreadableSearchTest
+    : public CopyFixture,
+      public ::testing::WithParamInterface<std::tuple<WalkCase, UnreadableAnswer>> {
  protected:
   UnreadableSearchTest() : faulty_(*host_) {
-    tree_.File("src/top/g.txt", "g");
+    tree_.File("src/top/g.txt", "g").File("src/upper/u.txt", "u").File("src/z.txt", "z");
     for (const char* name : {"a", "b", "c"}) tree_.File(std::string("src/top/inner/") + name, name);
     tree_.Dir("dst");
+  }
+  // Whether the walk did its work on the file at relative (below src), where that shows on
+  // the disk (a touch leaves no trace the test can tell from before).
+  std::optional<bool> DoneOn(Walk walk, const std::string& relative) {
+    switch (walk) {
+      case Walk::kDelete: return !Exists("src/" + relative);
+      case Walk::kMoveOneFileSystem: return !Exists("src/" + relative) && Exists("dst/" + relative);
+      case Walk::kSetAttributes:
+        return (std::filesystem::status(tree_.Path("src/" + relative)).permissions() &
+                std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+      case Walk::kCopy: return Exists("dst/" + relative);
+      default: return std::nullopt;
+    }
   }
   FaultyFileSystem faulty_;
 };
 
-TEST_P(UnreadableSearchTest, AFailingSearchOfASubdirectoryIsToldAndRetried) {
+const char* AnswerName(UnreadableAnswer answer) {
+  switch (answer) {
+    case UnreadableAnswer::kRetry: return "Retry";
+    case UnreadableAnswer::kCancel: return "Cancel";
+    case UnreadableAnswer::kSkip: return "Skip";
+    case UnreadableAnswer::kSkipAll: return "SkipAll";
+  }
+  return "";
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_P(UnreadableSearchTest, AFailingSearchOfASubdirectoryIsToldAndRetriedOrPassed) {
+  using A = UnreadableAnswer;
   const Walk walk = std::get<0>(GetParam()).walk;
-  const bool retry = std::get<1>(GetParam());
+  const UnreadableAnswer answer = std::get<1>(GetParam());
+  const bool skips = answer == A::kSkip || answer == A::kSkipAll;
   UseFileSystem(faulty_);
   Params(1).keepDate = 0;
-  Show("C:\\src", "C:\\dst", {"top"});
+  Show("C:\\src", "C:\\dst", {"top", "upper", "z.txt"});
   // Every search of inner fails half way until the failure has been told (a walk with its
-  // progress window at once searches a directory twice: first to count its entries).
+  // progress window at once searches a directory twice: first to count its entries); when
+  // the answers skip, every search of upper fails at its start.
   bool armed = false;
   faulty_.SetFindFirstHook([&](std::string_view pattern) {
+    if (skips && pattern == "C:\\src\\upper\\*.*") {
+      faulty_.FailCall(FsOperation::kFindFirst, 1, dos::kAccessDenied);
+    }
     if (pattern != "C:\\src\\top\\inner\\*.*" || !ErrorBoxes().empty()) return;
     armed = true;
     faulty_.FailCall(FsOperation::kFindNext, 3, dos::kReadFault);  // ".", "..", then a
   });
-  if (retry) windows_.queueMessageBoxAnswer(MessageResult::Retry);
+  switch (answer) {
+    case A::kRetry: windows_.queueMessageBoxAnswer(MessageResult::Retry); break;
+    case A::kCancel: windows_.queueMessageBoxAnswer(MessageResult::Cancel); break;
+    case A::kSkip:
+      windows_.queueMessageBoxAnswer(MessageResult::Skip);
+      windows_.queueMessageBoxAnswer(MessageResult::Skip);
+      break;
+    case A::kSkipAll: windows_.queueMessageBoxAnswer(MessageResult::SkipAll); break;
+  }
   switch (walk) {
     case Walk::kDelete:
       windows_.queueDialog("Ask", {DialogAction::Ok()});
@@ -249,33 +299,44 @@ TEST_P(UnreadableSearchTest, AFailingSearchOfASubdirectoryIsToldAndRetried) {
   const std::vector<std::string> errors = ErrorBoxes();
   ASSERT_FALSE(errors.empty()) << "a directory read in part was passed over in silence";
   EXPECT_EQ(errors.front(), ErrorText("C:\\src\\top\\inner", "Lesefehler"));
-  if (retry) {
-    EXPECT_EQ(errors.size(), 1u) << errors.back();
-    // Walks that work on files only keep the marks of directories anyway.
-    const bool filesOnly = walk == Walk::kSetAttributes || walk == Walk::kTouch;
-    EXPECT_EQ(MarkedNames(0), filesOnly ? std::vector<std::string>{"top"}
-                                        : std::vector<std::string>{})
-        << "the whole tree was done after Retry";
+  // The walk's questions, each offering the skips (a delete or move asks afterwards, without
+  // them, about the directories it could not remove because something in them was left).
+  std::vector<std::string> questions;
+  for (const MessageBoxRecord& box : windows_.messageBoxes()) {
+    if (box.buttons == MessageButtons::RetrySkipCancel) questions.push_back(box.text);
+  }
+  std::vector<std::string> asked{ErrorText("C:\\src\\top\\inner", "Lesefehler")};
+  if (answer == A::kSkip) asked.push_back(ErrorText("C:\\src\\upper", "Zugriff verweigert"));
+  EXPECT_EQ(questions, asked);
+  // Walks that work on files only keep the marks of directories anyway.
+  const bool filesOnly = walk == Walk::kSetAttributes || walk == Walk::kTouch;
+  std::vector<std::string> marked;
+  switch (answer) {
+    case A::kRetry:
+      if (filesOnly) marked = {"top", "upper"};
+      break;
+    case A::kCancel: marked = {"top", "upper", "z.txt"}; break;
+    case A::kSkip:
+    case A::kSkipAll: marked = {"top", "upper"}; break;
+  }
+  EXPECT_EQ(Sorted(MarkedNames(0)), marked) << "what the walk did and did not finish";
+  if (answer != A::kCancel) {
+    EXPECT_NE(DoneOn(walk, "z.txt"), std::optional<bool>(false)) << "the walk stopped";
+  }
+  bool innerDone = true;
+  for (const char* name : {"a", "b", "c"}) {
+    const std::optional<bool> done = DoneOn(walk, std::string("top/inner/") + name);
+    if (answer == A::kRetry) EXPECT_NE(done, std::optional<bool>(false)) << name;
+    innerDone = innerDone && done.value_or(false);
+  }
+  if (skips && DoneOn(walk, "z.txt").has_value()) {
+    EXPECT_FALSE(innerDone) << "the rest of the skipped directory was walked";
+    EXPECT_FALSE(*DoneOn(walk, "upper/u.txt")) << "the directory that cannot be read";
+  }
+  if (walk == Walk::kMoveOneFileSystem && answer == A::kRetry) {
     for (const char* name : {"a", "b", "c"}) {
-      const std::string inner = std::string("src/top/inner/") + name;
-      switch (walk) {
-        case Walk::kDelete: EXPECT_FALSE(Exists(inner)) << name; break;
-        case Walk::kMoveOneFileSystem:
-          EXPECT_FALSE(Exists(inner)) << name;
-          EXPECT_EQ(Read(std::string("dst/top/inner/") + name), name);
-          break;
-        case Walk::kSetAttributes:
-          EXPECT_EQ(std::filesystem::status(tree_.Path(inner)).permissions() &
-                        std::filesystem::perms::owner_write,
-                    std::filesystem::perms::none)
-              << name;
-          break;
-        case Walk::kCopy: EXPECT_EQ(Read(std::string("dst/top/inner/") + name), name); break;
-        default: break;
-      }
+      EXPECT_EQ(Read(std::string("dst/top/inner/") + name), name);
     }
-  } else {
-    EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"});
   }
 }
 
@@ -286,10 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
                                          WalkCase{Walk::kSetAttributes, "SetAttributes"},
                                          WalkCase{Walk::kTouch, "Touch"},
                                          WalkCase{Walk::kCopy, "Copy"}),
-                       ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<WalkCase, bool>>& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) ? "Retry" : "Cancel");
+                       ::testing::Values(UnreadableAnswer::kRetry, UnreadableAnswer::kCancel,
+                                         UnreadableAnswer::kSkip, UnreadableAnswer::kSkipAll)),
+    [](const ::testing::TestParamInfo<std::tuple<WalkCase, UnreadableAnswer>>& info) {
+      return std::string(std::get<0>(info.param).name) + AnswerName(std::get<1>(info.param));
     });
 
 // In a sticky directory writable by all, another user's link "d" to a directory elsewhere;
