@@ -326,7 +326,9 @@ TEST_P(UnreadableSearchTest, AFailingSearchOfASubdirectoryIsToldAndRetriedOrPass
   bool innerDone = true;
   for (const char* name : {"a", "b", "c"}) {
     const std::optional<bool> done = DoneOn(walk, std::string("top/inner/") + name);
-    if (answer == A::kRetry) EXPECT_NE(done, std::optional<bool>(false)) << name;
+    if (answer == A::kRetry) {
+      EXPECT_NE(done, std::optional<bool>(false)) << name;
+    }
     innerDone = innerDone && done.value_or(false);
   }
   if (skips && DoneOn(walk, "z.txt").has_value()) {
