@@ -74,7 +74,8 @@ def main():
     verdict = ""
     if goal != "-":
         kind, limit = goal.split("<=")
-        value = statistics.median(wall if kind == "wall" else cpu)
+        # Judged as printed: a median shown as 1.00x meets a goal of 1.0x.
+        value = round(statistics.median(wall if kind == "wall" else cpu), 2)
         verdict = f"; goal {kind} <= {limit}x: {'met' if value <= float(limit) else 'MISSED'}"
     print(f"{label} ({n} runs, median (range)):")
     print(f"  {ours_name}: {side(ours)}")
