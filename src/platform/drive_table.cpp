@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ini_text.h"
 #include "util/text.h"
 
 namespace fenrik {
@@ -12,13 +13,6 @@ constexpr std::string_view kDriveSection = "laufwerke";
 constexpr std::string_view kLabelSection = "laufwerksnamen";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view Trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::string AsciiLower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
@@ -27,33 +21,19 @@ std::string AsciiLower(std::string_view text) {
   return lower;
 }
 
-// The lines of text without their '\n'; a trailing '\r' stays (Trim drops it where needed).
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    lines.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 // The lower-cased name of a section header line, or false when the line is none.
 bool SectionName(std::string_view line, std::string& name) {
-  line = Trim(line);
-  if (line.size() < 2 || line.front() != '[') return false;
-  const std::size_t close = line.find(']');
-  if (close == std::string_view::npos) return false;
-  name = AsciiLower(Trim(line.substr(1, close - 1)));
+  std::string_view written;
+  if (!IniSectionHeader(line, written)) return false;
+  name = AsciiLower(written);
   return true;
 }
 
 void ParseEntry(std::string_view section, std::string_view line, DriveTable& table) {
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return;
-  const std::string_view key = Trim(line.substr(0, equals));
-  const std::string_view value = Trim(line.substr(equals + 1));
+  const std::string_view key = IniTrim(line.substr(0, equals));
+  const std::string_view value = IniTrim(line.substr(equals + 1));
   const int drive = key.size() == 1 ? DriveIndex(key[0]) : -1;
   if (drive < 0) return;
   if (section == kDriveSection) {
@@ -117,8 +97,8 @@ DriveTable ParseDriveTable(std::string_view text) {
   if (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
   DriveTable table;
   std::string section;
-  for (std::string_view line : SplitLines(text)) {
-    const std::string_view trimmed = Trim(line);
+  for (std::string_view line : IniLines(text)) {
+    const std::string_view trimmed = IniTrim(line);
     if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') continue;
     if (SectionName(trimmed, section)) continue;
     ParseEntry(section, trimmed, table);
@@ -152,7 +132,7 @@ std::string WriteDriveLabels(std::string_view text, const DriveTable& table) {
   bool placed = false;
   bool inLabels = false;
   std::string section;
-  for (std::string_view line : SplitLines(text)) {
+  for (std::string_view line : IniLines(text)) {
     if (SectionName(line, section)) {
       inLabels = section == kLabelSection;
       if (inLabels && !placed) {
@@ -195,7 +175,7 @@ std::string NormalizeVolumeLabel(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) printable += c;
   }
-  const std::u32string fcb = LabelFcbForm(Trim(printable));
+  const std::u32string fcb = LabelFcbForm(IniTrim(printable));
   std::string dot = DotPart(fcb, 0, 8);
   const std::string extension = DotPart(fcb, 8, 3);
   if (!extension.empty()) dot += "." + extension;

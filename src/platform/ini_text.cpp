@@ -9,20 +9,36 @@ namespace {
 // section header behind it is one.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view Trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool SameWithoutCase(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
+bool IsComment(std::string_view line) {
+  line = IniTrim(line);
+  return !line.empty() && (line.front() == ';' || line.front() == '#');
+}
+
+// The key of a key=value line, or false.
+bool KeyOf(std::string_view line, std::string_view& key) {
+  if (IsComment(line)) return false;
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return false;
+  key = IniTrim(line.substr(0, equals));
+  return true;
+}
+
+}  // namespace
+
+std::string_view IniTrim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> IniLines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -33,31 +49,14 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-// Whether line is a section header; name is then its name as written.
-bool SectionHeader(std::string_view line, std::string_view& name) {
-  line = Trim(line);
+bool IniSectionHeader(std::string_view line, std::string_view& name) {
+  line = IniTrim(line);
   if (line.size() < 2 || line.front() != '[') return false;
   const std::size_t close = line.find(']');
   if (close == std::string_view::npos) return false;
-  name = Trim(line.substr(1, close - 1));
+  name = IniTrim(line.substr(1, close - 1));
   return true;
 }
-
-bool IsComment(std::string_view line) {
-  line = Trim(line);
-  return !line.empty() && (line.front() == ';' || line.front() == '#');
-}
-
-// The key of a key=value line, or false.
-bool KeyOf(std::string_view line, std::string_view& key) {
-  if (IsComment(line)) return false;
-  const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return false;
-  key = Trim(line.substr(0, equals));
-  return true;
-}
-
-}  // namespace
 
 IniValues ReadIniSection(std::string_view text, std::string_view section) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
@@ -65,15 +64,15 @@ IniValues ReadIniSection(std::string_view text, std::string_view section) {
   }
   IniValues values;
   bool inside = false;
-  for (const std::string_view line : SplitLines(text)) {
+  for (const std::string_view line : IniLines(text)) {
     std::string_view name;
-    if (SectionHeader(line, name)) {
+    if (IniSectionHeader(line, name)) {
       inside = SameWithoutCase(name, section);
       continue;
     }
     std::string_view key;
     if (inside && KeyOf(line, key)) {
-      values.emplace_back(std::string(key), std::string(Trim(line.substr(line.find('=') + 1))));
+      values.emplace_back(std::string(key), std::string(IniTrim(line.substr(line.find('=') + 1))));
     }
   }
   return values;
@@ -100,11 +99,11 @@ std::string SetIniValues(std::string_view text, std::string_view section, const 
   bool inside = false;
   bool found = false;
   std::string pendingBlank;  // blank lines at a section's end stay after the keys added there
-  for (std::string_view line : SplitLines(text)) {
+  for (std::string_view line : IniLines(text)) {
     // Every CR at the end goes: one kept would make the next write take the file for CR LF.
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string_view name;
-    if (SectionHeader(line, name)) {
+    if (IniSectionHeader(line, name)) {
       if (inside) rest(out);
       out += pendingBlank;
       pendingBlank.clear();
@@ -114,7 +113,7 @@ std::string SetIniValues(std::string_view text, std::string_view section, const 
       out += newline;
       continue;
     }
-    if (inside && Trim(line).empty()) {
+    if (inside && IniTrim(line).empty()) {
       pendingBlank += newline;
       continue;
     }

@@ -14,6 +14,14 @@ namespace fenrik {
 
 using IniValues = std::vector<std::pair<std::string, std::string>>;
 
+// The pieces every reader of Fenrik.INI shares (the drive table's too).
+// text without blanks, tabs and carriage returns at either end.
+std::string_view IniTrim(std::string_view text);
+// The lines of text without their '\n'; a trailing '\r' stays (IniTrim drops it where needed).
+std::vector<std::string_view> IniLines(std::string_view text);
+// Whether line is a section header; name is then its name as written.
+bool IniSectionHeader(std::string_view line, std::string_view& name);
+
 // The key=value lines of every section named section, in file order; lines without '=' are
 // skipped.
 IniValues ReadIniSection(std::string_view text, std::string_view section);
