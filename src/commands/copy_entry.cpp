@@ -313,7 +313,10 @@ bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
   for (;;) {
     error.fileErrorCode = attempt.code;
     if (run.answers.skipFailures) {
-      run.passedInTree = run.passedInTree || !attempt.never;
+      if (!attempt.never) {
+        run.passedInTree = true;
+        PassedByInWalk(run.removals, failure.job.source);
+      }
       return true;
     }
     const RetryOffer retry = attempt.never ? RetryOffer::No : RetryOffer::Yes;
@@ -323,7 +326,10 @@ bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
     if (attempt.never) return true;
     switch (TakeFailureAnswer(run.answers, answer)) {
       case FailureStep::Retry: break;
-      case FailureStep::Pass: run.passedInTree = true; return true;
+      case FailureStep::Pass:
+        run.passedInTree = true;
+        PassedByInWalk(run.removals, failure.job.source);
+        return true;
       case FailureStep::StopWalk: return false;
     }
     attempt = TryEntry(run, failure.job.source, failure.job.target, false, false, false);
@@ -388,7 +394,11 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
     if (attempt.notEntered) return WalkPassKeepMark;
     if (attempt.code == dos::kOk) return WalkContinue;
     // After "Alle überspringen" a failed entry stays as it is without a word.
-    if (run.answers.skipFailures) return attempt.never ? WalkContinue : WalkPassKeepMark;
+    if (run.answers.skipFailures) {
+      if (attempt.never) return WalkContinue;
+      PassedByInWalk(run.removals, source);
+      return WalkPassKeepMark;
+    }
     const RetryOffer retry = attempt.never ? RetryOffer::No : RetryOffer::Yes;
     const FileErrorAnswer answer = ReportFileError(
         run.context.dialogs, error, ShownName(attempt.atTarget ? target : source), retry,
@@ -396,7 +406,7 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
     if (attempt.never) return WalkContinue;
     switch (TakeFailureAnswer(run.answers, answer)) {
       case FailureStep::Retry: break;
-      case FailureStep::Pass: return WalkPassKeepMark;
+      case FailureStep::Pass: PassedByInWalk(run.removals, source); return WalkPassKeepMark;
       case FailureStep::StopWalk: return WalkStopKeepMark;
     }
     listed = false;
@@ -430,7 +440,8 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
        .recurse = true,
        .unmarkDone = true,
        .skipOtherPanePath = true,
-       .unreadable = ReportUnreadable(run.context, run.answers),
+       .unreadable = NotingPassedDirectories(run.removals,
+                                             ReportUnreadable(run.context, run.answers)),
        // A marked directory is done when every copy of its tree is: the failures of those
        // handed over to the threads are told before its mark goes, and one passed by keeps
        // it, as a failure passed by on this thread does.

@@ -3,10 +3,13 @@
 // collected directories after the walk, deepest first.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "commands/command_context.h"
+#include "panes/batch_walk.h"
 
 namespace fenrik {
 
@@ -15,6 +18,10 @@ namespace fenrik {
 // (last in, first out) and therefore removes each subdirectory before its parent.
 struct DirRemovalList {
   std::vector<std::string> paths;  // full DOS paths
+  // Directories in which the walk passed something by at the user's word (Überspringen,
+  // Alle überspringen, also a directory it could not read): they cannot be empty, and
+  // neither can those above them.
+  std::unordered_set<std::string> holding;
 };
 
 // Adds a directory whose contents the walk is about to handle.
@@ -22,11 +29,22 @@ inline void AddToRemovalList(DirRemovalList& list, std::string path) {
   list.paths.push_back(std::move(path));
 }
 
+// The walk passed the entry at path by after a failure, at the user's word: the directory
+// it lies in keeps it.
+void PassedByInWalk(DirRemovalList& list, const std::string& path);
+
+// What a walk does with a directory it cannot read (report, see ReportUnreadable), noting a
+// directory passed by (its rest stays in it) in list.
+std::function<UnreadableStep(const std::string& path, DosCode code)> NotingPassedDirectories(
+    DirRemovalList& list, std::function<UnreadableStep(const std::string& path, DosCode code)> report);
+
 // Removes every directory of the list, last added first. A failed removal is reported for
 // the directory's path with Retry and Cancel; Cancel gives up that directory only and the
-// others are still removed. The list is empty afterwards. When at least one directory could
-// not be removed, the active pane is read again (its list dropped the directories when the
-// walk met them). Returns true when every directory was removed.
+// others are still removed. A directory in which the walk passed something by is not tried,
+// nor are those above it: it holds what was passed by, without a report (the user chose to
+// pass it by). The list is empty afterwards. When at least one directory could not be
+// removed or was not tried, the active pane is read again (its list dropped the directories
+// when the walk met them). Returns true when every directory was removed.
 bool ProcessDirRemovalList(CommandContext& context, DirRemovalList& list);
 
 }  // namespace fenrik

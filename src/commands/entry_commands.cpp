@@ -237,14 +237,16 @@ void DeleteCommand(CommandContext& context) {
   BatchWalk(
       context.panes, pane,
       [&context, &removals, &answers](const std::string& path) {
-        return DeleteOne(context, removals, answers, path);
+        const std::uint8_t answer = DeleteOne(context, removals, answers, path);
+        if (answer == WalkPassKeepMark) PassedByInWalk(removals, path);
+        return answer;
       },
       {.applyToFiles = true,
        .applyToDirs = true,
        .recurse = true,
        .progressDelayMs = kTreeWalkProgressDelayMs,
        .readOnlyEntries = true,
-       .unreadable = ReportUnreadable(context, answers)},
+       .unreadable = NotingPassedDirectories(removals, ReportUnreadable(context, answers))},
       "Löschen");
   // What the delete left (a read-only file kept, the entry of a failure, what the walk did not
   // reach after Cancel, a directory that could not be removed) keeps its mark, so that the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/command_fixture.h"
+#include "commands/copy_test_support.h"
 #include "support/faulty_file_system.h"
 
 namespace fenrik {
@@ -123,6 +124,76 @@ TEST_F(SkipFailuresTest, AnUnreadableDirectorysAnswerForAllPassesLaterFailedFile
     EXPECT_TRUE(std::filesystem::exists(tree_.Path(name))) << name;
   }
   EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"d", "e.txt", "f.txt"}));
+}
+
+// A file passed by inside a marked tree, by Überspringen or Alle überspringen, for delete and
+// move (renamed on one file system; copied on the threads across file systems): the
+// directories that hold it are left without a further question, the marked tree keeps its
+// mark, and a directory beside them that the walk emptied is still removed.
+class PassedInTreeTest : public CopyFixture {
+ protected:
+  PassedInTreeTest() : other_(tree_.Path("d")) {
+    tree_.File("c/src/top/sub/bad.txt", "b").Dir("c/src/top/empty").Dir("c/dst").Dir("d/dst");
+    DriveTable table;
+    table.roots[DriveIndex('C')] = tree_.Path("c");
+    table.roots[DriveIndex('D')] = tree_.Path("d");
+    drives_ = std::make_unique<HostFileSystem>(table, "", tree_.Path("c"));
+    faulty_ = std::make_unique<FaultyFileSystem>(*drives_);
+  }
+  OtherFileSystem other_;
+  std::unique_ptr<HostFileSystem> drives_;
+  std::unique_ptr<FaultyFileSystem> faulty_;
+};
+
+TEST_F(PassedInTreeTest, TheDirectoriesHoldingWhatWasPassedByAreLeftWithoutAQuestion) {
+  enum class Kind { kDelete, kMoveOne, kMoveAcross };
+  const struct {
+    const char* name;
+    Kind kind;
+  } commands[] = {
+      {"Lösche", Kind::kDelete},
+      {"Verschiebe on one file system", Kind::kMoveOne},
+      {"Verschiebe across file systems, on the copy threads", Kind::kMoveAcross},
+  };
+  for (const auto& command : commands) {
+    for (const MessageResult answer : {MessageResult::Skip, MessageResult::SkipAll}) {
+      SCOPED_TRACE(std::string(command.name) +
+                   (answer == MessageResult::Skip ? ", Überspringen" : ", Alle überspringen"));
+      std::filesystem::remove_all(tree_.Path("c/src"));
+      tree_.File("c/src/top/sub/bad.txt", "b").Dir("c/src/top/empty");
+      for (const char* drive : {"c/dst", "d/dst"}) {
+        std::filesystem::remove_all(tree_.Path(std::string(drive) + "/top"));
+      }
+      faulty_->ClearFaults();
+      faulty_->SetConcurrentCopies(command.kind == Kind::kMoveAcross);
+      switch (command.kind) {
+        case Kind::kDelete: faulty_->FailFrom(FsOperation::kDeleteFile, 1, dos::kAccessDenied); break;
+        case Kind::kMoveOne: faulty_->FailFrom(FsOperation::kRename, 1, dos::kAccessDenied); break;
+        case Kind::kMoveAcross:
+          faulty_->FailFrom(FsOperation::kCopyWholeFile, 1, dos::kWriteFault);
+          other_.Inject(*faulty_);
+          break;
+      }
+      UseFileSystem(*faulty_);
+      Params(1).keepDate = 0;  // the move walks the tree instead of renaming it whole
+      Show("C:\\src", command.kind == Kind::kMoveAcross ? "D:\\dst" : "C:\\dst", {"top"});
+      const std::size_t first = windows_.messageBoxes().size();
+      windows_.queueMessageBoxAnswer(answer);
+      if (command.kind == Kind::kDelete) {
+        windows_.queueDialog("Ask", {DialogAction::Ok()});
+        RunAction(14);
+      } else {
+        RunAction(kMoveAction);
+      }
+      const std::vector<std::string> errors = ErrorBoxes(first);
+      ASSERT_EQ(errors.size(), 1u) << "after the skip: " << errors.back();
+      EXPECT_NE(errors[0].find("bad.txt"), std::string::npos) << errors[0];
+      EXPECT_EQ(windows_.messageBoxes()[first].buttons, MessageButtons::RetrySkipCancel);
+      EXPECT_TRUE(Exists("c/src/top/sub/bad.txt"));
+      EXPECT_FALSE(Exists("c/src/top/empty")) << "the emptied directory beside it stayed";
+      EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"}) << "the tree is not done";
+    }
+  }
 }
 
 }  // namespace

@@ -299,8 +299,9 @@ TEST_P(UnreadableSearchTest, AFailingSearchOfASubdirectoryIsToldAndRetriedOrPass
   const std::vector<std::string> errors = ErrorBoxes();
   ASSERT_FALSE(errors.empty()) << "a directory read in part was passed over in silence";
   EXPECT_EQ(errors.front(), ErrorText("C:\\src\\top\\inner", "Lesefehler"));
-  // The walk's questions, each offering the skips (a delete or move asks afterwards, without
-  // them, about the directories it could not remove because something in them was left).
+  // The walk's questions, each offering the skips (after Cancel a delete or move asks
+  // afterwards, without them, about the directories it could not remove because something in
+  // them was left; after a skip it knows they hold what was passed by, and asks nothing).
   std::vector<std::string> questions;
   for (const MessageBoxRecord& box : windows_.messageBoxes()) {
     if (box.buttons == MessageButtons::RetrySkipCancel) questions.push_back(box.text);
@@ -308,6 +309,9 @@ TEST_P(UnreadableSearchTest, AFailingSearchOfASubdirectoryIsToldAndRetriedOrPass
   std::vector<std::string> asked{ErrorText("C:\\src\\top\\inner", "Lesefehler")};
   if (answer == A::kSkip) asked.push_back(ErrorText("C:\\src\\upper", "Zugriff verweigert"));
   EXPECT_EQ(questions, asked);
+  if (skips) {
+    EXPECT_EQ(errors, asked) << "a question after the skips";
+  }
   // Walks that work on files only keep the marks of directories anyway.
   const bool filesOnly = walk == Walk::kSetAttributes || walk == Walk::kTouch;
   std::vector<std::string> marked;

@@ -2,8 +2,10 @@
 # A directory that cannot be read in the real program: "Kopiere" copies the marked C:\Quelle\baum
 # (a.txt, and zu of mode 000 holding drin.txt) and z.txt into C:\Ziel. The report for zu is
 # answered "Überspringen" (Tab from "Wiederholen", then Return); afterwards a.txt and z.txt are
-# copied (the walk went on) and nothing of zu. Mode 000 stops only another user than root, so
-# run as root the program runs as nobody; where that cannot be, the test is skipped.
+# copied (the walk went on) and nothing of zu. Then "Lösche" on the same lines: the report
+# for zu is answered "Überspringen" again, a.txt and z.txt go, and no question follows about
+# zu or baum, which hold what was passed by (both stay). Mode 000 stops only another user than
+# root, so run as root the program runs as nobody; where that cannot be, the test is skipped.
 # Usage: unreadable_skip.sh FENRIK CLOSE-WINDOW FENRIK-TOOL
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/session_lib.sh"
@@ -25,7 +27,7 @@ echo z > "$work/Quelle/z.txt"
 write_ini C="$work"
 build_config <<'JSON'
 {"banks": [{"name": "Eins", "actionButtons": [[
-   {"caption": "Kopiere", "actionCode": 11}]]}],
+   {"caption": "Kopiere", "actionCode": 11}, {"caption": "Lösche", "actionCode": 14}]]}],
  "activePane": 0,
  "panes": [{"path": "C:\\Quelle"}, {"path": "C:\\Ziel"}]}
 JSON
@@ -58,6 +60,22 @@ name_gone_within "Fehler" 10 || fail "the report stays after Überspringen"
 until_within 30 grep -q z "$work/Ziel/z.txt" 2>/dev/null \
   || fail "z.txt was not copied within 30 s: the walk did not go on"
 [ -z "$(visible "Fehler")" ] || fail "a second report came after Überspringen"
+
+focus_left_list
+xdotool key --clearmodifiers Home shift+End             # every line again
+sleep 0.3
+to_action_button 1
+xdotool key --clearmodifiers space                      # "Lösche"
+ask=$(wait_for "Fenrik Systemmeldung" 30) || fail "no question within 30 s before deleting"
+answer_yes "$ask" || fail "the question stays after Ja"
+error=$(wait_for "Fehler" 30) || fail "no report within 30 s for zu while deleting"
+xdotool windowfocus --sync "$error" 2>/dev/null || true
+sleep 0.5
+keys Tab Return                                         # "Überspringen"
+name_gone_within "Fehler" 10 || fail "the delete's report stays after Überspringen"
+until_within 30 test ! -e "$work/Quelle/z.txt" || fail "z.txt was not deleted within 30 s"
+sleep 2
+[ -z "$(visible "Fehler")" ] || fail "a question came after Überspringen about what holds zu"
 close_and_wait 60
 SESSION
 run_session
@@ -67,4 +85,5 @@ expect_content "$work/Ziel/baum/a.txt" a
 expect_content "$work/Ziel/z.txt" z
 [ ! -e "$work/Ziel/baum/zu/drin" ] || fail "the unreadable directory was copied after all"
 expect_content "$work/Quelle/baum/zu/drin" drin
-echo "e2e: Überspringen passed the directory that cannot be read and the copy went on"
+[ ! -e "$work/Quelle/baum/a.txt" ] || fail "the delete did not go on past zu"
+echo "e2e: Überspringen passed the directory that cannot be read; the copy and the delete went on, and the delete asked nothing about what holds it"
