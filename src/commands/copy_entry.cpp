@@ -150,9 +150,11 @@ DosCode MakeTargetDirectory(CopyRun& run, const std::string& source, const std::
     movedWhole = true;
     return dos::kOk;
   }
-  const DosCode code = files.CreateDirectory(target);
+  DirectoryIdentity made;
+  const DosCode code = files.CreateTargetDirectory(target, made);
   if (code != dos::kOk) return code;
   run.madeDirectories.insert(target);
+  if (made.known()) run.targetIdentities[target] = made;
   if (run.switches.keepDate) run.createdDirectories.push_back({target, entry.time});
   return code;
 }
@@ -230,9 +232,78 @@ DosCode HandOver(CopyRun& run, const std::string& source, const std::string& tar
     run.sharedSourcePath = directory;
   }
   job.sourceDirectory = run.sharedSource;
+  // And it puts the copy into the target's directory as the walk entered it.
+  job.targetDirectory =
+      run.heldTargets.empty() ? run.sharedTargetTop : run.heldTargets.back().hold;
   run.workers->Submit(std::move(job));
   run.handedOver = true;
   return dos::kOk;
+}
+
+// Whether the DOS path path is directory or lies below it.
+bool AtOrBelow(std::string_view path, std::string_view directory) {
+  if (path.size() < directory.size() || path.compare(0, directory.size(), directory) != 0) {
+    return false;
+  }
+  return path.size() == directory.size() || directory.back() == '\\' ||
+         path[directory.size()] == '\\';
+}
+
+// Holds the target directory directory and those between it and the run's target directory
+// that are not held yet, each relative to the one above it and checked to be the directory
+// the run made or found there; what the walk has left is let go. failed: the directory that
+// could not be held.
+DosCode HoldTargetPath(CopyRun& run, const std::string& directory, std::string& failed) {
+  while (!run.heldTargets.empty() && !AtOrBelow(directory, run.heldTargets.back().path)) {
+    run.heldTargets.pop_back();
+  }
+  const std::string& from =
+      run.heldTargets.empty() ? run.targetDirectory : run.heldTargets.back().path;
+  if (directory.size() <= from.size() || !AtOrBelow(directory, from)) return dos::kOk;
+  std::vector<std::string> levels;  // the innermost first
+  for (std::string level = directory; level.size() > from.size();
+       level = PathSplit(level).directory) {
+    levels.push_back(level);
+  }
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+    DirectoryIdentity& identity = run.targetIdentities[*level];  // unknown when new
+    std::shared_ptr<const DirectoryHold> hold;
+    if (const DosCode code =
+            run.context.services.files.HoldTargetDirectory(*level, identity, hold)) {
+      failed = *level;
+      return code;
+    }
+    run.heldTargets.push_back({*level, std::move(hold)});
+  }
+  return dos::kOk;
+}
+
+// Enters the target directory an entry goes into (HoldTargetPath). One that is no longer the
+// directory the run made or found there (a link put in its place) is reported under its
+// name: Retry looks again, a skip passes it by with everything that would go below it, so
+// that nothing is written through what took its place. Returns WalkContinue when entered.
+std::uint8_t EnterTargetDirectory(CopyRun& run, const std::string& directory) {
+  for (const std::string& passed : run.passedTargets) {
+    if (AtOrBelow(directory, passed)) return WalkPassKeepMark;
+  }
+  FileErrorState& error = run.context.state.fileError;
+  for (;;) {
+    std::string failed;
+    const DosCode code = HoldTargetPath(run, directory, failed);
+    if (code == dos::kOk) return WalkContinue;
+    error.fileErrorCode = code;
+    FailureStep step = FailureStep::Pass;
+    if (!run.answers.skipFailures) {
+      const FileErrorAnswer answer = ReportFileError(run.context.dialogs, error, ShownName(failed),
+                                                     RetryOffer::Yes, SkipOffer::Yes);
+      step = TakeFailureAnswer(run.answers, answer);
+    }
+    switch (step) {
+      case FailureStep::Retry: break;
+      case FailureStep::Pass: run.passedTargets.push_back(failed); return WalkPassKeepMark;
+      case FailureStep::StopWalk: return WalkStopKeepMark;
+    }
+  }
 }
 
 Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& target,
@@ -332,6 +403,14 @@ bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
         return true;
       case FailureStep::StopWalk: return false;
     }
+    // Again into the target's directory as the walk entered it.
+    const std::uint8_t entered =
+        EnterTargetDirectory(run, PathSplit(failure.job.target).directory);
+    if (entered == WalkStopKeepMark) return false;
+    if (entered != WalkContinue) {
+      run.passedInTree = true;
+      return true;
+    }
     attempt = TryEntry(run, failure.job.source, failure.job.target, false, false, false);
     if (attempt.code == dos::kOk) return true;
   }
@@ -379,6 +458,10 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
     run.askedTargets[source] = target;
   }
   if (SamePath(target, source)) return WalkContinue;
+  if (const std::uint8_t entered = EnterTargetDirectory(run, PathSplit(target).directory);
+      entered != WalkContinue) {
+    return entered;
+  }
   FileErrorState& error = run.context.state.fileError;
   // The first attempt takes the kind the pane lists; a retry looks again.
   bool listed = ListedAsNoDirectory(run, source);
@@ -424,6 +507,7 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
   // The entries go into the target directory through it held open, as they come from the
   // walked one: a move within one file system renames between the two descriptors.
   const std::unique_ptr<DirectoryHold> heldTarget = files.HoldDirectory(run.targetDirectory);
+  run.sharedTargetTop = files.ShareDirectory(run.targetDirectory);
   // The window stays until the last copy handed to the threads has ended, so that one that
   // outlasts the walk (a large file in the last directory) can still be watched and stopped;
   // the walk's rule against commands holds as long.
@@ -462,13 +546,20 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
   panes.walkRunning = wasRunning;
   run.workers = nullptr;
   DateCreatedDirectories(run);
+  run.heldTargets.clear();
+  run.sharedTargetTop.reset();
 }
 
 void DateCreatedDirectories(CopyRun& run) {
   FileSystem& files = run.context.services.files;
   // Their contents are all in place: nothing changes these dates any more.
+  // Each through the directory it lies in as the walk entered it.
   for (auto it = run.createdDirectories.rbegin(); it != run.createdDirectories.rend(); ++it) {
     const DosCode code = RetryFileStep(run.context, ShownName(it->path), [&] {
+      std::string failed;
+      if (const DosCode held = HoldTargetPath(run, PathSplit(it->path).directory, failed)) {
+        return held;
+      }
       return files.SetEntryTime(it->path, it->time);
     });
     if (code != dos::kOk) break;

@@ -59,6 +59,21 @@ struct CopyRun {
   // them (FileSystem::ShareDirectory), and its path.
   std::shared_ptr<const DirectoryHold> sharedSource{};
   std::string sharedSourcePath{};
+  // The target directories the walk is in, the outermost first (the run's target directory
+  // itself is held by the walk and not among them), each held as the directory the run made
+  // or found there (FileSystem::HoldTargetDirectory): the entries and the copies handed over
+  // go into it relative to it, never through a link put in its place.
+  struct HeldTarget {
+    std::string path;
+    std::shared_ptr<const DirectoryHold> hold;
+  };
+  std::vector<HeldTarget> heldTargets{};
+  // The run's target directory held for the copies on the threads.
+  std::shared_ptr<const DirectoryHold> sharedTargetTop{};
+  // Which directory each target directory is, as the run made it or first entered it.
+  std::unordered_map<std::string, DirectoryIdentity> targetIdentities{};
+  // Target directories that were changed and passed by: nothing more goes below them.
+  std::vector<std::string> passedTargets{};
   // The answers the user gave for the rest of this walk.
   WalkAnswers answers{};
   // A copy handed over to the threads failed and was passed by (Überspringen) since the

@@ -24,10 +24,13 @@ DosCode FileSystem::CopyWholeFile(const FileCopyJob& job) {
 DosCode DeleteCopiedSource(FileSystem& files, const FileCopyJob& job, const EntryStamp& stamp) {
   const ReadOnlyEntry readOnly =
       job.clearSourceReadOnly ? ReadOnlyEntry::kDelete : ReadOnlyEntry::kRefuse;
-  const DosCode code = files.DeleteIfUnchanged(job.source, stamp, readOnly);
-  if (code == dos::kOk || code == dos::kSourceChanged) return code;
+  return CopiedSourceCode(files.DeleteIfUnchanged(job.source, stamp, readOnly));
+}
+
+DosCode CopiedSourceCode(DosCode deleted) {
+  if (deleted == dos::kOk || deleted == dos::kSourceChanged) return deleted;
   // Removed by someone else: the copy in place is all that is left of it, as a move leaves it.
-  return code == dos::kFileNotFound ? dos::kOk : dos::kSourceKept;
+  return deleted == dos::kFileNotFound ? dos::kOk : dos::kSourceKept;
 }
 
 }  // namespace fenrik

@@ -170,7 +170,22 @@ struct FileCopyJob {
   // source is opened relative to it and never through a link, on whatever thread the copy
   // runs. None: it is reached by its path.
   std::shared_ptr<const DirectoryHold> sourceDirectory;
+  // The target's directory as the walk entered it (HoldTargetDirectory): the pending file,
+  // its commit and its date go relative to it, on whatever thread the copy runs, so that the
+  // directory swapped for a link meanwhile leads the copy nowhere else. None: the target's
+  // directory is one the calling thread holds, or it is reached by its path.
+  std::shared_ptr<const DirectoryHold> targetDirectory;
   CopyBytesHook onBytes;              // empty: the copy tells nobody how far it has come
+};
+
+// Which directory a copy made or entered at its target (FileSystem::CreateTargetDirectory,
+// HoldTargetDirectory): its device and inode, both 0 while unknown.
+struct DirectoryIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+
+  bool known() const { return device != 0 || inode != 0; }
+  bool operator==(const DirectoryIdentity&) const = default;
 };
 
 // What tells one state of an entry from another (FileSystem::StampEntry): which file it is
@@ -276,6 +291,24 @@ class FileSystem {
     static_cast<void>(shared);
     static_cast<void>(directory);
     return nullptr;
+  }
+
+  // Holds directory as the one a copy or move puts entries into (its parent's entry, held by
+  // HoldDirectory or by this call on this thread): opened relative to the parent as held and
+  // never through a symbolic link, so that a directory of the target's tree swapped for a
+  // link leads no copy outside that tree. When identity is known the directory must be that
+  // one (the directory CreateTargetDirectory made, or the one an earlier hold found);
+  // otherwise it receives the identity of the directory found. While hold lives, the calls
+  // on its entries from this thread go relative to it, and a FileCopyJob carrying it
+  // (targetDirectory) does so on any thread. Codes: 5 a link, a file or another directory in
+  // its place, 3 it is gone. The default holds nothing (null) and answers 0: the calls go by
+  // path.
+  virtual DosCode HoldTargetDirectory(std::string_view directory, DirectoryIdentity& identity,
+                                      std::shared_ptr<const DirectoryHold>& hold) {
+    static_cast<void>(directory);
+    static_cast<void>(identity);
+    hold = nullptr;
+    return dos::kOk;
   }
 
   // --- Attributes and dates ---------------------------------------------------------------
@@ -390,6 +423,13 @@ class FileSystem {
   // Codes: 3 the parent directory is missing, 5 an entry of that name exists or the disk
   // refuses.
   virtual DosCode CreateDirectory(std::string_view path) = 0;
+
+  // CreateDirectory for a copy's target, which also says which directory it made (made),
+  // for the HoldTargetDirectory that enters it. The default is CreateDirectory, made unknown.
+  virtual DosCode CreateTargetDirectory(std::string_view path, DirectoryIdentity& made) {
+    made = {};
+    return CreateDirectory(path);
+  }
 
   // Removes an empty directory; a symbolic link to a directory is removed itself, a link to a
   // file or a dangling one is no directory and stays. Codes: 3 no such directory, 5 not empty,
@@ -588,6 +628,8 @@ class FileSystem {
 // copy began). 0 also when someone else removed it meanwhile; kSourceChanged when it changed
 // (it stays); kSourceKept when it cannot be deleted.
 DosCode DeleteCopiedSource(FileSystem& files, const FileCopyJob& job, const EntryStamp& stamp);
+// What DeleteCopiedSource answers for the code of the DeleteIfUnchanged it made.
+DosCode CopiedSourceCode(DosCode deleted);
 
 // Looks up one path with every attribute (the "look up S with all attributes" of the
 // commands): 0 and entry filled, or the search's code (2, 3, ...).

@@ -158,6 +158,61 @@ TEST_P(TreeCopyTest, ADirectorySwappedWhileItsFilesAreCopiedLeadsTheCopiesNowher
   }
 }
 
+// The target side: right after the walk made dst/top/inner (and before it reads src/top/inner
+// and puts its file there), someone moves the new directory aside and puts a link to the
+// victim in its place. Nothing goes through the link, on the walk's thread or on the copy
+// threads: the changed directory is reported under its name, the file stays where it was, and
+// the tree stays marked.
+class TreeTargetTest : public TreeWalkTest {};
+
+TEST_P(TreeTargetTest, ATargetDirectorySwappedForALinkBeforeItIsFilledLeadsNowhere) {
+  const bool across = GetParam().walk == Walk::kMoveAcross;
+  const std::string target = across ? "d/dst/top/inner" : "c/dst/top/inner";
+  for (const bool threads : {false, true}) {
+    SCOPED_TRACE(threads ? "copies on threads" : "copies on the walk's thread");
+    bool swapped = false;
+    faulty_->SetFindFirstHook([&](std::string_view pattern) {
+      if (swapped || pattern != "C:\\src\\top\\inner\\*.*") return;
+      ASSERT_TRUE(std::filesystem::is_directory(tree_.Path(target))) << "not made before";
+      swapped = true;
+      std::filesystem::rename(tree_.Path(target), tree_.Path(target + ".aside"));
+      std::filesystem::create_directory_symlink(tree_.Path("c/victim"), tree_.Path(target));
+    });
+    faulty_->SetConcurrentCopies(threads);
+    const std::size_t firstBox = windows_.messageBoxes().size();
+    Start();
+    const TreeSnapshot victim = SnapshotTree(tree_.Path("c/victim"));
+    windows_.queueMessageBoxAnswer(MessageResult::Skip);  // the walk goes on past it
+    RunWalk();
+    ASSERT_TRUE(swapped) << "the walk did not read the directory";
+    EXPECT_EQ(DescribeTreeChanges(victim, SnapshotTree(tree_.Path("c/victim"))), "")
+        << "the walk wrote outside the target's tree";
+    EXPECT_EQ(Read("c/src/top/inner/f.txt"), "f") << "the file that could not go is kept";
+    EXPECT_FALSE(Exists(target + ".aside/f.txt"));
+    EXPECT_EQ(Read(across ? "d/dst/top/g.txt" : "c/dst/top/g.txt"), "g");
+    const std::vector<std::string> errors = ErrorBoxes(firstBox);
+    ASSERT_FALSE(errors.empty()) << "the changed target directory was passed over in silence";
+    EXPECT_EQ(errors.front(), ErrorText(across ? "D:\\dst\\top\\inner" : "C:\\dst\\top\\inner",
+                                        "Zugriff verweigert"));
+    EXPECT_EQ(windows_.messageBoxes()[firstBox].buttons, MessageButtons::RetrySkipCancel)
+        << "no Retry offered";
+    EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"}) << "the tree is not done";
+    // The next run on a fresh tree.
+    std::filesystem::remove(tree_.Path(target));
+    for (const char* drive : {"c", "d"}) std::filesystem::remove_all(tree_.Path(std::string(drive) + "/dst/top"));
+    std::filesystem::remove_all(tree_.Path("c/src/top"));
+    tree_.File("c/src/top/g.txt", "g").File("c/src/top/inner/f.txt", "f");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyAndMove, TreeTargetTest,
+                         ::testing::Values(WalkCase{Walk::kCopy, "Copy"},
+                                           WalkCase{Walk::kMoveOneFileSystem, "MoveOnOneFileSystem"},
+                                           WalkCase{Walk::kMoveAcross, "MoveAcrossFileSystems"}),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(CopyAndMove, TreeCopyTest,
                          ::testing::Values(WalkCase{Walk::kCopy, "Copy"},
                                            WalkCase{Walk::kMoveAcross, "MoveAcrossFileSystems"}),

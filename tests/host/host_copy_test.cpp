@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/child_process.h"
@@ -589,6 +590,108 @@ TEST_F(HostDriveTest, PendingFilesLeftByAKilledCopyGoWhileThoseOfLiveCopiesStay)
   }
   ASSERT_DOS(dos::kOk, live.CommitPendingFile(running));
   EXPECT_TRUE(temp.Exists("dir/running")) << "the live copy was not disturbed";
+}
+
+}  // namespace
+}  // namespace fenrik
+
+namespace fenrik {
+namespace {
+
+// A copy's target directory is held as the one the copy made: a link, a file or another
+// directory put in its place between its making and its hold is refused (5), a directory gone
+// is 3. Once held, every call on its entries goes into it, whatever is put at its name: the
+// pending files and their commits (on another thread too, through the job), links, dates,
+// directories and the renames of a move.
+TEST_P(PendingFileTest, ATargetDirectoryIsHeldAsTheOneMadeAndItsEntriesGoIntoIt) {
+  struct Change {
+    const char* name;
+    void (*change)(TempDir& temp);  // between the making of t/new and its hold
+    DosCode code;
+  };
+  const Change changes[] = {
+      {"unchanged", [](TempDir&) {}, dos::kOk},
+      {"swapped for a link",
+       [](TempDir& temp) {
+         std::filesystem::rename(temp.Path("t/new"), temp.Path("aside"));
+         std::filesystem::create_directory_symlink(temp.Path("victim"), temp.Path("t/new"));
+       },
+       dos::kAccessDenied},
+      {"swapped for another directory",
+       [](TempDir& temp) {
+         std::filesystem::rename(temp.Path("t/new"), temp.Path("aside"));
+         std::filesystem::create_directory(temp.Path("t/new"));
+       },
+       dos::kAccessDenied},
+      {"swapped for a file",
+       [](TempDir& temp) {
+         std::filesystem::rename(temp.Path("t/new"), temp.Path("aside"));
+         temp.WriteFile("t/new", "file");
+       },
+       dos::kAccessDenied},
+      {"gone", [](TempDir& temp) { std::filesystem::remove_all(temp.Path("t/new")); },
+       dos::kPathNotFound},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+      std::filesystem::remove_all(entry.path());
+    }
+    temp.WriteFile("victim/old.txt", "victim's");
+    temp.WriteFile("src/file.txt", "copied");
+    temp.WriteFile("src/moved.txt", "moved");
+    temp.WriteFile("src/replacing.txt", "replacing");
+    ASSERT_EQ(symlink("somewhere", temp.Path("src/link").c_str()), 0);
+    temp.MakeDirectory("t");
+    const std::unique_ptr<DirectoryHold> top = files.HoldDirectory("T:\\t");
+    DirectoryIdentity made;
+    ASSERT_DOS(dos::kOk, files.CreateTargetDirectory("T:\\t\\new", made));
+    EXPECT_TRUE(made.known());
+    temp.WriteFile("t/new/old.txt", "old");
+    c.change(temp);
+    std::shared_ptr<const DirectoryHold> held;
+    EXPECT_DOS(c.code, files.HoldTargetDirectory("T:\\t\\new", made, held));
+    if (c.code != dos::kOk) {
+      EXPECT_EQ(held, nullptr);
+      continue;
+    }
+    // Held: now it goes aside and the link takes its name.
+    std::filesystem::rename(temp.Path("t/new"), temp.Path("aside"));
+    std::filesystem::create_directory_symlink(temp.Path("victim"), temp.Path("t/new"));
+    const std::vector<std::string> victimBefore = HostNames(temp.Path("victim"));
+    FileCopyJob job;
+    job.source = "T:\\src\\file.txt";
+    job.target = "T:\\t\\new\\file.txt";
+    job.attr = kAttrArchive;
+    job.time = PackDosDateTime({2020, 5, 6, 7, 8, 10});
+    job.targetDirectory = held;
+    std::thread([&] { EXPECT_DOS(dos::kOk, files.CopyWholeFile(job)); }).join();
+    job.target = "T:\\t\\new\\old.txt";
+    job.replace = Replace::kExisting;
+    std::thread([&] { EXPECT_DOS(dos::kOk, files.CopyWholeFile(job)); }).join();
+    EXPECT_DOS(dos::kOk, CopyWhole("T:\\src\\file.txt", "T:\\t\\new\\here.txt", Replace::kNever));
+    EXPECT_DOS(dos::kOk, files.CopyLink("T:\\src\\link", "T:\\t\\new\\link", Replace::kNever,
+                                        LinkDate::kSource));
+    EXPECT_DOS(dos::kOk, files.CopyLink("T:\\src\\link", "T:\\t\\new\\here.txt",
+                                        Replace::kExisting, LinkDate::kNow));
+    EXPECT_DOS(dos::kOk, files.CreateDirectory("T:\\t\\new\\sub"));
+    EXPECT_DOS(dos::kOk, files.SetEntryTime("T:\\t\\new\\sub", PackDosDateTime({2001, 2, 3, 4, 5, 6})));
+    EXPECT_DOS(dos::kOk, files.Rename("T:\\src\\moved.txt", "T:\\t\\new\\moved.txt"));
+    EXPECT_DOS(dos::kOk, files.RenameReplacing("T:\\src\\replacing.txt", "T:\\t\\new\\file.txt"));
+    EXPECT_EQ(HostNames(temp.Path("victim")), victimBefore) << "written through the link";
+    EXPECT_EQ(temp.ReadFile("victim/old.txt"), "victim's");
+    EXPECT_EQ(HostNames(temp.Path("aside")),
+              (NameList{"file.txt", "here.txt", "link", "moved.txt", "old.txt", "sub"}));
+    EXPECT_EQ(temp.ReadFile("aside/old.txt"), "copied");
+    EXPECT_EQ(temp.ReadFile("aside/file.txt"), "replacing");
+    EXPECT_EQ(std::filesystem::read_symlink(temp.Path("aside/here.txt")), "somewhere");
+    struct stat info;
+    ASSERT_EQ(stat(temp.Path("aside/sub").c_str(), &info), 0);
+    EXPECT_EQ(PackedFromHostTime(info.st_mtime), PackDosDateTime({2001, 2, 3, 4, 5, 6}));
+    held.reset();
+    // Let go, it is entered again only as the directory made there.
+    EXPECT_DOS(dos::kAccessDenied, files.HoldTargetDirectory("T:\\t\\new", made, held));
+  }
 }
 
 }  // namespace

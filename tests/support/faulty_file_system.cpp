@@ -122,6 +122,12 @@ DosCode FaultyFileSystem::CreateDirectory(std::string_view path) {
   return Run(FsOperation::kCreateDirectory, [&] { return inner_.CreateDirectory(path); });
 }
 
+DosCode FaultyFileSystem::CreateTargetDirectory(std::string_view path, DirectoryIdentity& made) {
+  made = {};
+  return Run(FsOperation::kCreateDirectory,
+             [&] { return inner_.CreateTargetDirectory(path, made); });
+}
+
 DosCode FaultyFileSystem::RemoveDirectory(std::string_view path) {
   return Run(FsOperation::kRemoveDirectory, [&] { return inner_.RemoveDirectory(path); });
 }

@@ -137,6 +137,10 @@ class FaultyFileSystem final : public FileSystem {
                                                 std::string_view directory) override {
     return inner_.AdoptDirectory(shared, directory);
   }
+  DosCode HoldTargetDirectory(std::string_view directory, DirectoryIdentity& identity,
+                              std::shared_ptr<const DirectoryHold>& hold) override {
+    return inner_.HoldTargetDirectory(directory, identity, hold);
+  }
   DosCode GetAttributes(std::string_view path, std::uint8_t& attr) override;
   DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
   DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) override;
@@ -151,6 +155,8 @@ class FaultyFileSystem final : public FileSystem {
   DosCode DeleteIfUnchanged(std::string_view path, const EntryStamp& stamp,
                             ReadOnlyEntry readOnly) override;
   DosCode CreateDirectory(std::string_view path) override;
+  // Fails as a CreateDirectory would (FsOperation::kCreateDirectory).
+  DosCode CreateTargetDirectory(std::string_view path, DirectoryIdentity& made) override;
   DosCode RemoveDirectory(std::string_view path) override;
   DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) override;
   // Fails as an Open would (FsOperation::kOpen).

@@ -46,44 +46,48 @@ std::string RandomHex() {
   return text;
 }
 
-// Whether path names the file open as fd.
-bool NamesFile(const std::string& path, int fd) {
+// Whether name (in the directory open as directoryFd, or a path for AT_FDCWD) names the file
+// open as fd.
+bool NamesFile(int directoryFd, const std::string& name, int fd) {
   struct stat named, open;
-  return lstat(path.c_str(), &named) == 0 && fstat(fd, &open) == 0 &&
-         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+  return fstatat(directoryFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstat(fd, &open) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
-int TryLink(LinkCall link, int fd, const std::string& path) {
+int TryLink(LinkCall link, int fd, int directoryFd, const std::string& name) {
   static std::atomic<bool> byEmptyPath{true};
   if (link == nullptr) link = linkat;
   if (byEmptyPath.load(std::memory_order_relaxed)) {
-    if (link(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (link(fd, "", directoryFd, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
     if (errno != EPERM && errno != EINVAL) return errno;
     byEmptyPath.store(false, std::memory_order_relaxed);
   }
   char procPath[40];
   std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
-  return link(AT_FDCWD, procPath, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+  return link(AT_FDCWD, procPath, directoryFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                     : errno;
 }
 
-// Gives the nameless file fd the name path; never replaces (EEXIST). AT_EMPTY_PATH needs a
-// right that not every user has; the path through /proc needs /proc. Whichever works first
-// is kept for the rest of the run. A link that reports failure has made no name: one that
-// the disk made all the same (a network file system whose first answer was lost) is taken
-// away again, or it would hold a whole copy nobody knows of.
-int LinkNameless(LinkCall link, int fd, const std::string& path) {
-  const int error = TryLink(link, fd, path);
-  if (error != 0 && NamesFile(path, fd)) unlink(path.c_str());
+// Gives the nameless file fd the name name in directoryFd; never replaces (EEXIST).
+// AT_EMPTY_PATH needs a right that not every user has; the path through /proc needs /proc.
+// Whichever works first is kept for the rest of the run. A link that reports failure has
+// made no name: one that the disk made all the same (a network file system whose first
+// answer was lost) is taken away again, or it would hold a whole copy nobody knows of.
+int LinkNameless(LinkCall link, int fd, int directoryFd, const std::string& name) {
+  const int error = TryLink(link, fd, directoryFd, name);
+  if (error != 0 && NamesFile(directoryFd, name, fd)) unlinkat(directoryFd, name.c_str(), 0);
   return error;
 }
 
-// Puts an entry made by make (under a temporary name) over target.
-int PutOver(const std::string& target, const std::function<int(const std::string&)>& make) {
+// Puts an entry made by make (under a temporary name in the same directory) over name in
+// directoryFd (directory: its host path, used where directoryFd is AT_FDCWD and name a path).
+int PutOver(int directoryFd, const std::string& directory, const std::string& name,
+            const std::function<int(const std::string&)>& make) {
   std::string temporary;
-  if (const int error = MakeTemporary(HostParentOf(target), make, temporary)) return error;
-  if (rename(temporary.c_str(), target.c_str()) == 0) return 0;
+  if (const int error = MakeTemporaryAt(directoryFd, directory, make, temporary)) return error;
+  if (renameat(directoryFd, temporary.c_str(), directoryFd, name.c_str()) == 0) return 0;
   const int error = errno;
-  unlink(temporary.c_str());
+  unlinkat(directoryFd, temporary.c_str(), 0);
   return error;
 }
 
@@ -267,7 +271,11 @@ bool IsPendingName(std::string_view name) {
 }
 
 void RemoveLeftoverPendingFiles(const std::string& directory) {
-  const int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  RemoveLeftoverPendingFilesAt(AT_FDCWD, directory.c_str());
+}
+
+void RemoveLeftoverPendingFilesAt(int parentFd, const char* directory) {
+  const int directoryFd = openat(parentFd, directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directoryFd < 0) return;
   const int listed = fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
   DIR* handle = listed < 0 ? nullptr : fdopendir(listed);
@@ -301,30 +309,38 @@ void RemoveLeftoverPendingFiles(const std::string& directory) {
 
 int MakeTemporary(const std::string& directory, const std::function<int(const std::string&)>& make,
                   std::string& path) {
-  const std::string stem = (directory == "/" ? std::string() : directory) + "/.fenrik-";
+  return MakeTemporaryAt(AT_FDCWD, directory, make, path);
+}
+
+int MakeTemporaryAt(int directoryFd, const std::string& directory,
+                    const std::function<int(const std::string&)>& make, std::string& name) {
+  const std::string stem =
+      directoryFd != AT_FDCWD ? std::string(".fenrik-")
+                              : (directory == "/" ? std::string() : directory) + "/.fenrik-";
   for (;;) {
-    path = stem + RandomHex();
-    const int error = make(path);
+    name = stem + RandomHex();
+    const int error = make(name);
     if (error != EEXIST) return error;
   }
 }
 
-namespace {
-
-// Gives the link at path its date; a disk that cannot date links keeps the present one.
-void DateLink(const std::string& path, const struct timespec* time) {
+void DateLinkAt(int directoryFd, const char* name, const struct timespec* time) {
+  // A disk that cannot date links keeps the present one.
   if (time == nullptr) return;
   const struct timespec times[2] = {{0, UTIME_OMIT}, *time};
-  utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+  utimensat(directoryFd, name, times, AT_SYMLINK_NOFOLLOW);
 }
-
-}  // namespace
 
 int PutLinkOver(const std::string& text, const std::string& target,
                 const struct timespec* time) {
-  return PutOver(target, [&](const std::string& path) {
-    if (symlink(text.c_str(), path.c_str()) != 0) return errno;
-    DateLink(path, time);
+  return PutLinkOverAt(text, AT_FDCWD, HostParentOf(target), target, time);
+}
+
+int PutLinkOverAt(const std::string& text, int directoryFd, const std::string& directory,
+                  const std::string& name, const struct timespec* time) {
+  return PutOver(directoryFd, directory, name, [&](const std::string& temporary) {
+    if (symlinkat(text.c_str(), directoryFd, temporary.c_str()) != 0) return errno;
+    DateLinkAt(directoryFd, temporary.c_str(), time);
     return 0;
   });
 }
@@ -337,15 +353,23 @@ int PutLinkOver(const std::string& text, const std::string& target,
 // owner, and what is no regular file is never replaced (5).
 DosCode LookAtTarget(PendingFile& pending) {
   struct stat info;
-  if (lstat(pending.target.c_str(), &info) != 0) {
+  if (fstatat(pending.directoryFd, pending.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT ? dos::kOk : DosCodeFromErrno(errno, ErrnoContext::kDirectory);
   }
   if (S_ISLNK(info.st_mode)) {
+    // The link is followed where it leads (it was there before, the user copies onto it);
+    // it is found in the directory as held, and from there on the target goes by path.
+    const std::string link =
+        pending.directoryFd == AT_FDCWD
+            ? pending.name
+            : "/proc/self/fd/" + std::to_string(pending.directoryFd) + "/" + pending.name;
     std::string real;
-    if (const int error = ResolveForWriting(pending.target, real)) {
+    if (const int error = ResolveForWriting(link, real)) {
       return DosCodeFromErrno(error, ErrnoContext::kDirectory);
     }
-    pending.target = std::move(real);
+    pending.target = real;
+    pending.directoryFd = AT_FDCWD;
+    pending.name = std::move(real);
     if (lstat(pending.target.c_str(), &info) != 0) {
       return errno == ENOENT ? dos::kOk : DosCodeFromErrno(errno, ErrnoContext::kDirectory);
     }
@@ -359,9 +383,13 @@ DosCode LookAtTarget(PendingFile& pending) {
 }
 
 DosCode MakePending(std::string target, Replace replace, const PendingRules& rules,
-                    PendingFile& pending) {
+                    PendingFile& pending, int directoryFd) {
   pending = PendingFile{};
   pending.target = std::move(target);
+  pending.directoryFd = directoryFd;
+  pending.name = directoryFd == AT_FDCWD
+                     ? pending.target
+                     : pending.target.substr(pending.target.find_last_of('/') + 1);
   pending.replace = replace;
   pending.mode = 0666 & ~rules.umask;
   pending.actualMode = pending.mode;
@@ -369,6 +397,7 @@ DosCode MakePending(std::string target, Replace replace, const PendingRules& rul
     if (const DosCode code = LookAtTarget(pending)) return code;
   }
   const std::string directory = HostParentOf(pending.target);
+  const bool relative = pending.directoryFd != AT_FDCWD;
   constexpr int kFlags = O_WRONLY | O_CLOEXEC;
   int fd = -1;
   pending.link = rules.link;
@@ -378,7 +407,8 @@ DosCode MakePending(std::string target, Replace replace, const PendingRules& rul
     // Nameless files need no lock: no directory that takes them is looked through for what
     // killed copies left (RemoveLeftoverPendingFiles), so the name a commit that replaces
     // gives one for a moment is never taken for a leftover.
-    fd = open(directory.c_str(), O_TMPFILE | kFlags, 0666);
+    fd = openat(pending.directoryFd, relative ? "." : directory.c_str(), O_TMPFILE | kFlags,
+                0666);
   }
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // No nameless files here (an old kernel, a network or FUSE file system): what a killed
@@ -386,10 +416,11 @@ DosCode MakePending(std::string target, Replace replace, const PendingRules& rul
     // mode: made with the umask's, others could open it while the bytes of a file they may
     // not read go in.
     if (rules.sweeps != nullptr && rules.sweeps->First(directory)) {
-      RemoveLeftoverPendingFiles(directory);
+      RemoveLeftoverPendingFilesAt(pending.directoryFd, relative ? "." : directory.c_str());
     }
-    const int error = MakeTemporary(directory, [&](const std::string& path) {
-      fd = open(path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | kFlags, 0600);
+    const int error = MakeTemporaryAt(pending.directoryFd, directory, [&](const std::string& path) {
+      fd = openat(pending.directoryFd, path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | kFlags,
+                  0600);
       if (fd < 0) return errno;
       // Held from now on. Between the open and the lock another run may have taken it for
       // one left behind: then it holds the lock or has removed the name already, and another
@@ -518,48 +549,66 @@ DosCode CommitPending(PendingFile& pending) {
     return code;
   }
   const int fd = std::exchange(pending.fd, -1);
+  const int directoryFd = pending.directoryFd;
+  const std::string& name = pending.name;
+  DosCode result = dos::kOk;
   if (!pending.temporary.empty()) {
     // A named file is closed first, so that a delayed write failure keeps it out of place;
     // a second descriptor of it keeps its lock until it has its name.
     const std::string temporary = std::exchange(pending.temporary, std::string());
     const int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (close(fd) != 0 && errno != EINTR) {
-      unlink(temporary.c_str());
+      unlinkat(directoryFd, temporary.c_str(), 0);
       if (held >= 0) close(held);
+      ReleaseDirectory(pending);
       return dos::kWriteFault;
     }
     int error = 0;
     if (pending.replace == Replace::kNever) {
-      error = RenameNoReplace(temporary, pending.target);
-    } else if (rename(temporary.c_str(), pending.target.c_str()) != 0) {
+      error = RenameNoReplaceAt(directoryFd, temporary.c_str(), directoryFd, name.c_str());
+    } else if (renameat(directoryFd, temporary.c_str(), directoryFd, name.c_str()) != 0) {
       error = errno;
     }
     if (error != 0) {
-      unlink(temporary.c_str());
+      unlinkat(directoryFd, temporary.c_str(), 0);
       // A new name the rename made although it reported failure goes too; a file it
       // replaced is gone either way, so the copy stays in its place.
-      if (pending.replace == Replace::kNever && held >= 0 && NamesFile(pending.target, held)) {
-        unlink(pending.target.c_str());
+      if (pending.replace == Replace::kNever && held >= 0 && NamesFile(directoryFd, name, held)) {
+        unlinkat(directoryFd, name.c_str(), 0);
       }
     }
     if (held >= 0) close(held);
-    return error == 0 ? dos::kOk : CommitCode(error);
+    result = error == 0 ? dos::kOk : CommitCode(error);
+  } else {
+    const int error =
+        pending.replace == Replace::kNever
+            ? LinkNameless(pending.link, fd, directoryFd, name)
+            : PutOver(directoryFd, HostParentOf(pending.target), name,
+                      [&](const std::string& temporary) {
+                        return LinkNameless(pending.link, fd, directoryFd, temporary);
+                      });
+    // A nameless file must stay open until it has its name; a close that fails afterwards
+    // (no local file system does) is reported although the file is in place.
+    const bool closed = close(fd) == 0 || errno == EINTR;
+    result = error != 0 ? CommitCode(error) : closed ? dos::kOk : dos::kWriteFault;
   }
-  const int error = pending.replace == Replace::kNever
-                        ? LinkNameless(pending.link, fd, pending.target)
-                        : PutOver(pending.target, [&](const std::string& path) {
-                            return LinkNameless(pending.link, fd, path);
-                          });
-  // A nameless file must stay open until it has its name; a close that fails afterwards
-  // (no local file system does) is reported although the file is in place.
-  const bool closed = close(fd) == 0 || errno == EINTR;
-  if (error != 0) return CommitCode(error);
-  return closed ? dos::kOk : dos::kWriteFault;
+  ReleaseDirectory(pending);
+  return result;
 }
 
 void DiscardPending(PendingFile& pending) {
   if (pending.fd >= 0) close(std::exchange(pending.fd, -1));
-  if (!pending.temporary.empty()) unlink(std::exchange(pending.temporary, std::string()).c_str());
+  if (!pending.temporary.empty()) {
+    unlinkat(pending.directoryFd, std::exchange(pending.temporary, std::string()).c_str(), 0);
+  }
+  ReleaseDirectory(pending);
+}
+
+void ReleaseDirectory(PendingFile& pending) {
+  if (pending.ownsDirectory) close(pending.directoryFd);
+  pending.ownsDirectory = false;
+  pending.directoryFd = AT_FDCWD;
+  pending.name = pending.target;
 }
 
 // ---- The file system's calls -------------------------------------------------------------
@@ -578,10 +627,21 @@ DosCode HostFileSystem::OpenPendingFile(std::string_view target, Replace replace
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, target, resolved)) return code;
   if (resolved.lastName.empty()) return dos::kAccessDenied;  // a root is no file
+  // In a directory a copy holds, relative to it (a descriptor of its own: the pending file
+  // may outlive the hold).
+  const LocatedEntry entry = Locate(searchDirectories_, resolved);
+  const int directoryFd =
+      entry.directoryFd == AT_FDCWD ? AT_FDCWD : fcntl(entry.directoryFd, F_DUPFD_CLOEXEC, 0);
+  if (directoryFd == -1) return DosCodeFromErrno(errno);
   PendingFile pending;
-  if (const DosCode code = MakePending(std::move(resolved.host), replace, Rules(), pending)) {
-    return code;
+  const DosCode code =
+      MakePending(std::move(resolved.host), replace, Rules(), pending, directoryFd);
+  if (directoryFd != AT_FDCWD && pending.directoryFd == directoryFd && code == dos::kOk) {
+    pending.ownsDirectory = true;
+  } else if (directoryFd != AT_FDCWD) {
+    close(directoryFd);
   }
+  if (code != dos::kOk) return code;
   file = pending.fd;
   openFiles_[file] = OpenMode::kCreate;
   pendingFiles_[file] = std::move(pending);
@@ -639,8 +699,18 @@ DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
   if (const DosCode code = ResolveDosPath(state_, job.target, to)) return code;
   if (to.lastName.empty()) return dos::kAccessDenied;
   thread_local std::vector<char> buffer;
+  // The directory the walk entered at the target, shared with this thread or held on it.
+  int targetFd = SharedDirectoryFd(job.targetDirectory.get());
+  if (targetFd < 0) {
+    const std::size_t slash = to.host.find_last_of('/');
+    targetFd = searchDirectories_
+                   .Find(slash == 0 ? std::string_view("/")
+                                    : std::string_view(to.host).substr(0, slash))
+                   .fd;
+  }
   PendingFile pending;
-  if (const DosCode code = MakePending(std::move(to.host), job.replace, Rules(), pending)) {
+  if (const DosCode code = MakePending(std::move(to.host), job.replace, Rules(), pending,
+                                       targetFd >= 0 ? targetFd : AT_FDCWD)) {
     return code;
   }
   EntryStamp copied;
@@ -652,14 +722,19 @@ DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
                  .Find(slash == 0 ? std::string_view("/") : std::string_view(from.host).substr(0, slash))
                  .fd;
   }
-  DosCode code = walked >= 0 ? FillPendingAt(walked, from.host.c_str() + slash + 1, pending,
-                                             Rules(), buffer, &copied, &job.onBytes)
+  const char* const sourceName = from.host.c_str() + slash + 1;
+  DosCode code = walked >= 0 ? FillPendingAt(walked, sourceName, pending, Rules(), buffer,
+                                             &copied, &job.onBytes)
                              : FillPending(from.host, pending, Rules(), buffer, &copied,
                                            &job.onBytes);
   if (code == dos::kOk) code = SetPendingAttributes(pending, job.attr);
+  // On the open file before its commit: no second look for the name afterwards.
   if (code == dos::kOk && job.time) code = SetDescriptorTime(pending.fd, *job.time);
+  // Only a move asks which file the copy is, once it is in place.
   struct stat made;
-  if (code == dos::kOk && fstat(pending.fd, &made) != 0) code = DosCodeFromErrno(errno);
+  if (code == dos::kOk && job.deleteSource && fstat(pending.fd, &made) != 0) {
+    code = DosCodeFromErrno(errno);
+  }
   if (code != dos::kOk) {
     DiscardPending(pending);
     return code;
@@ -669,11 +744,15 @@ DosCode HostFileSystem::CopyWholeFile(const FileCopyJob& job) {
   // A target that was the source by another way (a link at the target leading to it, a
   // directory mounted twice) now holds the copy under the source's own name: that stays.
   struct stat left;
-  if (lstat(from.host.c_str(), &left) == 0 && left.st_dev == made.st_dev &&
-      left.st_ino == made.st_ino) {
-    return dos::kOk;
-  }
-  return DeleteCopiedSource(*this, job, copied);
+  const bool looked = walked >= 0
+                          ? fstatat(walked, sourceName, &left, AT_SYMLINK_NOFOLLOW) == 0
+                          : lstat(from.host.c_str(), &left) == 0;
+  if (looked && left.st_dev == made.st_dev && left.st_ino == made.st_ino) return dos::kOk;
+  if (walked < 0) return DeleteCopiedSource(*this, job, copied);
+  // Only the very file copied goes, from the directory the walk read.
+  return CopiedSourceCode(DeleteAtIfUnchanged(
+      walked, sourceName, copied,
+      job.clearSourceReadOnly ? ReadOnlyEntry::kDelete : ReadOnlyEntry::kRefuse));
 }
 
 namespace {
@@ -745,20 +824,24 @@ DosCode HostFileSystem::CopyLink(std::string_view source, std::string_view targe
   if (const DosCode code = ResolveDosPath(state_, source, from)) return code;
   if (const DosCode code = ResolveDosPath(state_, target, to)) return code;
   if (const DosCode code = RefuseDriveRoot(to)) return code;
+  // The link read in the walk's directory, the new one made in the target's as held.
+  const LocatedEntry origin = Locate(searchDirectories_, from);
+  const LocatedEntry place = Locate(searchDirectories_, to);
   std::string text(kHostPathMax + 1, '\0');
-  const ssize_t length = readlink(from.host.c_str(), text.data(), text.size());
+  const ssize_t length = readlinkat(origin.directoryFd, origin.name, text.data(), text.size());
   if (length < 0) return errno == EINVAL ? dos::kAccessDenied : DosCodeForPath(errno, from.host);
   text.resize(static_cast<std::size_t>(length));
   struct stat link;
-  const bool dated = date == LinkDate::kSource && lstat(from.host.c_str(), &link) == 0;
+  const bool dated = date == LinkDate::kSource &&
+                     fstatat(origin.directoryFd, origin.name, &link, AT_SYMLINK_NOFOLLOW) == 0;
   const struct timespec* time = dated ? &link.st_mtim : nullptr;
   int error = 0;
   if (replace == Replace::kExisting) {
-    error = PutLinkOver(text, to.host, time);
-  } else if (symlink(text.c_str(), to.host.c_str()) != 0) {
+    error = PutLinkOverAt(text, place.directoryFd, HostParentOf(to.host), place.name, time);
+  } else if (symlinkat(text.c_str(), place.directoryFd, place.name) != 0) {
     error = errno;
   } else {
-    DateLink(to.host, time);
+    DateLinkAt(place.directoryFd, place.name, time);
   }
   if (error == EISDIR) return dos::kAccessDenied;
   return DosCodeFromErrno(error, ErrnoContext::kDirectory);
@@ -812,7 +895,9 @@ DosCode HostFileSystem::SetEntryTime(std::string_view path, std::uint32_t packed
   std::time_t seconds = 0;
   if (!HostTimeFromPacked(packedTime, seconds)) return dos::kAccessDenied;
   const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
-  if (utimensat(AT_FDCWD, resolved.host.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+  // In a directory a copy holds (the dates of the directories it made), relative to it.
+  const LocatedEntry entry = Locate(searchDirectories_, resolved);
+  if (utimensat(entry.directoryFd, entry.name, times, AT_SYMLINK_NOFOLLOW) != 0) {
     return DosCodeForPath(errno, resolved.host);
   }
   return dos::kOk;

@@ -3,6 +3,7 @@
 // it is replaced and nothing is left behind when a step fails.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -34,12 +35,22 @@ DosCode DeleteAtIfUnchanged(int directoryFd, const char* name, const EntryStamp&
 // holds the name it was given.
 int MakeTemporary(const std::string& directory, const std::function<int(const std::string&)>& make,
                   std::string& path);
+// The same in the directory open as directoryFd: make is given plain names, relative to it.
+// With AT_FDCWD it is MakeTemporary in directory.
+int MakeTemporaryAt(int directoryFd, const std::string& directory,
+                    const std::function<int(const std::string&)>& make, std::string& name);
 
 // A symbolic link holding text, put over target (a file or a link; a directory gives
 // EISDIR), dated time when it is not null. Returns 0 or an errno; on failure target is as it
 // was and no link is left.
 int PutLinkOver(const std::string& text, const std::string& target,
                 const struct timespec* time = nullptr);
+// The same for the entry name of the directory open as directoryFd (directory: its host path;
+// with AT_FDCWD name is a whole path).
+int PutLinkOverAt(const std::string& text, int directoryFd, const std::string& directory,
+                  const std::string& name, const struct timespec* time = nullptr);
+// Gives the link name of directoryFd the date time (none when null), never following it.
+void DateLinkAt(int directoryFd, const char* name, const struct timespec* time);
 
 // The call that gives a nameless pending file its name (linkat's arguments); null is the
 // kernel's linkat. Tests put one there that makes the link and then reports failure, as a
@@ -54,7 +65,12 @@ using LinkCall = int (*)(int oldDirectoryFd, const char* oldPath, int newDirecto
 struct PendingFile {
   int fd = -1;
   std::string target;     // host path, a link at its end followed (kExisting)
-  std::string temporary;  // empty for a nameless file
+  // Where the calls find it: the target's directory as the copy holds it and the name in it,
+  // or AT_FDCWD and the whole path. The directory is the caller's unless owned.
+  int directoryFd = AT_FDCWD;
+  bool ownsDirectory = false;
+  std::string name;
+  std::string temporary;  // empty for a nameless file; relative to directoryFd
   Replace replace = Replace::kNever;
   bool replacesFile = false;
   unsigned oldMode = 0;
@@ -92,10 +108,14 @@ bool IsPendingName(std::string_view name);
 // holds (each copy holds a lock on its own as long as it runs): what a copy that was killed
 // left behind. A file another user's copy holds, or that this user may not open, stays.
 void RemoveLeftoverPendingFiles(const std::string& directory);
+// The same for directory relative to parentFd (".": parentFd itself).
+void RemoveLeftoverPendingFilesAt(int parentFd, const char* directory);
 
-// The pending file for the host path target. Codes as FileSystem::OpenPendingFile.
+// The pending file for the host path target, made in directoryFd when that is the target's
+// directory as held (never through a link put in its place), else by the path. Codes as
+// FileSystem::OpenPendingFile.
 DosCode MakePending(std::string target, Replace replace, const PendingRules& rules,
-                    PendingFile& pending);
+                    PendingFile& pending, int directoryFd = AT_FDCWD);
 // The bytes of the host path source and the mode that goes with them (FileSystem::CopyInto);
 // buffer is the read/write fallback's, reused.
 // copied, when not null, receives the stamp of the file whose bytes were copied, taken from
@@ -115,5 +135,7 @@ DosCode SetDescriptorTime(int fd, std::uint32_t packedTime);
 DosCode CommitPending(PendingFile& pending);
 // Closes it and removes what it left on disk.
 void DiscardPending(PendingFile& pending);
+// Gives up its hold of the target's directory (closed when owned).
+void ReleaseDirectory(PendingFile& pending);
 
 }  // namespace fenrik

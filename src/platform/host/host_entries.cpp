@@ -15,21 +15,7 @@
 
 namespace fenrik {
 
-namespace {
-
-// Where the entry of a resolved path is reached: relative to a running search's descriptor
-// of its directory when there is one (see SearchDirectories), else by its whole path.
-struct EntryAt {
-  int directoryFd;
-  const char* name;
-  std::string_view directory;  // host path of the directory, when directoryFd is one
-  // The entry lies in a directory a walk is reading. A link there is never followed: it may
-  // lead anywhere outside the walk's tree, and the walk, which saw no link there, would act
-  // on what it leads to. Its stored value is reached through the open directory too.
-  bool walked = false;
-};
-
-EntryAt Locate(const SearchDirectories& open, const ResolvedPath& path) {
+LocatedEntry Locate(const SearchDirectories& open, const ResolvedPath& path) {
   const std::size_t slash = path.host.find_last_of('/');
   if (slash != std::string::npos && slash + 1 < path.host.size()) {
     const std::string_view host(path.host);
@@ -40,17 +26,19 @@ EntryAt Locate(const SearchDirectories& open, const ResolvedPath& path) {
   return {AT_FDCWD, path.host.c_str(), {}};
 }
 
+namespace {
+
 // The flag of the calls on the entry: a link in a walked directory stays unfollowed.
-int FollowFlag(const EntryAt& entry) { return entry.walked ? AT_SYMLINK_NOFOLLOW : 0; }
+int FollowFlag(const LocatedEntry& entry) { return entry.walked ? AT_SYMLINK_NOFOLLOW : 0; }
 
 // The path the entry's stored value is read and written by: through the open directory of a
 // walk (so that a directory of its path swapped meanwhile cannot lead elsewhere), else its
 // own.
-std::string ValuePath(const EntryAt& entry, const ResolvedPath& resolved) {
+std::string ValuePath(const LocatedEntry& entry, const ResolvedPath& resolved) {
   if (!entry.walked) return resolved.host;
   return "/proc/self/fd/" + std::to_string(entry.directoryFd) + "/" + entry.name;
 }
-LinkAtPath ValueLink(const EntryAt& entry) {
+LinkAtPath ValueLink(const LocatedEntry& entry) {
   return entry.walked ? LinkAtPath::kOwn : LinkAtPath::kFollow;
 }
 
@@ -62,7 +50,7 @@ std::string PathJoinHost(const std::string& directory, const std::string& name) 
 // The attributes of one resolved path, as a search for it would show them; whether it is a
 // mount point is not asked. Returns an errno.
 int DescribePath(const SearchDirectories& open, const ResolvedPath& path, SearchResult& result) {
-  const EntryAt entry = Locate(open, path);
+  const LocatedEntry entry = Locate(open, path);
   AttributeSource source;
   source.directoryFd = entry.directoryFd;
   source.directoryPath = std::string(entry.directory);
@@ -76,7 +64,7 @@ int DescribePath(const SearchDirectories& open, const ResolvedPath& path, Search
 // Gives the entry at resolved (reached as entry, its mode as in info) the read-only, hidden,
 // system and archive bits of attr. before: its stored value as just read, or null to read it
 // here.
-DosCode WriteAttributes(const ResolvedPath& resolved, const EntryAt& entry,
+DosCode WriteAttributes(const ResolvedPath& resolved, const LocatedEntry& entry,
                         const struct stat& info, std::uint8_t attr, const StoredDosValue* before) {
   const std::string host = ValuePath(entry, resolved);
   const LinkAtPath link = ValueLink(entry);
@@ -162,7 +150,7 @@ namespace {
 // A link that leads nowhere shows as a file of its own (see DescribeEntry). A link keeps no
 // stored bits, which is never an error, and has no permission of its own, so only read-only
 // cannot be had: the code for giving it the read-only bit wanted.
-bool IsDanglingLink(const EntryAt& entry) {
+bool IsDanglingLink(const LocatedEntry& entry) {
   struct stat own;
   return fstatat(entry.directoryFd, entry.name, &own, AT_SYMLINK_NOFOLLOW) == 0 &&
          S_ISLNK(own.st_mode);
@@ -177,7 +165,7 @@ DosCode HostFileSystem::SetAttributes(std::string_view path, std::uint8_t attr) 
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   if (const DosCode code = RefuseDriveRoot(resolved)) return code;  // C: may be "/"
-  const EntryAt entry = Locate(searchDirectories_, resolved);
+  const LocatedEntry entry = Locate(searchDirectories_, resolved);
   struct stat info;
   if (fstatat(entry.directoryFd, entry.name, &info, FollowFlag(entry)) != 0) {
     const int error = errno;
@@ -194,7 +182,7 @@ DosCode HostFileSystem::ChangeAttributes(std::string_view path, std::uint8_t kee
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   if (const DosCode code = RefuseDriveRoot(resolved)) return code;  // C: may be "/"
-  const EntryAt entry = Locate(searchDirectories_, resolved);
+  const LocatedEntry entry = Locate(searchDirectories_, resolved);
   const bool dotName = resolved.lastName[0] == '.';
   // The mode and the stored value are read once each and serve both the old attributes and
   // the writing of the new ones.
@@ -238,7 +226,7 @@ DosCode HostFileSystem::SetFileDate(std::string_view path, std::uint32_t packedT
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   if (const DosCode code = RefuseDriveRoot(resolved)) return code;
-  const EntryAt entry = Locate(searchDirectories_, resolved);
+  const LocatedEntry entry = Locate(searchDirectories_, resolved);
   struct stat info;
   if (fstatat(entry.directoryFd, entry.name, &info, FollowFlag(entry)) != 0) {
     return DosCodeForPath(errno, resolved.host);
@@ -317,8 +305,8 @@ DosCode HostFileSystem::Rename(std::string_view oldPath, std::string_view newPat
   if (const DosCode code = ResolveRename(oldPath, newPath, from, to)) return code;
   // A move walks a held directory into another held one (the walk's own and its target):
   // relative to both, the kernel finds the two entries without walking their paths again.
-  const EntryAt source = Locate(searchDirectories_, from);
-  const EntryAt target = Locate(searchDirectories_, to);
+  const LocatedEntry source = Locate(searchDirectories_, from);
+  const LocatedEntry target = Locate(searchDirectories_, to);
   return RenameCode(
       RenameNoReplaceAt(source.directoryFd, source.name, target.directoryFd, target.name), from);
 }
@@ -326,21 +314,33 @@ DosCode HostFileSystem::Rename(std::string_view oldPath, std::string_view newPat
 DosCode HostFileSystem::RenameReplacing(std::string_view oldPath, std::string_view newPath) {
   ResolvedPath from, to;
   if (const DosCode code = ResolveRename(oldPath, newPath, from, to)) return code;
-  struct stat source, target;
-  if (lstat(from.host.c_str(), &source) != 0) return DosCodeForPath(errno, from.host);
-  if (S_ISDIR(source.st_mode)) return dos::kAccessDenied;
-  if (lstat(to.host.c_str(), &target) != 0) {
-    if (errno != ENOENT) return DosCodeForPath(errno, to.host);
-    return RenameCode(RenameNoReplace(from.host, to.host), from);  // nothing there to replace
+  // As Rename: relative to the walk's directory and the target's as held.
+  const LocatedEntry source = Locate(searchDirectories_, from);
+  const LocatedEntry target = Locate(searchDirectories_, to);
+  struct stat old, there;
+  if (fstatat(source.directoryFd, source.name, &old, AT_SYMLINK_NOFOLLOW) != 0) {
+    return DosCodeForPath(errno, from.host);
   }
-  if (S_ISDIR(target.st_mode)) return dos::kAccessDenied;
-  if (source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
+  if (S_ISDIR(old.st_mode)) return dos::kAccessDenied;
+  if (fstatat(target.directoryFd, target.name, &there, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) return DosCodeForPath(errno, to.host);
+    // Nothing there to replace.
+    return RenameCode(
+        RenameNoReplaceAt(source.directoryFd, source.name, target.directoryFd, target.name),
+        from);
+  }
+  if (S_ISDIR(there.st_mode)) return dos::kAccessDenied;
+  if (old.st_dev == there.st_dev && old.st_ino == there.st_ino) {
     // The kernel's rename does nothing for two names of one file: the target keeps it, the
     // source's name goes, unless both are one entry reached by two ways.
     if (SameEntry(from.host, to.host)) return dos::kOk;
-    return unlink(from.host.c_str()) == 0 ? dos::kOk : DosCodeForPath(errno, from.host);
+    return unlinkat(source.directoryFd, source.name, 0) == 0 ? dos::kOk
+                                                             : DosCodeForPath(errno, from.host);
   }
-  return RenameCode(rename(from.host.c_str(), to.host.c_str()) == 0 ? 0 : errno, from);
+  return RenameCode(
+      renameat(source.directoryFd, source.name, target.directoryFd, target.name) == 0 ? 0
+                                                                                      : errno,
+      from);
 }
 
 DosCode HostFileSystem::DeleteFile(std::string_view path) {
@@ -349,7 +349,7 @@ DosCode HostFileSystem::DeleteFile(std::string_view path) {
   if (const DosCode code = RefuseDriveRoot(resolved)) return code;
   // The look and the removal go to the same directory, which is the walk's own while one
   // deletes what it reads.
-  const EntryAt entry = Locate(searchDirectories_, resolved);
+  const LocatedEntry entry = Locate(searchDirectories_, resolved);
   struct stat info;
   if (fstatat(entry.directoryFd, entry.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
     return DosCodeForPath(errno, resolved.host);
@@ -381,7 +381,7 @@ DosCode HostFileSystem::DeleteFoundFile(std::string_view path, const SearchResul
     ResolvedPath resolved;
     if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
     if (const DosCode code = RefuseDriveRoot(resolved)) return code;
-    const EntryAt entry = Locate(searchDirectories_, resolved);
+    const LocatedEntry entry = Locate(searchDirectories_, resolved);
     if (unlinkat(entry.directoryFd, entry.name, 0) != 0) {
       return DosCodeForPath(errno, resolved.host);
     }
@@ -411,11 +411,24 @@ DosCode HostFileSystem::DeleteFoundFile(std::string_view path, const SearchResul
 }
 
 DosCode HostFileSystem::CreateDirectory(std::string_view path) {
+  DirectoryIdentity made;
+  return CreateTargetDirectory(path, made);
+}
+
+DosCode HostFileSystem::CreateTargetDirectory(std::string_view path, DirectoryIdentity& made) {
+  made = {};
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   if (resolved.lastName.empty()) return dos::kAccessDenied;  // the root exists
-  if (mkdir(resolved.host.c_str(), 0777) != 0) {
+  // In a directory a copy holds, relative to it: never below a link put in its place.
+  const LocatedEntry entry = Locate(searchDirectories_, resolved);
+  if (mkdirat(entry.directoryFd, entry.name, 0777) != 0) {
     return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
+  }
+  struct stat info;
+  if (fstatat(entry.directoryFd, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISDIR(info.st_mode)) {
+    made = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   }
   return dos::kOk;
 }

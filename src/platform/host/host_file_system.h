@@ -76,6 +76,8 @@ class HostFileSystem final : public FileSystem {
   std::shared_ptr<const DirectoryHold> ShareDirectory(std::string_view directory) override;
   std::unique_ptr<DirectoryHold> AdoptDirectory(const DirectoryHold& shared,
                                                 std::string_view directory) override;
+  DosCode HoldTargetDirectory(std::string_view directory, DirectoryIdentity& identity,
+                              std::shared_ptr<const DirectoryHold>& hold) override;
   DosCode GetAttributes(std::string_view path, std::uint8_t& attr) override;
   DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
   DosCode ChangeAttributes(std::string_view path, std::uint8_t keep, std::uint8_t set,
@@ -92,6 +94,7 @@ class HostFileSystem final : public FileSystem {
   DosCode DeleteFoundFile(std::string_view path, const SearchResult& found) override;
   DosCode MoveToTrash(std::string_view path) override;
   DosCode CreateDirectory(std::string_view path) override;
+  DosCode CreateTargetDirectory(std::string_view path, DirectoryIdentity& made) override;
   DosCode RemoveDirectory(std::string_view path) override;
   DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) override;
   DosCode Read(FileHandle file, void* buffer, std::size_t capacity,

@@ -592,17 +592,24 @@ class HeldDirectory final : public DirectoryHold {
 };
 
 // A directory a search reads, held for the copies of its files on other threads: not
-// registered, so that no call of the walk's thread takes it for the search's.
+// registered, so that no call of the walk's thread takes it for the search's. A copy's target
+// directory is registered as well (registry), for the calls of the walk's thread on its
+// entries; it may end on a copy thread, which is why it leaves the registry by descriptor.
 class SharedDirectory final : public DirectoryHold {
  public:
-  explicit SharedDirectory(int fd) : fd_(fd) {}
-  ~SharedDirectory() override { close(fd_); }
+  explicit SharedDirectory(int fd, SearchDirectories* registry = nullptr)
+      : fd_(fd), registry_(registry) {}
+  ~SharedDirectory() override {
+    if (registry_ != nullptr) registry_->Remove(fd_);
+    close(fd_);
+  }
   SharedDirectory(const SharedDirectory&) = delete;
   SharedDirectory& operator=(const SharedDirectory&) = delete;
   int fd() const { return fd_; }
 
  private:
   int fd_;
+  SearchDirectories* registry_;
 };
 
 }  // namespace
@@ -660,6 +667,45 @@ std::unique_ptr<DirectoryHold> HostFileSystem::HoldDirectory(std::string_view di
   }
   searchDirectories_.Add(resolved.host, {fd, info.st_dev, false});
   return std::make_unique<HeldDirectory>(searchDirectories_, fd);
+}
+
+DosCode HostFileSystem::HoldTargetDirectory(std::string_view directory,
+                                            DirectoryIdentity& identity,
+                                            std::shared_ptr<const DirectoryHold>& hold) {
+  hold = nullptr;
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, directory, resolved)) return code;
+  std::string_view parentPath, name;
+  SearchDirectories::Held parent;
+  if (SplitHostPath(resolved, parentPath, name)) parent = searchDirectories_.Find(parentPath);
+  // Where no parent is held (a target the user named, not one the copy made), its own last
+  // name is still never a link.
+  constexpr int kFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  const int fd = parent.fd >= 0 ? openat(parent.fd, std::string(name).c_str(), kFlags)
+                                : open(resolved.host.c_str(), kFlags);
+  if (fd < 0) {
+    const int error = errno;
+    // A link (or a file) where the copy made or found a directory.
+    if (error == ELOOP || error == ENOTDIR) return dos::kAccessDenied;
+    return DosCodeFromErrno(error, ErrnoContext::kDirectory);
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    const int error = errno;
+    close(fd);
+    return DosCodeFromErrno(error);
+  }
+  const DirectoryIdentity found{static_cast<std::uint64_t>(info.st_dev),
+                                static_cast<std::uint64_t>(info.st_ino)};
+  if (identity.known() && identity != found) {
+    close(fd);
+    return dos::kAccessDenied;  // another directory put in its place
+  }
+  identity = found;
+  // As a walk's own: a link among its entries is never followed.
+  searchDirectories_.Add(resolved.host, {fd, info.st_dev, true});
+  hold = std::make_shared<SharedDirectory>(fd, &searchDirectories_);
+  return dos::kOk;
 }
 
 unsigned HostFileSystem::SearchHelpers() {

@@ -16,6 +16,8 @@
 namespace fenrik {
 
 class DirectoryHold;
+class SearchDirectories;
+struct ResolvedPath;
 
 // The descriptor of a directory shared for copies (FileSystem::ShareDirectory), or -1 for
 // none or another kind of hold.
@@ -99,5 +101,18 @@ class SearchDirectories {
   mutable std::mutex mutex_;
   std::vector<Open> open_;
 };
+
+// Where the entry of a resolved path is reached: relative to a running search's (or hold's)
+// descriptor of its directory on this thread when there is one, else by its whole path.
+struct LocatedEntry {
+  int directoryFd;   // AT_FDCWD when name is the whole path
+  const char* name;  // points into the resolved path
+  std::string_view directory;  // host path of the directory, when directoryFd is one
+  // The entry lies in a directory a walk is reading. A link there is never followed: it may
+  // lead anywhere outside the walk's tree, and the walk, which saw no link there, would act
+  // on what it leads to. Its stored value is reached through the open directory too.
+  bool walked = false;
+};
+LocatedEntry Locate(const SearchDirectories& open, const ResolvedPath& path);
 
 }  // namespace fenrik
