@@ -1,6 +1,8 @@
 #include "commands/trash_command.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "commands/file_step.h"
 #include "commands/kept_marks.h"
@@ -16,21 +18,49 @@ namespace {
 // As the delete's: a handful of renames is over before a window could be read.
 constexpr int kProgressDelayMs = 500;
 
+// The directories the panes hold: each pane's own and every one above it, as the disk has
+// them. Taken once before the walk, which changes neither pane's directory.
+struct HeldDirectories {
+  std::vector<DiskIdentity> identities;
+};
+
+HeldDirectories DirectoriesThePanesHold(CommandContext& context) {
+  HeldDirectories held;
+  for (int pane = 0; pane < 2; ++pane) {
+    std::vector<DiskIdentity> lineage;
+    if (context.services.files.DirectoryLineage(GetPathText(context.panes, pane), lineage) ==
+        dos::kOk) {
+      held.identities.insert(held.identities.end(), lineage.begin(), lineage.end());
+    }
+  }
+  return held;
+}
+
 // Whether the entry at path is the directory a pane shows or lies above it: taking it away
-// would leave that pane on a directory that is gone.
-bool HoldsAPaneDirectory(CommandContext& context, const std::string& path) {
+// would leave that pane on a directory that is gone. The text of the panes' paths catches a
+// link on their way; the identities catch a directory the pane reached through a link or
+// another spelling of its path.
+bool HoldsAPaneDirectory(CommandContext& context, const HeldDirectories& held,
+                         const std::string& path, const DirEntry& entry) {
   const std::string below = PathJoin(path, "");
   for (int pane = 0; pane < 2; ++pane) {
     const std::string shown = GetPathText(context.panes, pane);
     if (shown == path || shown.compare(0, below.size(), below) == 0) return true;
   }
-  return false;
+  if (entry.isLink || !entry.IsDir() || held.identities.empty()) return false;
+  EntryStamp stamp;
+  if (context.services.files.StampEntry(path, stamp) != dos::kOk) return false;
+  const DiskIdentity identity{stamp.device, stamp.inode};
+  return std::find(held.identities.begin(), held.identities.end(), identity) !=
+         held.identities.end();
 }
 
-std::uint8_t TrashOne(CommandContext& context, const std::string& path) {
+std::uint8_t TrashOne(CommandContext& context, const HeldDirectories& held,
+                      const std::string& path) {
   PaneState& pane = context.panes.panes[static_cast<std::size_t>(ActivePane(context))];
   const std::string name = ShownName(PathSplit(path).name);
-  if (HoldsAPaneDirectory(context, path)) {
+  const DirEntry& entry = pane.entries[pane.current];
+  if (HoldsAPaneDirectory(context, held, path, entry)) {
     context.services.windows.messageBox(
         context.dialogs.owner,
         "Ein Verzeichnis, das eine Liste zeigt, kann nicht in den Papierkorb verschoben "
@@ -38,7 +68,6 @@ std::uint8_t TrashOne(CommandContext& context, const std::string& path) {
         "Fenrik Fehlermeldung", MessageButtons::Ok, MessageIcon::Stop);
     return WalkPassKeepMark;
   }
-  const DirEntry& entry = pane.entries[pane.current];
   if (!entry.isLink && !entry.IsDir() && (entry.attr & kAttrReadOnly) != 0 &&
       !AskDialog(context.dialogs, "\r\nDie Datei", name, kTrashReadOnlyQuestion, true)) {
     return WalkPassKeepMark;
@@ -66,8 +95,10 @@ void TrashCommand(CommandContext& context) {
     return;
   }
   const int pane = ActivePane(context);
+  const HeldDirectories held = DirectoriesThePanesHold(context);
   BatchWalk(
-      context.panes, pane, [&context](const std::string& path) { return TrashOne(context, path); },
+      context.panes, pane,
+      [&context, &held](const std::string& path) { return TrashOne(context, held, path); },
       {.applyToFiles = true, .applyToDirs = true, .progressDelayMs = kProgressDelayMs},
       "Papierkorb");
   const NameSet marked = MarkedLineNames(context, pane);

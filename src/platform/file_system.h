@@ -36,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_view.h"
 
@@ -199,6 +200,14 @@ struct EntryStamp {
   std::int64_t changeNanoseconds = 0;
 
   bool operator==(const EntryStamp&) const = default;
+};
+
+// Which entry of which file system: what stays the same whatever path reaches it.
+struct DiskIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+
+  bool operator==(const DiskIdentity&) const = default;
 };
 
 // Whether DeleteIfUnchanged removes a read-only file.
@@ -418,6 +427,18 @@ class FileSystem {
   virtual DosCode MoveToTrash(std::string_view path) {
     static_cast<void>(path);
     return dos::kNoTrash;
+  }
+
+  // The directory at path (links on the way followed) and every directory above it as the
+  // disk has them, each the ".." of the one before: the directory itself first, the root of
+  // its file system tree last. A path that reaches a directory through a link or another
+  // spelling gives the same list, so an entry whose identity is in it holds that directory,
+  // whatever its path says. Codes: 3 when path is no directory that can be reached. The
+  // default knows no identities: an empty list and 0.
+  virtual DosCode DirectoryLineage(std::string_view path, std::vector<DiskIdentity>& lineage) {
+    static_cast<void>(path);
+    lineage.clear();
+    return dos::kOk;
   }
 
   // Codes: 3 the parent directory is missing, 5 an entry of that name exists or the disk

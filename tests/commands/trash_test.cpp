@@ -132,6 +132,39 @@ TEST_F(TrashTest, TheDirectoryAPaneShowsStaysAndSaysWhy) {
   EXPECT_TRUE(Exists(HomeTrash("files/e.txt")));
 }
 
+// A pane that reached its directory through a link still holds it: the directory, and every
+// one above it on the disk, stays whatever the pane's path text says.
+struct HeldCase {
+  const char* what;
+  const char* link;     // made in the drive's root, pointing at target
+  const char* target;
+  const char* shown;    // pane 1's path
+  const char* trashed;  // the directory marked in pane 0
+  const char* from;     // pane 0's path
+};
+
+TEST_F(TrashTest, ADirectoryAPaneShowsThroughALinkStays) {
+  const HeldCase cases[] = {
+      {"the pane's directory lies in it", "zu", "d", "C:\\zu\\sub", "d", "C:\\"},
+      {"a link straight into its subdirectory", "tief", "d/sub", "C:\\tief", "d", "C:\\"},
+      {"the shown directory itself", "tief", "d/sub", "C:\\tief", "sub", "C:\\d"},
+  };
+  for (const HeldCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree_.File("d/sub/x.txt").File("d/e.txt").Link(c.link, c.target);
+    Load(1, c.shown);
+    Load(0, c.from);
+    const std::size_t before = BoxTexts().size();
+    Trash({c.trashed});
+    ASSERT_EQ(BoxTexts().size(), before + 1);
+    EXPECT_NE(BoxTexts().back().find("kann nicht in den Papierkorb"), std::string::npos);
+    EXPECT_TRUE(Exists(tree_.Path("d/sub/x.txt")));
+    EXPECT_EQ(MarkedNames(0), std::vector<std::string>{c.trashed});
+    EXPECT_EQ(Names(1), std::vector<std::string>{"x.txt"});
+    ASSERT_EQ(unlink(tree_.Path(c.link).c_str()), 0);
+  }
+}
+
 // Another file system: its own top directory holds the trash, and the info file names the
 // entry relative to it. A ".Trash" that is a link or not sticky is never used.
 struct TopCase {

@@ -148,6 +148,9 @@ class FaultyFileSystem final : public FileSystem {
   DosCode RenameReplacing(std::string_view oldPath, std::string_view newPath) override;
   DosCode DeleteFile(std::string_view path) override;
   DosCode MoveToTrash(std::string_view path) override;
+  DosCode DirectoryLineage(std::string_view path, std::vector<DiskIdentity>& lineage) override {
+    return inner_.DirectoryLineage(path, lineage);
+  }
   void RemoveLeftoverPendingFiles(std::string_view directory) override {
     inner_.RemoveLeftoverPendingFiles(directory);
   }

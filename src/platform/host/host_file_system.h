@@ -8,7 +8,8 @@
 //   search_directories.h  the directories running searches hold open, for work on their entries
 //   host_entries.cpp      attributes, file dates by path, rename, delete, directories, links
 //   host_files.cpp        open, read, write, close, file times
-//   host_trash.cpp        moving entries to the desktop's trash (trash_rules.h decides)
+//   host_trash.cpp        moving entries to the desktop's trash (trash_rules.h decides),
+//                         the directories above a pane's (DirectoryLineage)
 //   host_copy.cpp         pending files (copies that replace a target in one step), CopyInto,
 //                         links put over a target, entry times
 //   entry_info.cpp        one entry's attribute byte, date and size (shared by search and
@@ -93,6 +94,7 @@ class HostFileSystem final : public FileSystem {
                             ReadOnlyEntry readOnly) override;
   DosCode DeleteFoundFile(std::string_view path, const SearchResult& found) override;
   DosCode MoveToTrash(std::string_view path) override;
+  DosCode DirectoryLineage(std::string_view path, std::vector<DiskIdentity>& lineage) override;
   DosCode CreateDirectory(std::string_view path) override;
   DosCode CreateTargetDirectory(std::string_view path, DirectoryIdentity& made) override;
   DosCode RemoveDirectory(std::string_view path) override;

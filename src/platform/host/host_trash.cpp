@@ -1,4 +1,5 @@
 // MoveToTrash: the entry is renamed into the trash of its own file system, never copied.
+// DirectoryLineage: which directories a pane holds, so that none of them goes to the trash.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/host/atomic_file.h"
 #include "platform/host/errno_map.h"
@@ -306,6 +308,31 @@ DosCode HostFileSystem::MoveToTrash(std::string_view path) {
     return DosCodeForPath(error, resolved.host);
   }
   return dos::kNoTrash;
+}
+
+DosCode HostFileSystem::DirectoryLineage(std::string_view path,
+                                         std::vector<DiskIdentity>& lineage) {
+  lineage.clear();
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  // O_PATH: a directory that may not be read still has its place in the tree.
+  Fd here(open(resolved.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!here.valid()) return dos::kPathNotFound;
+  std::vector<DiskIdentity> found;
+  // Bounded, as a path is: a file system that never reaches its root is not looped on.
+  for (int depth = 0; depth < 4096; ++depth) {
+    struct stat info;
+    if (fstat(here.get(), &info) != 0) return dos::kPathNotFound;
+    const DiskIdentity identity{static_cast<std::uint64_t>(info.st_dev),
+                                static_cast<std::uint64_t>(info.st_ino)};
+    if (!found.empty() && found.back() == identity) break;  // the root is its own parent
+    found.push_back(identity);
+    Fd up(openat(here.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!up.valid()) break;
+    here = std::move(up);
+  }
+  lineage = std::move(found);
+  return dos::kOk;
 }
 
 }  // namespace fenrik
