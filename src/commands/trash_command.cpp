@@ -56,7 +56,7 @@ bool HoldsAPaneDirectory(CommandContext& context, const HeldDirectories& held,
 }
 
 std::uint8_t TrashOne(CommandContext& context, const HeldDirectories& held,
-                      const std::string& path) {
+                      WalkAnswers& answers, const std::string& path) {
   PaneState& pane = context.panes.panes[static_cast<std::size_t>(ActivePane(context))];
   const std::string name = ShownName(PathSplit(path).name);
   const DirEntry& entry = pane.entries[pane.current];
@@ -75,8 +75,10 @@ std::uint8_t TrashOne(CommandContext& context, const HeldDirectories& held,
   FileSystem& files = context.services.files;
   DosCode code = files.MoveToTrash(path);
   if (code != dos::kOk && code != dos::kNoTrash) {
-    code = RetryFileStep(context, name, [&] { return files.MoveToTrash(path); });
-    if (code != dos::kOk) return WalkStopKeepMark;
+    // As in Lösche: the walk can go on past an entry the disk refuses.
+    bool skipped = false;
+    code = RetryWalkStep(context, name, answers, skipped, [&] { return files.MoveToTrash(path); });
+    if (code != dos::kOk) return WalkAnswerAfter(code, skipped);
   }
   if (code == dos::kNoTrash) {
     // Nothing to retry: the file system stays without a trash. The walk goes on with the
@@ -96,9 +98,12 @@ void TrashCommand(CommandContext& context) {
   }
   const int pane = ActivePane(context);
   const HeldDirectories held = DirectoriesThePanesHold(context);
+  WalkAnswers answers;
   BatchWalk(
       context.panes, pane,
-      [&context, &held](const std::string& path) { return TrashOne(context, held, path); },
+      [&context, &held, &answers](const std::string& path) {
+        return TrashOne(context, held, answers, path);
+      },
       {.applyToFiles = true, .applyToDirs = true, .progressDelayMs = kProgressDelayMs},
       "Papierkorb");
   const NameSet marked = MarkedLineNames(context, pane);

@@ -422,7 +422,8 @@ class FileSystem {
   // entry's own file system. The entry is only ever renamed, never copied: where no trash on
   // its file system can be used it stays, and the answer is kNoTrash. Read-only entries are
   // moved like others (the caller asks first). Codes: 2, 3 as DeleteFile, 5 a drive's root
-  // (of any drive letter), a mount point or refused by the disk, kNoTrash. The default
+  // (of any drive letter), a mount point or refused by the disk, 101 its info file could not
+  // be written (a full disk; nothing moved), kNoTrash. The default
   // knows no trash: kNoTrash.
   virtual DosCode MoveToTrash(std::string_view path) {
     static_cast<void>(path);

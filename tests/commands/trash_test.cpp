@@ -1,6 +1,7 @@
 // "Papierkorb" on a real temporary drive: the entries are renamed into the trash of their file
 // system with an info file the desktop reads, or stay where they are.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -240,6 +241,55 @@ TEST_F(TrashTest, WithoutAUsableTrashTheEntryStaysAndIsReported) {
   EXPECT_EQ(Reports()[0], "x.txt\r\n\r\nKein Papierkorb auf diesem Dateisystem (nichts gelöscht)");
   EXPECT_EQ(Read(tree_.Path("mnt/x.txt")), "x");
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"x.txt"});
+}
+
+// The trash is there, but its info file cannot be written: the report says what failed (not
+// that there is no trash), nothing is moved and no half-written info file is left.
+TEST_F(TrashTest, AnInfoFileThatCannotBeWrittenIsReportedForWhatFailed) {
+  struct Case {
+    const char* what;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a full disk", "Schreibfehler"},
+      {"a read-only file system", "Zugriff verweigert"},
+  };
+  const std::string trash = ".Trash-" + std::to_string(geteuid());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree_.Dir("mnt");
+    ScopedMount mount(tree_.Path("mnt"), "tmpfs", "size=64k");
+    if (!mount.mounted()) GTEST_SKIP() << "cannot mount tmpfs here";
+    tree_.Dir("mnt/" + trash + "/files").Dir("mnt/" + trash + "/info").File("mnt/x.txt", "x");
+    tree_.File("mnt/y.txt", "y").Mode("mnt/" + trash, 0700).Mode("mnt/" + trash + "/files", 0700);
+    tree_.Mode("mnt/" + trash + "/info", 0700);
+    if (std::string(c.what) == "a full disk") {
+      FILE* const fill = std::fopen(tree_.Path("mnt/fill").c_str(), "wb");
+      ASSERT_NE(fill, nullptr);
+      const std::string block(4096, 'f');
+      while (std::fwrite(block.data(), 1, block.size(), fill) == block.size()) {
+      }
+      std::fclose(fill);
+    } else {
+      ASSERT_EQ(::mount("none", tree_.Path("mnt").c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                      "size=64k"),
+                0);
+    }
+    Load(0, "C:\\mnt");
+    const std::size_t before = Reports().size();
+    MarkNames(0, {"x.txt", "y.txt"});
+    Answer(true);
+    // Überspringen goes on with the next entry, as in Lösche; Abbruch (by default) stops.
+    windows_.queueMessageBoxAnswer(MessageResult::Skip);
+    RunAction(kTrash);
+    ASSERT_EQ(Reports().size(), before + 2);
+    EXPECT_EQ(Reports()[before], "x.txt\r\n\r\n" + std::string(c.reason));
+    EXPECT_EQ(Reports()[before + 1], "y.txt\r\n\r\n" + std::string(c.reason));
+    EXPECT_EQ(Read(tree_.Path("mnt/x.txt")), "x");
+    EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"x.txt", "y.txt"}));
+    EXPECT_FALSE(Exists(tree_.Path("mnt/" + trash + "/info/x.txt.trashinfo")));
+    EXPECT_FALSE(Exists(tree_.Path("mnt/" + trash + "/files/x.txt")));
+  }
 }
 
 }  // namespace

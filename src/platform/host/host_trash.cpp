@@ -282,17 +282,20 @@ DosCode HostFileSystem::MoveToTrash(std::string_view path) {
     // The info file first, made exclusively: its name reserves the entry's name in files/.
     const int infoFd = openat(trash.info.get(), infoName.c_str(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // The trash is there; what fails now is this write (a full disk, a refusal), and the
+    // report says so instead of claiming there is no trash.
     if (infoFd < 0) {
       if (errno == EEXIST) continue;
-      return dos::kNoTrash;
+      return DosCodeFromErrno(errno);
     }
     const bool written = WriteAll(infoFd, info) && fsync(infoFd) == 0;
+    const int writeError = errno;
     struct stat infoStat;
     const bool dated = fstat(infoFd, &infoStat) == 0;
     close(infoFd);
     if (!written) {
       unlinkat(trash.info.get(), infoName.c_str(), 0);
-      return dos::kNoTrash;
+      return DosCodeFromErrno(writeError, ErrnoContext::kWrite);
     }
     const int error =
         RenameNoReplaceAt(AT_FDCWD, resolved.host.c_str(), trash.files.get(), name.c_str());
