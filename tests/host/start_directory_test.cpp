@@ -66,9 +66,10 @@ TEST(MakeConfigDirectory, AFileInTheWayIsReportedAndLeftAlone) {
   EXPECT_NE(below.find("kann nicht angelegt werden"), std::string::npos) << below;
 }
 
+// The test takes no working directory from the tests before it (one may have been removed
+// beneath the process) and leaves it in temp, which moves the process out as it goes.
 TEST(EnterDirectory, ChangesTheCurrentDirectoryOrSaysWhyNot) {
   TempDir temp;
-  const std::filesystem::path before = std::filesystem::current_path();
   const std::string target = temp.MakeDirectory("da");
   EXPECT_EQ(EnterDirectory(target), "");
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(target));
@@ -77,7 +78,6 @@ TEST(EnterDirectory, ChangesTheCurrentDirectoryOrSaysWhyNot) {
   temp.WriteFile("datei");
   const std::string file = EnterDirectory(temp.Path("datei"));
   EXPECT_NE(file.find("ist kein Verzeichnis"), std::string::npos) << file;
-  std::filesystem::current_path(before);
 }
 
 }  // namespace

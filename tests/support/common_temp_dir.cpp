@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,17 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   if (path_.empty()) return;
   std::error_code error;
+  // A file system under test keeps the process in its current directory, often this one.
+  // Removed beneath it, the process would be left in a directory that is gone, and every
+  // later test that looks at the working directory would fail for a reason of its own.
+  const fs::path here = fs::current_path(error);
+  const fs::path tree = fs::weakly_canonical(path_, error);
+  if (!here.empty() && !tree.empty()) {
+    const auto [end, unused] = std::mismatch(tree.begin(), tree.end(), here.begin(), here.end());
+    if (end == tree.end() && chdir(tree.parent_path().c_str()) != 0) {
+      ADD_FAILURE() << "cannot leave " << path_ << " before removing it";
+    }
+  }
   // Write permission back everywhere first, so that a non-root run can remove read-only
   // entries too; links are not followed.
   for (auto it = fs::recursive_directory_iterator(path_, error);
