@@ -71,6 +71,7 @@ constexpr int kSideStep = 8;
 constexpr std::size_t kHexRow = 16;
 // How far back the start of a line is looked for; a longer line is cut at this distance.
 constexpr std::uint64_t kBackScan = 16 * kMaxLineBytes;
+constexpr std::uint64_t kNoLineFeed = ~std::uint64_t{0};
 
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
 
@@ -120,9 +121,9 @@ bool LooksLikeUtf8(std::string_view sample) {
 
 }  // namespace
 
-ViewerDocument::Row ViewerDocument::LayTextRow(std::uint64_t offset, int columns) const {
+ViewerDocument::Row ViewerDocument::LayTextRowIn(std::uint64_t offset, std::string_view data,
+                                                 int columns) const {
   Row row;
-  const std::string_view data = window_->Get(offset, kMaxLineBytes + 4);
   const std::uint64_t markEnd = matchStart_ + matchLength_;
   std::vector<Cell> cells;
   std::size_t position = 0;
@@ -158,6 +159,54 @@ ViewerDocument::Row ViewerDocument::LayTextRow(std::uint64_t offset, int columns
   row.next = offset + std::max<std::size_t>(position, data.empty() ? 0 : 1);
   const std::size_t from = wrap_ ? 0 : static_cast<std::size_t>(leftColumn_);
   AppendCells(row.line, cells, from, static_cast<std::size_t>(std::max(columns, 0)));
+  return row;
+}
+
+// Whether a row breaks at the grid point: when the line it lies in began at least the back
+// scan before it. Rows far into a long line then start on the grid, so where they lie can be
+// told from the bytes near them alone, and stepping back finds the same rows as going forward.
+bool ViewerDocument::BreaksAt(std::uint64_t grid) const {
+  if (grid < kBackScan || grid > size_) return false;
+  return LastLineFeed(grid - kBackScan, grid) == kNoLineFeed;
+}
+
+// The offset of the last line feed in [from, to), or kNoLineFeed. Bytes that cannot be read
+// count as none. A stretch found without one is kept: every step back in a long line asks
+// about nearly the same bytes again, and only what lies outside the stretch is looked at.
+std::uint64_t ViewerDocument::LastLineFeed(std::uint64_t from, std::uint64_t to) const {
+  const auto scan = [this](std::uint64_t a, std::uint64_t b) {
+    const std::string_view data = window_->Get(a, static_cast<std::size_t>(b - a));
+    const std::size_t at = data.rfind('\n');
+    return at == std::string_view::npos ? kNoLineFeed : a + at;
+  };
+  if (from >= to) return kNoLineFeed;
+  if (plainTo_ <= plainFrom_ || to < plainFrom_ || from > plainTo_) {
+    const std::uint64_t found = scan(from, to);
+    plainFrom_ = found == kNoLineFeed ? from : found + 1;
+    plainTo_ = to;
+    return found;
+  }
+  if (to > plainTo_) {
+    const std::uint64_t found = scan(plainTo_, to);
+    if (found != kNoLineFeed) return found;
+    plainTo_ = to;
+  }
+  if (from < plainFrom_) {
+    const std::uint64_t found = scan(from, plainFrom_);
+    plainFrom_ = found == kNoLineFeed ? from : found + 1;
+    return found;
+  }
+  return kNoLineFeed;
+}
+
+ViewerDocument::Row ViewerDocument::LayTextRow(std::uint64_t offset, int columns) const {
+  ++rowsLaid_;
+  Row row = LayTextRowIn(offset, window_->Get(offset, kMaxLineBytes + 4), columns);
+  const std::uint64_t grid = offset - offset % kMaxLineBytes + kMaxLineBytes;
+  if (row.next > grid && BreaksAt(grid)) {
+    row = LayTextRowIn(offset, window_->Get(offset, static_cast<std::size_t>(grid - offset)),
+                       columns);
+  }
   return row;
 }
 
@@ -198,40 +247,88 @@ ViewerDocument::Row ViewerDocument::LayRow(std::uint64_t offset, int columns) co
   return hex_ ? LayHexRow(offset) : LayTextRow(offset, columns);
 }
 
+// Where the rows around offset are laid from: the start of its line, or, in a line that began
+// more than the back scan before, the grid point where its row broke (BreaksAt).
 std::uint64_t ViewerDocument::LineStartOf(std::uint64_t offset) const {
   if (hex_) return offset - offset % kHexRow;
-  const std::uint64_t limit = offset - std::min(offset, kBackScan);
-  const std::string_view data = window_->Get(limit, static_cast<std::size_t>(offset - limit));
-  const std::size_t newline = data.rfind('\n');
-  return newline == std::string_view::npos ? limit : limit + newline + 1;
+  const std::uint64_t limit = offset - std::min(offset, kBackScan + kMaxLineBytes);
+  const std::uint64_t newline = LastLineFeed(limit, offset);
+  const bool found = newline != kNoLineFeed || limit == 0;
+  const std::uint64_t lineStart = newline != kNoLineFeed ? newline + 1 : 0;
+  const std::uint64_t grid = offset - offset % kMaxLineBytes;
+  if (found && grid <= lineStart) return lineStart;
+  // Past the line's start: the last grid point, when the line breaks there.
+  if (BreaksAt(grid) || !found) return grid;
+  return lineStart;
+}
+
+// The stretch of rows laid forward from one anchor.
+struct ViewerDocument::RowRun {
+  std::uint64_t anchor = 0;
+  int columns = 0;
+  bool wrap = false;
+  ViewerEncoding encoding = ViewerEncoding::Utf8;
+  std::vector<std::uint64_t> starts;  // rising, starts[0] == anchor
+  bool ended = false;                 // the last row got no further: the file ends there
+};
+
+// The starts of the rows laid from anchor, at least up to the first one after until (or to the
+// end of the file). Stepping back row by row through a long line asks for the same stretch
+// again and again; laid once, a step back costs a lookup instead of laying up to the back
+// scan's length anew, which made a key in a file of one long line take a second.
+const std::vector<std::uint64_t>& ViewerDocument::RowStartsFrom(std::uint64_t anchor,
+                                                                std::uint64_t until,
+                                                                int columns) const {
+  auto run = std::find_if(runs_.begin(), runs_.end(), [&](const RowRun& r) {
+    return r.anchor == anchor && r.columns == columns && r.wrap == wrap_ &&
+           r.encoding == encoding_;
+  });
+  if (run == runs_.end()) {
+    // Two stretches: a step back over a grid point moves between two of them.
+    if (runs_.size() >= 2) runs_.pop_back();
+    runs_.insert(runs_.begin(), RowRun{anchor, columns, wrap_, encoding_, {anchor}, false});
+    run = runs_.begin();
+  } else if (run != runs_.begin()) {
+    std::rotate(runs_.begin(), run, run + 1);
+    run = runs_.begin();
+  }
+  while (!run->ended && run->starts.back() <= until) {
+    const std::uint64_t row = run->starts.back();
+    const std::uint64_t next = LayTextRow(row, columns).next;
+    if (next <= row) {
+      run->ended = true;
+    } else {
+      run->starts.push_back(next);
+    }
+  }
+  return run->starts;
 }
 
 std::uint64_t ViewerDocument::PreviousRowStart(std::uint64_t offset, int columns) const {
   if (offset == 0) return 0;
   if (hex_) return offset - std::min<std::uint64_t>(offset, kHexRow);
-  std::uint64_t row = LineStartOf(offset - 1);
-  for (;;) {
-    const std::uint64_t next = LayTextRow(row, columns).next;
-    if (next >= offset || next <= row) return row;
-    row = next;
-  }
+  const std::vector<std::uint64_t>& starts =
+      RowStartsFrom(LineStartOf(offset - 1), offset - 1, columns);
+  return *(std::lower_bound(starts.begin(), starts.end(), offset) - 1);
 }
 
 std::uint64_t ViewerDocument::RowStartContaining(std::uint64_t offset, int columns) const {
   if (hex_) return offset - offset % kHexRow;
-  std::uint64_t row = LineStartOf(offset);
-  for (;;) {
-    const std::uint64_t next = LayTextRow(row, columns).next;
-    if (next > offset || next <= row) return row;
-    row = next;
-  }
+  const std::vector<std::uint64_t>& starts = RowStartsFrom(LineStartOf(offset), offset, columns);
+  return *(std::upper_bound(starts.begin(), starts.end(), offset) - 1);
 }
 
-// The top that shows the file's last row at the bottom of a full window.
+// The top that shows the file's last row at the bottom of a full window. Every line down asks
+// for it; it changes only with the layout.
 std::uint64_t ViewerDocument::EndTop(int rows, int columns) const {
   if (size_ == 0) return 0;
+  if (endTop_.valid && endTop_.rows == rows && endTop_.columns == columns &&
+      endTop_.hex == hex_ && endTop_.wrap == wrap_ && endTop_.encoding == encoding_) {
+    return endTop_.top;
+  }
   std::uint64_t top = RowStartContaining(size_ - 1, columns);
   for (int i = 1; i < rows && top > 0; ++i) top = PreviousRowStart(top, columns);
+  endTop_ = {true, rows, columns, hex_, wrap_, encoding_, top};
   return top;
 }
 

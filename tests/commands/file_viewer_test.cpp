@@ -209,6 +209,50 @@ TEST(ViewerDocument, AFileOfGigabytesIsNeverReadWhole) {
   EXPECT_EQ(calls, 3);
 }
 
+// A file of one line of many megabytes (a minified script, a log without line ends): a step
+// back must not lay the whole back-scanned stretch anew for every row, which made every key
+// take a second. The work of a key is bounded by a few stretches, whatever the line's length,
+// and the rows stay those of the line.
+TEST(ViewerDocument, KeysInALineOfManyMegabytesLayOnlyAFewStretches) {
+  constexpr std::uint64_t kSize = 8u << 20;
+  constexpr int kRows = 50;
+  for (const int columns : {1, 80}) {
+    for (const bool wrap : {true, false}) {
+      SCOPED_TRACE("columns " + std::to_string(columns) + (wrap ? ", wrapped" : ""));
+      ViewerDocument document(std::make_unique<MemoryFile>("0123456789", kSize), "eine Zeile");
+      if (!wrap) document.Key(ViewerKey::ToggleWrap, kRows, columns);
+      const std::uint64_t rowBytes = wrap ? static_cast<std::uint64_t>(columns) : kMaxLineBytes;
+      // Two stretches of the back scan and a grid step, and the page itself.
+      const std::uint64_t bound = 2 * (16 * kMaxLineBytes + kMaxLineBytes) / rowBytes + 4 * kRows;
+      using K = ViewerKey;
+      for (const K key : {K::End, K::PageUp, K::PageUp, K::LineUp, K::LineDown, K::LineDown,
+                          K::PageDown, K::End}) {
+        const std::uint64_t before = document.rowsLaid();
+        document.Key(key, kRows, columns);
+        document.Page(kRows, columns);
+        EXPECT_LE(document.rowsLaid() - before, bound) << "key " << static_cast<int>(key);
+      }
+      // At the end the page is full and its last row ends with the file's last byte; a page
+      // up and down comes back to the same rows.
+      const std::vector<ViewerLine> lines = document.Page(kRows, columns).lines;
+      ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRows));
+      if (wrap) {
+        EXPECT_EQ(lines.back().text.back(), static_cast<char>('0' + (kSize - 1) % 10));
+      }
+      const std::uint64_t end = document.top();
+      document.Key(K::PageUp, kRows, columns);
+      document.Key(K::LineDown, kRows, columns);
+      document.Key(K::PageDown, kRows, columns);
+      EXPECT_EQ(document.top(), end);
+      document.Key(K::PageUp, kRows, columns);
+      const std::uint64_t up = document.top();
+      document.Key(K::LineDown, kRows, columns);
+      document.Key(K::LineUp, kRows, columns);
+      EXPECT_EQ(document.top(), up) << "a line down and up again";
+    }
+  }
+}
+
 class ViewFileTest : public CommandFixture {};
 
 TEST_F(ViewFileTest, OpensTheCursorFileAndExplainsWhatItCannotShow) {
