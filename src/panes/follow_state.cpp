@@ -18,10 +18,10 @@ void CollectChanges(const DirectoryChanges& changes, const std::array<int, 2>& w
   for (int pane = 0; pane < 2; ++pane) {
     if (watch[pane] == 0) continue;
     PendingChanges& mine = pending[pane];
-    if (changes.overflow ||
-        std::find(changes.gone.begin(), changes.gone.end(), watch[pane]) != changes.gone.end()) {
-      mine.full = true;
+    if (std::find(changes.gone.begin(), changes.gone.end(), watch[pane]) != changes.gone.end()) {
+      mine.gone = true;
     }
+    if (changes.overflow || mine.gone) mine.full = true;
     if (mine.full) {
       mine.names.clear();  // the whole directory is read anyway
       continue;

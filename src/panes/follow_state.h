@@ -16,11 +16,15 @@ namespace fenrik {
 struct PendingChanges {
   std::unordered_set<std::string> names;
   bool full = false;  // changes were lost, or the directory itself went: read it all again
+  // The directory itself went (deleted, moved, unmounted): its watch no longer follows what
+  // the pane's path names.
+  bool gone = false;
 
   bool Empty() const { return names.empty() && !full; }
   void Clear() {
     names.clear();
     full = false;
+    gone = false;
   }
 };
 

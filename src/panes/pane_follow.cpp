@@ -185,12 +185,23 @@ void TakeWaitingChanges(PanesContext& context) {
   CollectChanges(changes, follow.watch, follow.pending);
 }
 
+// The pane's directory went: whatever its path names now (the same directory made anew, one
+// put in its place) is watched instead of what went, before it is read.
+void WatchAgain(PanesContext& context, int pane) {
+  FollowState& follow = context.follow;
+  follow.watcher->Unwatch(follow.watch[pane]);
+  follow.watch[pane] = 0;
+  follow.watchedPath[pane].clear();
+  WatchBeforeReading(context, pane);
+}
+
 void Apply(PanesContext& context, const std::array<bool, 2>& refilled) {
   FollowState& follow = context.follow;
   const std::int64_t began = MonotonicMilliseconds(context);
   for (int pane = 0; pane < 2; ++pane) {
     PendingChanges pending = std::move(follow.pending[pane]);
     follow.pending[pane].Clear();
+    if (pending.gone) WatchAgain(context, pane);
     switch (ChooseUpdate(pending, EntryCount(context.panes[pane]), refilled[pane])) {
       case PaneUpdate::kPatch: PatchPane(context, pane, pending.names); break;
       case PaneUpdate::kFull: RereadPane(context, pane); break;

@@ -95,6 +95,40 @@ TEST_F(FollowTest, BothPanesOnOneDirectoryShareItsWatchAndEachFollowsIt) {
   EXPECT_TRUE(Names(1).empty());
 }
 
+// The shown directory replaced by a new one of the same name (a build directory made anew, a
+// directory moved aside): the panes show and follow the new one, not the one that went.
+TEST_F(FollowTest, ADirectoryReplacedUnderThePanesIsFollowedInItsNewForm) {
+  struct Case {
+    const char* what;
+    bool moved;  // moved aside (its old watch would go on reporting) or deleted
+  };
+  for (const Case& c : {Case{"moved aside", true}, Case{"deleted and made again", false}}) {
+    SCOPED_TRACE(c.what);
+    MakeFile("W/a.txt");
+    Load(0, "C:\\W");
+    Load(1, "C:\\W");
+    if (c.moved) {
+      std::filesystem::rename(root_ / "W", root_ / "W.alt");
+    } else {
+      Remove("W");
+    }
+    std::filesystem::create_directory(root_ / "W");
+    for (const char* name : {"b.txt", "c.txt", "d.txt"}) Write("W/" + std::string(name), "");
+    Deliver();
+    EXPECT_EQ(Names(0), (Texts{"b.txt", "c.txt", "d.txt"}));
+    // One new name among several entries is patched in, not read with the whole directory.
+    Write("W/neu.txt", "");
+    if (c.moved) Write("W.alt/alt.txt", "");
+    Deliver();
+    EXPECT_EQ(Names(0), (Texts{"b.txt", "c.txt", "d.txt", "neu.txt"}));
+    EXPECT_EQ(Names(1), (Texts{"b.txt", "c.txt", "d.txt", "neu.txt"}));
+    Remove("W");
+    Remove("W.alt");
+    Load(0, "C:\\");
+    Load(1, "C:\\");
+  }
+}
+
 TEST_F(FollowTest, AChangeOfMostEntriesReadsTheDirectoryAndStillKeepsTheMarks) {
   MakeFile("W/keep.txt");
   MakeFile("W/old.txt");
