@@ -1,16 +1,46 @@
 #!/usr/bin/env bash
-# A walk over 20,000 marked entries on the real widgets: with the progress window (texts, bars,
-# the list line unmarked, the status field and a pump at every entry) beside the same walk
-# without it, per entry and as a ratio. Offscreen, and under Xvfb when xvfb-run is there.
+# What the progress window costs the commands that walk marked entries (bench/qt_walk_bench.cpp):
+# each command on the real widgets with its window as the program shows it, beside the same
+# command whose window the window system refused; and "Lösche" with its window as a user sees
+# it beside `rm -rf`. Under Xvfb (the window mapped and painted by an X server) when xvfb-run
+# is there, else offscreen; on the disk under /tmp and, when this process may mount one, on a
+# tmpfs, where the kernel's own work is smallest and the window's share shows most.
 #   bench/compare_qtwalk.sh BUILD-DIR
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_qtwalk.sh BUILD-DIR}
 bench_program "$build" qt_walk_bench
 make_work qtwalk
-report() {
+mkdir -p "$work/disk"
+
+compare() {  # compare LABEL DIRECTORY NAME
+  local json="$work/walk-$3.json" platform=offscreen
+  if command -v xvfb-run >/dev/null; then
+    platform=xcb
+    FENRIK_WALK_BENCH_DIR="$2" QT_QPA_PLATFORM=xcb \
+      measure "$json" xvfb-run -a -s '-screen 0 1280x1024x24' "$program"
+  else
+    FENRIK_WALK_BENCH_DIR="$2" QT_QPA_PLATFORM=offscreen measure "$json" "$program"
+  fi
   load_note
-  row "$2" "$1: walk over 20,000 entries with the progress window / without" \
-      WalkWithProgress WalkWithoutProgress "wall<=1.1"
+  local on="$1, $platform"
+  row "$json" "$on: delete 20,000 files in 2,040 directories with progress window / rm -rf" \
+      DeleteTreeWithWindow RmRfTree "wall<=1.1"
+  row "$json" "$on: delete a directory of 100,000 files with progress window / rm -rf" \
+      DeleteFlatWithWindow RmRfFlat "wall<=1.1"
+  row "$json" "$on: delete tree, with progress window / without" \
+      DeleteTreeWithWindow DeleteTreeWithoutWindow "wall<=1.1"
+  row "$json" "$on: delete 100,000 files, with progress window / without" \
+      DeleteFlatWithWindow DeleteFlatWithoutWindow "wall<=1.1"
+  row "$json" "$on: copy tree of 20,000 files, with progress window / without" \
+      CopyTreeWithWindow CopyTreeWithoutWindow "wall<=1.1"
+  row "$json" "$on: move 100,000 files, with progress window / without" \
+      MoveFlatWithWindow MoveFlatWithoutWindow "wall<=1.1"
 }
-on_each_platform report "$program"
+
+compare "disk ($(df --output=fstype /tmp | tail -n 1))" "$work/disk" disk
+if mount_tmpfs "$work/tmpfs" 2g; then
+  compare "tmpfs" "$work/tmpfs" tmpfs
+else
+  echo "no tmpfs could be mounted: the measurement in memory is skipped"
+fi

@@ -126,7 +126,7 @@ bool ShowProgress(PanesContext& context, std::string_view relativePath, std::str
 bool PumpProgress(PanesContext& context) {
   ProgressWindow& progress = context.progress;
   if (context.windows.modelessItems(progress.window) == nullptr) return true;
-  context.windows.pump();
+  context.windows.pumpWhenDue();
   while (progress.paused && context.windows.modelessItems(progress.window) != nullptr) {
     context.windows.waitAndPump();
   }

@@ -409,6 +409,10 @@ class WindowSystem {
   virtual void postQuit(int code) = 0;
   // Handles every event already queued (repaints, clicks, keys), then returns at once.
   virtual void pump() = 0;
+  // As pump, called by a walk at every entry: a window system may let the call pass without
+  // handling anything when it last handled its events only moments ago, too short a time for
+  // a click to wait noticeably or for the screen to change. The default always pumps.
+  virtual void pumpWhenDue() { pump(); }
   // Waits until at least one event arrives, handles it and whatever else is queued.
   virtual void waitAndPump() = 0;
   // Waits at most timeoutMs milliseconds (returning earlier when something was handled),

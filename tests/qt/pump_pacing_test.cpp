@@ -183,6 +183,45 @@ TEST_F(PumpPacingTest, ResizeOutsideABurstPaintsAtOnce) {
   EXPECT_GT(bar.paints, 0);
 }
 
+// Counts the passes of the event loop: one event of its own is always waiting, and each pass
+// that handles it posts the next.
+class PassCounter : public QObject {
+ public:
+  PassCounter() { post(); }
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QObject::event(event);
+    ++passes;
+    post();
+    return true;
+  }
+  int passes = 0;
+
+ private:
+  void post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+};
+
+// A walk calls pumpWhenDue at every entry: the events are handled at most once per interval,
+// yet a click on "Abbruch" is still handled soon, by those calls alone.
+TEST_F(PumpPacingTest, PumpsWhenDueHandleTheEventsOncePerIntervalAndAClickSoon) {
+  ws.pump();
+  PassCounter counter;
+  QElapsedTimer clock;
+  clock.start();
+  // Entries for 200 ms, each with its texts, as a walk shows them.
+  for (int k = 0; clock.elapsed() < 200; ++k) {
+    items->setItemText(kName, "Datei: F" + std::to_string(k) + ".DAT");
+    ws.pumpWhenDue();
+  }
+  EXPECT_LE(counter.passes, static_cast<int>(clock.elapsed() / kBusyPumpIntervalMs) + 1);
+  EXPECT_GE(counter.passes, 2) << "the events are still handled while the walk runs";
+
+  QueueClick(item(kAbort));
+  clock.restart();
+  while (procedure.commands.empty() && clock.elapsed() < 5000) ws.pumpWhenDue();
+  EXPECT_EQ(procedure.commands, (std::vector<int>{kAbort}));
+  EXPECT_LE(clock.elapsed(), 1000) << "the click waits about an interval, not for a plain pump";
+}
+
 // While a started program runs, a click on a command button, a key in a list and the release
 // of a held function key reach nothing, neither then nor once the program has ended (a
 // replayed "Lösche" would delete long after the user gave up on it). The progress window of a

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_navigation.h"
@@ -332,6 +335,9 @@ std::string TemplateDialog::itemText(int id, std::size_t maxChars) const {
   } else if (auto* edit = qobject_cast<QLineEdit*>(item->widget)) {
     text = edit->text();
   } else if (auto* label = qobject_cast<QLabel*>(item->widget); label && IsStatic(item->kind)) {
+    for (const KeptText& kept : kept_) {
+      if (kept.id == id) return CutToChars(ToQString(kept.text), maxChars);
+    }
     text = label->text();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   } else if (auto* box = qobject_cast<QGroupBox*>(item->widget)) {
@@ -350,12 +356,59 @@ void TemplateDialog::setItemText(int id, std::string_view text) {
   } else if (auto* edit = qobject_cast<QLineEdit*>(item->widget)) {
     edit->setText(ToQString(text));
   } else if (auto* label = qobject_cast<QLabel*>(item->widget); label && IsStatic(item->kind)) {
-    // The same text again (a walk's path line within one directory) is no change to lay out.
-    const QString shown = NewlinesFromCrLf(text);
-    if (shown != label->text()) label->setText(shown);
+    if (!modal_ && isVisible()) {
+      keepText(id, text);
+    } else {
+      showStaticText(*label, text);
+    }
   } else if (auto* box = qobject_cast<QGroupBox*>(item->widget)) {
     box->setTitle(ToQString(text));
   }
+}
+
+void TemplateDialog::showStaticText(QLabel& label, std::string_view text) {
+  // The same text again (a walk's path line within one directory) is no change to lay out.
+  const QString shown = NewlinesFromCrLf(text);
+  if (shown != label.text()) label.setText(shown);
+}
+
+namespace {
+
+const QEvent::Type kApplyKeptTexts = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+}  // namespace
+
+void TemplateDialog::keepText(int id, std::string_view text) {
+  auto kept = std::find_if(kept_.begin(), kept_.end(), [id](const KeptText& k) { return k.id == id; });
+  if (kept == kept_.end()) {
+    kept_.push_back({id, std::string(text)});
+  } else {
+    kept->text.assign(text);
+  }
+  if (!applyPosted_) {
+    applyPosted_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kApplyKeptTexts));
+  }
+}
+
+void TemplateDialog::applyKeptTexts() {
+  applyPosted_ = false;
+  std::vector<KeptText> kept;
+  kept.swap(kept_);
+  for (const KeptText& text : kept) {
+    const Item* item = find(text.id);
+    if (auto* label = item != nullptr ? qobject_cast<QLabel*>(item->widget) : nullptr) {
+      showStaticText(*label, text.text);
+    }
+  }
+}
+
+bool TemplateDialog::event(QEvent* event) {
+  if (event->type() == kApplyKeptTexts) {
+    applyKeptTexts();
+    return true;
+  }
+  return QDialog::event(event);
 }
 
 void TemplateDialog::limitItemText(int id, std::size_t maxChars) {
@@ -427,7 +480,9 @@ void TemplateDialog::resizeItem(int id, int width, int height) {
   const QRect before = widget->geometry();
   const Item* item = find(id);
   const int overhang = item != nullptr ? item->topOverhang : 0;
-  widget->resize(std::max(width, 0), std::max(height, 0) + overhang);
+  const QSize size(std::max(width, 0), std::max(height, 0) + overhang);
+  if (size == before.size()) return;  // a bar asked at every entry mostly stays as it is
+  widget->resize(size);
   if (!isVisible()) return;
   // A progress bar moves at every entry of a walk: painting it each time would cost more than
   // the entries themselves.

@@ -17,12 +17,16 @@
 #include <QRect>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dialog_template.h"
 #include "platform/window_system.h"
 
 class QComboBox;
+
+class QLabel;
 
 namespace fenrik {
 
@@ -79,6 +83,7 @@ class TemplateDialog : public QDialog, public DialogItems {
   void reject() override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   struct Item {
@@ -95,6 +100,12 @@ class TemplateDialog : public QDialog, public DialogItems {
   QComboBox* dropDown(int id) const;
   void radioClicked(const Item& item);
   void command(int id);
+  // A static text of a modeless dialog that is shown (a walk's progress, changed at every
+  // entry) is kept and given to its label at the next pass of the event loop, whichever loop
+  // runs it: a label's change costs more than an entry, and only the last one shows.
+  void keepText(int id, std::string_view text);
+  void applyKeptTexts();
+  void showStaticText(QLabel& label, std::string_view text);
 
   std::vector<Item> items_;
   int shift_ = 0;  // pixels the items move right when the dialog is widened for its title
@@ -103,6 +114,12 @@ class TemplateDialog : public QDialog, public DialogItems {
   bool modal_;
   std::optional<int> endResult_;
   std::function<bool()> paintNow_;
+  struct KeptText {
+    int id = 0;
+    std::string text;
+  };
+  std::vector<KeptText> kept_;
+  bool applyPosted_ = false;  // the event that applies kept_ is on its way
 };
 
 }  // namespace fenrik

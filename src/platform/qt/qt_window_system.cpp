@@ -726,10 +726,27 @@ void QtWindowSystem::postQuit(int code) {
   }
 }
 
+namespace {
+
+std::int64_t SteadyNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
 void QtWindowSystem::pump() {
   const bool outer = pacer_->beginPump();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   pacer_->endPump(outer);
+  pumpedAt_ = SteadyNanoseconds();
+}
+
+void QtWindowSystem::pumpWhenDue() {
+  constexpr std::int64_t kInterval = std::int64_t{kBusyPumpIntervalMs} * 1'000'000;
+  if (pumpedAt_ != 0 && SteadyNanoseconds() - pumpedAt_ < kInterval) return;
+  pump();
 }
 
 void QtWindowSystem::waitAndPump() {

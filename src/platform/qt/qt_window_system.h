@@ -12,6 +12,8 @@
 //
 // pump() handles every queued event but repaints a window at most once in 40 ms; what it held
 // back is painted when the interval ends, from whichever loop runs then (qt_paint_pacer.h).
+// pumpWhenDue() handles them at most once in kBusyPumpIntervalMs: a walk calls it at every
+// entry, and a pass of the event loop costs several entries' work.
 //
 // An idle program is never woken: nothing polls. The X connection hands its events to the loop
 // as they arrive; the user's input it holds back during a wait that excludes input (paintNow)
@@ -47,6 +49,11 @@ class KeyNavigator;
 class MainWindowWidget;
 class PaintPacer;
 class TemplateDialog;
+
+// The least time between two passes of the event loop by pumpWhenDue: a click on a walk's
+// "Abbruch" waits at most this long (plus one entry's work), which no user notices, and the
+// repaints, paced at 40 ms, lose nothing.
+constexpr int kBusyPumpIntervalMs = 10;
 
 class QtWindowSystem : public WindowSystem {
  public:
@@ -113,6 +120,7 @@ class QtWindowSystem : public WindowSystem {
   int runMessageLoop() override;
   void postQuit(int code) override;
   void pump() override;
+  void pumpWhenDue() override;
   void waitAndPump() override;
   void pumpExcludingInput(int timeoutMs) override;
   void watchDescriptor(int descriptor, std::function<void()> ready) override;
@@ -141,6 +149,7 @@ class QtWindowSystem : public WindowSystem {
   std::unique_ptr<InputTracker> input_;
   std::unique_ptr<InputDrop> inputDrop_;  // while a started program runs
   std::unique_ptr<PaintPacer> pacer_;
+  std::int64_t pumpedAt_ = 0;  // steady clock in ns when a pump last handled the events
   bool startMaximized_ = false;  // the main window being made opens maximised
   std::unique_ptr<BlockedCloseKeeper> closeKeeper_;  // handed its close when a wait ends
   std::unique_ptr<QTranslator> translator_;
