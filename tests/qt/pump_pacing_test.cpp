@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QEventLoop>
 #include <functional>
 #include <string>
 #include <vector>
@@ -220,6 +222,39 @@ TEST_F(PumpPacingTest, PumpsWhenDueHandleTheEventsOncePerIntervalAndAClickSoon) 
   while (procedure.commands.empty() && clock.elapsed() < 5000) ws.pumpWhenDue();
   EXPECT_EQ(procedure.commands, (std::vector<int>{kAbort}));
   EXPECT_LE(clock.elapsed(), 1000) << "the click waits about an interval, not for a plain pump";
+}
+
+// A text of the shown window is read back at once and reaches its label with the next pass
+// of whichever event loop runs: a pump, a modal dialog's or box's loop, a wait.
+TEST_F(PumpPacingTest, TextsReachTheirLabelsWithTheNextPassOfAnyLoop) {
+  struct Case {
+    const char* loop;
+    std::function<void(PumpPacingTest&)> pass;
+  };
+  const std::vector<Case> cases = {
+      {"a pump", [](PumpPacingTest& t) { t.ws.pump(); }},
+      {"a pump when due", [](PumpPacingTest& t) {
+         QTest::qWait(2 * kBusyPumpIntervalMs);
+         t.ws.pumpWhenDue();
+       }},
+      {"a modal loop", [](PumpPacingTest&) {
+         QEventLoop loop;
+         QTimer::singleShot(0, &loop, &QEventLoop::quit);
+         loop.exec();
+       }},
+      {"the wait for a program", [](PumpPacingTest& t) { t.ws.pumpExcludingInput(0); }},
+  };
+  auto* name = static_cast<QLabel*>(item(kName));
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loop);
+    const std::string text = "Datei: F" + std::to_string(++k) + ".DAT";
+    items->setItemText(kName, "Datei: ZWISCHEN.DAT");
+    items->setItemText(kName, text);
+    EXPECT_EQ(items->itemText(kName), text);
+    c.pass(*this);
+    EXPECT_EQ(name->text().toStdString(), text);
+  }
 }
 
 // While a started program runs, a click on a command button, a key in a list and the release
