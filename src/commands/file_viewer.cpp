@@ -488,7 +488,10 @@ FindResult ViewerDocument::Find(std::string_view query, int rows, int columns,
       message = "Die Datei ließ sich ab Byte " + Grouped(at) + " nicht lesen.";
       return FindResult::ReadError;
     }
-    const std::string_view data(chunk.data(), got);
+    // Only as far as the file reached when it was opened: bytes written on since are not
+    // shown, and a hit among them would leave the view past the end.
+    const std::string_view data(chunk.data(),
+                                static_cast<std::size_t>(std::min<std::uint64_t>(got, size_ - at)));
     const auto hit = std::search(data.begin(), data.end(), needle.begin(), needle.end(), equal);
     if (hit != data.end()) {
       matchStart_ = at + static_cast<std::uint64_t>(hit - data.begin());

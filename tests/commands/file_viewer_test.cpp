@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -207,6 +208,50 @@ TEST(ViewerDocument, AFileOfGigabytesIsNeverReadWhole) {
                           message),
             FindResult::Cancelled);
   EXPECT_EQ(calls, 3);
+}
+
+// A file that another program writes on or cuts short while it is shown: the view keeps to
+// the size it was opened with, nothing hangs and no key leaves the view past the end.
+TEST(ViewerDocument, AFileThatGrowsOrShrinksWhileShownStaysInItsBounds) {
+  // Reads give what the file holds now; the size is the one at opening.
+  class ChangedFile final : public ViewedFile {
+   public:
+    ChangedFile(std::string now, std::uint64_t opened) : now_(std::move(now)), opened_(opened) {}
+    std::uint64_t Size() const override { return opened_; }
+    std::uint16_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size,
+                         std::size_t& got) override {
+      got = offset >= now_.size() ? 0 : std::min<std::size_t>(size, now_.size() - offset);
+      if (got > 0) std::memcpy(buffer, now_.data() + offset, got);
+      return 0;
+    }
+
+   private:
+    std::string now_;
+    std::uint64_t opened_;
+  };
+  const std::string opened = Numbered(12);
+  struct Case {
+    const char* what;
+    std::string now;
+  };
+  const Case cases[] = {
+      {"grown", opened + "neu dazu\n"},
+      {"cut to half", opened.substr(0, opened.size() / 2)},
+      {"emptied", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewerDocument document(std::make_unique<ChangedFile>(c.now, opened.size()), "f");
+    std::string message;
+    EXPECT_EQ(document.Find("neu", 4, 20, {}, message), FindResult::NotFound);
+    using K = ViewerKey;
+    for (const K key : {K::End, K::PageUp, K::LineDown, K::PageDown, K::ToggleHex, K::End,
+                        K::ToggleHex, K::LineUp}) {
+      document.Key(key, 4, 20);
+      EXPECT_LT(document.top(), opened.size());
+      EXPECT_LE(document.Page(4, 20).lines.size(), 4u);
+    }
+  }
 }
 
 // A file of one line of many megabytes (a minified script, a log without line ends): a step
