@@ -82,8 +82,8 @@ std::uint8_t TrashOne(CommandContext& context, const HeldDirectories& held,
   }
   if (code == dos::kNoTrash) {
     // Nothing to retry: the file system stays without a trash. The walk goes on with the
-    // entries that may have one.
-    ReportFileFailure(context, name, code);
+    // entries that may have one; after "Alle überspringen" without a word, as other failures.
+    if (!answers.skipFailures) ReportFileFailure(context, name, code);
     return WalkPassKeepMark;
   }
   RemoveCurrentEntry(pane);

@@ -166,6 +166,23 @@ TEST_F(TrashTest, ADirectoryAPaneShowsThroughALinkStays) {
   }
 }
 
+// A directory that holds the trash (the home directory's ".local", say) cannot go into it:
+// it stays, and the report gives a reason instead of a platform number.
+TEST_F(TrashTest, ADirectoryHoldingTheTrashStaysAndSaysWhy) {
+  tree_.File("daten/x.txt", "x");
+  setenv("XDG_DATA_HOME", tree_.Path("daten/share").c_str(), 1);
+  tree_.File("y.txt", "y");
+  Load(0, "C:\\");
+  Trash({"y.txt"});  // makes the trash in daten/share
+  ASSERT_TRUE(Exists(tree_.Path("daten/share/Trash/files/y.txt")));
+  Trash({"daten"});
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0], "daten\r\n\r\nZugriff verweigert");
+  EXPECT_EQ(Read(tree_.Path("daten/x.txt")), "x");
+  EXPECT_FALSE(Exists(tree_.Path("daten/share/Trash/info/daten.trashinfo")));
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"daten"});
+}
+
 // Another file system: its own top directory holds the trash, and the info file names the
 // entry relative to it. A ".Trash" that is a link or not sticky is never used.
 struct TopCase {
@@ -241,6 +258,26 @@ TEST_F(TrashTest, WithoutAUsableTrashTheEntryStaysAndIsReported) {
   EXPECT_EQ(Reports()[0], "x.txt\r\n\r\nKein Papierkorb auf diesem Dateisystem (nichts gelöscht)");
   EXPECT_EQ(Read(tree_.Path("mnt/x.txt")), "x");
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"x.txt"});
+}
+
+// "Alle überspringen" stands for the rest of the walk, for an entry without a trash too.
+TEST_F(TrashTest, AfterAlleUeberspringenAnEntryWithoutATrashIsPassedByInSilence) {
+  tree_.Dir("mnt");
+  ScopedMount mount(tree_.Path("mnt"), "tmpfs", "size=1m");
+  if (!mount.mounted()) GTEST_SKIP() << "cannot mount tmpfs here";
+  tree_.Dir("mnt/sub");
+  ScopedMount inner(tree_.Path("mnt/sub"), "tmpfs", "size=1m");
+  ASSERT_TRUE(inner.mounted());
+  tree_.File("mnt/.Trash-" + std::to_string(geteuid()), "no directory").File("mnt/x.txt", "x");
+  Load(0, "C:\\mnt");
+  MarkNames(0, {"sub", "x.txt"});
+  Answer(true);
+  windows_.queueMessageBoxAnswer(MessageResult::SkipAll);  // the mount point is refused
+  RunAction(kTrash);
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0], "sub\r\n\r\nZugriff verweigert");
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"sub", "x.txt"}));
+  EXPECT_EQ(Read(tree_.Path("mnt/x.txt")), "x");
 }
 
 // The trash is there, but its info file cannot be written: the report says what failed (not

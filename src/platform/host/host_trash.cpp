@@ -308,6 +308,9 @@ DosCode HostFileSystem::MoveToTrash(std::string_view path) {
     unlinkat(trash.info.get(), infoName.c_str(), 0);
     if (error == EEXIST) continue;  // a leftover in files/ without its info
     if (error == EXDEV) return dos::kNoTrash;
+    // The entry holds the trash itself (the home directory's .local, say): no directory goes
+    // into one of its own subdirectories.
+    if (error == EINVAL) return dos::kAccessDenied;
     return DosCodeForPath(error, resolved.host);
   }
   return dos::kNoTrash;
