@@ -3,7 +3,8 @@
 # shell creates neu.txt and deletes b_weg.txt while Fenrik shows the directory. "Kopiere" must
 # then copy the marked a.txt alone (the mark survived the update), and "Papierkorb" on every
 # line (Home, Shift+End) must find neu.txt listed and b_weg.txt gone: the trash receives
-# exactly a.txt, neu.txt and z.txt, and no error is reported.
+# exactly a.txt, neu.txt and z.txt, and no error is reported. Then the shell deletes the shown
+# directory and makes it anew with a file, and a second file a moment later: both are listed.
 # Usage: follow_disk.sh FENRIK CLOSE-WINDOW FENRIK-TOOL
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/session_lib.sh"
@@ -51,12 +52,27 @@ answer_yes "$ask" || fail "the question stays after Ja"
 until_within 30 test ! -e "$PWD/Arbeit/neu.txt" || fail "neu.txt was not trashed within 30 s: it was not listed"
 sleep 1
 [ -z "$(visible Fehler)" ] || fail "an error was reported: b_weg.txt was still listed"
+
+# The shown directory deleted and made anew (as a build does): the pane follows the new one.
+rm -rf "$PWD/Arbeit" && mkdir "$PWD/Arbeit" && echo x > "$PWD/Arbeit/spaet.txt"
+sleep 1.5
+echo y > "$PWD/Arbeit/spaeter.txt"                      # reported by the new directory only
+sleep 1.5
+focus_left_list
+xdotool key --clearmodifiers Home shift+End
+sleep 0.3
+to_action_button 1
+xdotool key --clearmodifiers space                      # "Papierkorb"
+ask=$(wait_for "Fenrik Systemmeldung" 30) || fail "no question within 30 s before trashing again"
+answer_yes "$ask" || fail "the second question stays after Ja"
+until_within 30 test ! -e "$PWD/Arbeit/spaeter.txt" \
+  || fail "spaeter.txt was not trashed within 30 s: the new directory was not followed"
 close_and_wait 60
 kill "$manager" 2>/dev/null || true
 SESSION
 run_session
 
-[ "$(ls "$work/data/Trash/files" | tr '\n' ' ')" = "a.txt neu.txt z.txt " ] \
+[ "$(ls "$work/data/Trash/files" | tr '\n' ' ')" = "a.txt neu.txt spaet.txt spaeter.txt z.txt " ] \
   || fail "the trash holds $(ls -A "$work/data/Trash/files")"
 [ -z "$(ls -A "$work/Arbeit")" ] || fail "Arbeit still holds $(ls -A "$work/Arbeit")"
-echo "e2e: a file made and one deleted by a shell appear and vanish in the shown pane, the mark kept"
+echo "e2e: a file made and one deleted by a shell appear and vanish in the shown pane, the mark kept; a directory made anew is followed"
