@@ -2,8 +2,9 @@
 # Copy and move beside the tools a user would use instead, as ratios (medians of repetitions
 # run in random interleaving):
 # - a tree of 20,000 files of 1 to 16 KiB in about 2,000 directories: the copy engine, the copy
-#   command with its progress window on the real widgets (offscreen), `cp -r`, and a plain
-#   copy_file_range tree copy (the floor);
+#   command with its progress window on the real widgets (offscreen), `cp -r`, a plain
+#   copy_file_range tree copy, and a single-threaded loop that makes the engine's own system
+#   calls per file (the nameless file, its date, its link, the looks at the source);
 # - one file of 1 GiB onto a tmpfs mounted for the run (skipped when this process may not
 #   mount): the copy command beside `cp`;
 # - 100,000 files moved within one file system: the move engine, the move command with its
@@ -46,6 +47,10 @@ json="$work/copy.json"
 row "$json" "tree of 20,000 files: engine / cp -r" TreeCopyEngine TreeCopyCpR "wall<=1.0"
 row "$json" "tree of 20,000 files: engine, one copy thread / single-threaded loop" \
     TreeCopyEngineOneThread TreeCopyKernel "wall<=1.1"
+row "$json" "tree of 20,000 files: engine, one copy thread / loop of the same system calls" \
+    TreeCopyEngineOneThread TreeCopySameCalls "wall<=1.1"
+row "$json" "tree of 20,000 files: loop of the same system calls / single-threaded loop" \
+    TreeCopySameCalls TreeCopyKernel -
 row "$json" "tree of 20,000 files: engine / single-threaded loop" TreeCopyEngine TreeCopyKernel -
 row "$json" "tree of 20,000 files: command with progress window / engine" \
     TreeCopyCommand TreeCopyEngine "wall<=1.1"

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -154,9 +156,83 @@ bool KernelCopyTree(int from, int to) {
   return ok;
 }
 
+// ---- A floor that makes the engine's own system calls, on one thread ------------------------
+//
+// Per file what the walk and one copy thread ask of the kernel: the look at the source and its
+// stored DOS attributes, the look before opening it, the source opened and looked at, a
+// nameless file in the target's directory, the bytes, the kept date on the open file, the link
+// that gives it its name. Per directory: the one made and looked at, the source's opened and
+// looked at, the target's held and looked at. What is left between this and the engine is the
+// engine's own work outside the kernel.
+
+#if defined(__x86_64__) || defined(__aarch64__)
+constexpr long kGetxattrat = 464;
+#endif
+
+void LookAtStoredAttributes(int directory, const char* name) {
+#if defined(__x86_64__) || defined(__aarch64__)
+  char value[512];
+  struct {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+  } args{reinterpret_cast<std::uintptr_t>(value), sizeof value, 0};
+  syscall(kGetxattrat, directory, name, 0, "user.DOSATTRIB", &args, sizeof args);
+#endif
+}
+
+bool SameCallsCopyTree(int from, int to) {
+  DIR* directory = fdopendir(from);
+  if (directory == nullptr) return false;
+  bool ok = true;
+  while (const struct dirent* entry = readdir(directory)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    struct statx look;
+    ok = ok && statx(from, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &look) == 0;
+    LookAtStoredAttributes(from, name);
+    struct stat info;
+    if (entry->d_type == DT_DIR) {
+      ok = ok && mkdirat(to, name, 0777) == 0 && fstatat(to, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+      const int inner = openat(from, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      const int outer = openat(to, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      ok = ok && inner >= 0 && outer >= 0 && fstat(inner, &info) == 0 &&
+           fstat(outer, &info) == 0 && SameCallsCopyTree(inner, outer);
+      if (outer >= 0) close(outer);
+      continue;
+    }
+    ok = ok && fstatat(from, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+    const int in = openat(from, name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int out = openat(to, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    ok = ok && in >= 0 && out >= 0 && fstat(in, &info) == 0;
+    off_t offset = 0;
+    while (ok) {
+      off_t inOffset = offset, outOffset = offset;
+      const ssize_t copied = copy_file_range(in, &inOffset, out, &outOffset, std::size_t{8} << 20, 0);
+      if (copied <= 0) {
+        ok = copied == 0;
+        break;
+      }
+      offset += copied;
+    }
+    if (in >= 0) close(in);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+    ok = ok && futimens(out, times) == 0;
+    if (ok && linkat(out, "", to, name, AT_EMPTY_PATH) != 0) {
+      // Without the right to link by descriptor, as the engine then does: through /proc.
+      char path[40];
+      std::snprintf(path, sizeof path, "/proc/self/fd/%d", out);
+      ok = linkat(AT_FDCWD, path, to, name, AT_SYMLINK_FOLLOW) == 0;
+    }
+    if (out >= 0) close(out);
+  }
+  closedir(directory);
+  return ok;
+}
+
 // ---- Tree copy ------------------------------------------------------------------------------
 
-enum class TreeTool { Engine, EngineOneThread, Command, CpR, Kernel };
+enum class TreeTool { Engine, EngineOneThread, Command, CpR, Kernel, SameCalls };
 
 void TreeCopy(benchmark::State& state, TreeTool tool) {
   const fenrik::bench::ToolCpuCounter toolCpu(state);
@@ -183,11 +259,14 @@ void TreeCopy(benchmark::State& state, TreeTool tool) {
       case TreeTool::EngineOneThread: program.RunEngine(false, 1); break;
       case TreeTool::Command: fenrik::CopyCommand(program.Context()); break;
       case TreeTool::CpR: ok = Spawn({"cp", "-r", tree, copy}); break;
-      case TreeTool::Kernel: {
+      case TreeTool::Kernel:
+      case TreeTool::SameCalls: {
         ok = mkdir(copy.c_str(), 0777) == 0;
         const int from = open(tree.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const int to = open(copy.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ok = ok && KernelCopyTree(from, to);
+        const int to = open(copy.c_str(),
+                            (tool == TreeTool::Kernel ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
+        ok = ok && (tool == TreeTool::Kernel ? KernelCopyTree(from, to)
+                                             : SameCallsCopyTree(from, to));
         if (to >= 0) close(to);
         break;
       }
@@ -315,6 +394,7 @@ void TreeCopyEngineOneThread(benchmark::State& state) {
 void TreeCopyCommand(benchmark::State& state) { TreeCopy(state, TreeTool::Command); }
 void TreeCopyCpR(benchmark::State& state) { TreeCopy(state, TreeTool::CpR); }
 void TreeCopyKernel(benchmark::State& state) { TreeCopy(state, TreeTool::Kernel); }
+void TreeCopySameCalls(benchmark::State& state) { TreeCopy(state, TreeTool::SameCalls); }
 void BigCopyCommand(benchmark::State& state) { BigCopy(state, false); }
 void BigCopyCp(benchmark::State& state) { BigCopy(state, true); }
 void MoveEngine(benchmark::State& state) { MoveFiles(state, MoveTool::Engine); }
@@ -329,6 +409,7 @@ BENCHMARK(TreeCopyEngineOneThread)->MeasureProcessCPUTime()->Unit(benchmark::kMi
 BENCHMARK(TreeCopyCommand)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(TreeCopyCpR)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(TreeCopyKernel)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(TreeCopySameCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BigCopyCommand)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BigCopyCp)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(MoveEngine)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

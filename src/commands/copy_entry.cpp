@@ -501,7 +501,9 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
   std::unique_ptr<CopyWorkers> workers;
   const unsigned threads = CopyWorkers::ThreadsFor(run.context.services.system.Processors());
   if (files.CopiesConcurrently() && threads > 0) {
-    workers = std::make_unique<CopyWorkers>(files, threads, 4 * threads);
+    // A queue long enough that the walk, which hands copies over faster than they are made,
+    // waits once for every few of them.
+    workers = std::make_unique<CopyWorkers>(files, threads, 16 * threads);
   }
   run.workers = workers.get();
   // The entries go into the target directory through it held open, as they come from the

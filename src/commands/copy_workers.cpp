@@ -15,7 +15,9 @@ unsigned CopyWorkers::ThreadsFor(unsigned processors) {
 }
 
 CopyWorkers::CopyWorkers(FileSystem& files, unsigned threads, std::size_t waitingLimit)
-    : files_(files), waitingLimit_(std::max<std::size_t>(1, waitingLimit)) {
+    : files_(files),
+      waitingLimit_(std::max<std::size_t>(1, waitingLimit)),
+      resumeAt_(waitingLimit_ / 2) {
   for (unsigned i = 0; i < threads; ++i) {
     try {
       threads_.emplace_back([this] { Work(); });
@@ -31,7 +33,7 @@ CopyWorkers::~CopyWorkers() {
     std::lock_guard<std::mutex> lock(mutex_);
     ending_ = true;
   }
-  changed_.notify_all();
+  work_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
@@ -39,17 +41,16 @@ void CopyWorkers::WaitUntil(std::unique_lock<std::mutex>& lock,
                             const std::function<bool()>& done) {
   while (!done()) {
     if (!waitHook_ || stopped_.load()) {
-      changed_.wait(lock, done);
+      progress_.wait(lock, done);
       return;
     }
-    if (changed_.wait_for(lock, std::chrono::milliseconds(kWaitSliceMs), done)) return;
+    if (progress_.wait_for(lock, std::chrono::milliseconds(kWaitSliceMs), done)) return;
     lock.unlock();
     const bool goOn = waitHook_();
     lock.lock();
     if (!goOn) {
       stopped_.store(true);
       waiting_.clear();
-      changed_.notify_all();
     }
   }
 }
@@ -65,11 +66,16 @@ void CopyWorkers::Submit(FileCopyJob job) {
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  WaitUntil(lock, [this] { return waiting_.size() < waitingLimit_; });
+  // Once the queue is full the walk waits until the copies have taken half of it: one wait
+  // and one wake-up for many copies, not for each.
+  if (waiting_.size() >= waitingLimit_) {
+    WaitUntil(lock, [this] { return waiting_.size() <= resumeAt_; });
+  }
   if (stopped_.load()) return;
   waiting_.push_back({handedOver_++, std::move(job), dos::kOk});
+  const bool wake = idle_ > 0;
   lock.unlock();
-  changed_.notify_all();
+  if (wake) work_.notify_one();
 }
 
 void CopyWorkers::Finish() {
@@ -82,7 +88,7 @@ void CopyWorkers::DropWaiting() {
     std::lock_guard<std::mutex> lock(mutex_);
     waiting_.clear();
   }
-  changed_.notify_all();
+  progress_.notify_all();
 }
 
 std::vector<CopyWorkers::Failure> CopyWorkers::TakeFailures() {
@@ -99,13 +105,17 @@ std::vector<CopyWorkers::Failure> CopyWorkers::TakeFailures() {
 void CopyWorkers::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
+    ++idle_;
+    work_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
+    --idle_;
     if (waiting_.empty()) return;  // ending, and nothing left
     Failure copy = std::move(waiting_.front());
     waiting_.pop_front();
     ++running_;
+    // The walk waiting for room goes on once half the queue is free.
+    const bool room = waiting_.size() == resumeAt_;
     lock.unlock();
-    changed_.notify_all();  // room for the next one
+    if (room) progress_.notify_all();
     copy.job.onBytes = [this, own = std::move(copy.job.onBytes)](std::uint64_t done,
                                                                   std::uint64_t total) {
       return !stopped_.load() && (!own || own(done, total));
@@ -114,7 +124,8 @@ void CopyWorkers::Work() {
     lock.lock();
     --running_;
     if (copy.code != dos::kOk) failures_.push_back(std::move(copy));
-    changed_.notify_all();
+    // Finish waits for the last copy to end.
+    if (waiting_.empty() && running_ == 0) progress_.notify_all();
   }
 }
 

@@ -40,7 +40,8 @@ class CopyWorkers {
   void SetWaitHook(std::function<bool()> hook) { waitHook_ = std::move(hook); }
   static constexpr int kWaitSliceMs = 40;
 
-  // Hands a copy over; waits while waitingLimit copies wait already.
+  // Hands a copy over. When waitingLimit copies wait already, it waits until no more than half
+  // of them are left.
   void Submit(FileCopyJob job);
   // Waits until every copy handed over has ended.
   void Finish();
@@ -59,8 +60,13 @@ class CopyWorkers {
 
   FileSystem& files_;
   const std::size_t waitingLimit_;
+  const std::size_t resumeAt_;  // a full queue takes copies again once it is down to this
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // The threads wait for copies (work_); the caller waits for room or for the end of the
+  // copies (progress_). Apart, neither side is woken for what only the other one waits for.
+  std::condition_variable work_;
+  std::condition_variable progress_;
+  unsigned idle_ = 0;  // threads waiting for a copy
   std::deque<Failure> waiting_;  // code unused while waiting
   std::vector<Failure> failures_;
   std::uint64_t handedOver_ = 0;
