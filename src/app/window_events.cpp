@@ -6,6 +6,8 @@
 #include "app/path_buttons.h"
 #include "app/window_placement.h"
 #include "app/program.h"
+#include "commands/copy_move.h"
+#include "commands/drag_drop.h"
 #include "panes/marking.h"
 #include "panes/pane_follow.h"
 #include "panes/panes_context.h"
@@ -77,6 +79,35 @@ void MainWindowEvents::onClose() {
 }
 
 void MainWindowEvents::onActivate() { RereadUnfollowedPanes(program_.panes); }
+
+std::string MainWindowEvents::dragOffer(Handle list, int line) {
+  const int pane = PaneOfList(list);
+  if (pane < 0 || program_.panes.walkRunning) return {};
+  return DragOffer(program_.commandContext, pane, line);
+}
+
+void MainWindowEvents::onDrop(Handle list, std::string_view uriList, Handle source,
+                              const InputState& input) {
+  const int pane = PaneOfList(list);
+  // A drop while a walk or a started program holds the window would start a second walk.
+  if (pane < 0 || program_.panes.walkRunning || program_.panes.waitingForProgram) return;
+  const DropOrigin origin = source == list             ? DropOrigin::SameList
+                            : PaneOfList(source) >= 0 ? DropOrigin::OtherList
+                                                      : DropOrigin::Outside;
+  FileSystem& files = program_.services.files;
+  const DropPlan plan =
+      PlanDrop(uriList, origin, input.shift, [&files](std::string_view host, std::string& dos) {
+        return files.HostToDos(host, dos);
+      });
+  if (plan.step == DropStep::Ignore) return;
+  const bool command = !program_.panes.follow.commandRunning;
+  if (command) BeginCommand(program_.panes);
+  // The user pointed at that pane: it is the one the next command acts on.
+  SetActivePane(program_, pane);
+  DropCommand(program_.commandContext, pane, plan);
+  if (command) EndCommand(program_.panes);
+  if (program_.shell.closeRequested && !program_.panes.walkRunning) onClose();
+}
 
 void MainWindowEvents::onDestroy() {
   program_.shell.mainWindow = kNoHandle;

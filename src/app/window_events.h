@@ -17,6 +17,9 @@ class MainWindowEvents final : public WindowEvents {
   void onClose() override;
   void onDestroy() override;
   void onActivate() override;
+  std::string dragOffer(Handle list, int line) override;
+  void onDrop(Handle list, std::string_view uriList, Handle source,
+              const InputState& input) override;
 
  private:
   void PathFieldLeft(Handle control);

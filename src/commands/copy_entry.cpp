@@ -1,5 +1,6 @@
 #include "commands/copy_entry.h"
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -496,7 +497,13 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
   }
 }
 
-void RunCopyWalk(CopyRun& run, std::string_view title) {
+namespace {
+
+// The walk of a run, its copies on a few threads where the file system allows that, and the
+// dates of the directories it made. walk runs the walk with the operation and options given.
+void RunCopyWalkWith(
+    CopyRun& run, std::string_view title,
+    const std::function<void(const EntryOperation&, const WalkOptions&)>& walk) {
   FileSystem& files = run.context.services.files;
   std::unique_ptr<CopyWorkers> workers;
   const unsigned threads = CopyWorkers::ThreadsFor(run.context.services.system.Processors());
@@ -518,8 +525,7 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
   if (ownsProgress) OpenProgress(panes, title);
   const bool wasRunning = std::exchange(panes.walkRunning, true);
   if (workers != nullptr) workers->SetWaitHook([&panes] { return PumpProgress(panes); });
-  BatchWalk(
-      run.context.panes, ActivePane(run.context),
+  walk(
       [&run](const std::string& path) { return CopyOneEntry(run, path); },
       {.applyToFiles = true,
        .applyToDirs = true,
@@ -536,8 +542,7 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
          run.workers->Finish();
          if (!TellFailedCopies(run)) return WalkStopKeepMark;
          return std::exchange(run.passedInTree, false) ? WalkPassKeepMark : WalkContinue;
-       }},
-      title);
+       }});
   if (workers != nullptr) {
     panes.windows.setCursor(CursorShape::Wait);
     workers->Finish();
@@ -550,6 +555,28 @@ void RunCopyWalk(CopyRun& run, std::string_view title) {
   DateCreatedDirectories(run);
   run.heldTargets.clear();
   run.sharedTargetTop.reset();
+}
+
+}  // namespace
+
+void RunCopyWalk(CopyRun& run, std::string_view title) {
+  RunCopyWalkWith(run, title, [&](const EntryOperation& operation, const WalkOptions& options) {
+    BatchWalk(run.context.panes, ActivePane(run.context), operation, options, title);
+  });
+}
+
+void RunCopyWalkOver(CopyRun& run, std::string_view title,
+                     const std::vector<NamedSources>& groups) {
+  RunCopyWalkWith(run, title, [&](const EntryOperation& operation, const WalkOptions& options) {
+    for (const NamedSources& group : groups) {
+      // Each group's entries are top-level entries of their own directory.
+      run.prefixLength = 0;
+      if (!BatchWalkNamed(run.context.panes, group.directory, group.names, operation, options,
+                          title)) {
+        break;  // the user stopped it
+      }
+    }
+  });
 }
 
 void DateCreatedDirectories(CopyRun& run) {

@@ -95,4 +95,15 @@ void DateCreatedDirectories(CopyRun& run);
 // afterwards the dates of the directories it made.
 void RunCopyWalk(CopyRun& run, std::string_view title);
 
+// Entries named in one directory (a DOS path), as another program hands them over.
+struct NamedSources {
+  std::string directory;
+  std::vector<std::string> names;
+};
+
+// The same run over the named entries of each group in turn instead of the active pane's marks
+// (one progress window, one set of answers for all); no mark changes.
+void RunCopyWalkOver(CopyRun& run, std::string_view title,
+                     const std::vector<NamedSources>& groups);
+
 }  // namespace fenrik

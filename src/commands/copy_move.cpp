@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "commands/copy_entry.h"
+#include "commands/new_name.h"
 #include "dialogs/copy_params_dialog.h"
 #include "panes/batch_walk.h"
 
@@ -96,6 +97,45 @@ void MoveCommand(CommandContext& context) { RunCopy(context, {.move = true}, "Ve
 
 void MoveAsCommand(CommandContext& context) {
   RunCopy(context, {.move = true, .askNewName = true}, "Verschieben");
+}
+
+void DropCommand(CommandContext& context, int pane, const DropPlan& plan) {
+  if (plan.step == DropStep::Ignore) return;
+  if (plan.step == DropStep::Refuse) {
+    ShowCommandError(context, plan.message);
+    return;
+  }
+  const bool move = plan.step == DropStep::Move;
+  const CopyParamSet& params = context.state.copyParams.sets[move ? 1 : 0];
+  const CopySwitches switches{.keepDate = params.keepDate != 0,
+                              .keepArchive = params.archiveKeep != 0,
+                              .clearArchive = params.archiveClear != 0,
+                              .move = move,
+                              .clearAttributes = true,
+                              .allowRename = true};
+  // The entries come from outside any pane's filter: every one of a walked directory goes.
+  CopyRun run{.context = context,
+              .kind = {.move = move},
+              .params = params,
+              .switches = switches,
+              .targetDirectory = GetPathText(context.panes, pane),
+              .wholeDirectoryMoves = move && switches.keepDate && switches.keepArchive};
+  // A drag takes no marks away: what was marked stays marked where it still is.
+  const std::unordered_set<std::string> marked[2] = {MarkedNames(context, 0),
+                                                     MarkedNames(context, 1)};
+  RunCopyWalkOver(run, move ? "Verschieben" : "Kopieren", plan.groups);
+  if (move) {
+    ProcessDirRemovalList(context, run.removals);
+    ReloadBothPanes(context.panes);
+    for (int p = 0; p < 2; ++p) MarkAgain(context, p, marked[p]);
+  } else {
+    ReloadMarking(context, pane, marked[pane]);
+    const int other = 1 - pane;
+    if (GetPathText(context.panes, other) == run.targetDirectory) {
+      ReloadMarking(context, other, marked[other]);
+    }
+  }
+  for (int p = 0; p < 2; ++p) UpdateStatus(context.panes, p, 0, 0, Recount::Yes);
 }
 
 void CopyParamsCommand(CommandContext& context, CopySet set) {

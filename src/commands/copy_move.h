@@ -3,6 +3,7 @@
 #pragma once
 
 #include "commands/command_context.h"
+#include "commands/drag_drop.h"
 
 namespace fenrik {
 
@@ -13,5 +14,10 @@ void CopyAsCommand(CommandContext& context);                   // 16 "Kopiere al
 void MoveAsCommand(CommandContext& context);                   // 17 "Verschiebe als"
 void DuplicateCommand(CommandContext& context);                // 19 "Dupliziere"
 void CopyParamsCommand(CommandContext& context, CopySet set);  // 15, 21
+
+// A drop on pane's list: the plan's entries copied (or moved) into the pane's directory with
+// the rules and the progress window of "Kopiere" ("Verschiebe"), the refusal's box, or nothing.
+// The panes are read again as those commands do; their marks stay where their entries stay.
+void DropCommand(CommandContext& context, int pane, const DropPlan& plan);
 
 }  // namespace fenrik

@@ -1,6 +1,7 @@
 #include "panes/batch_walk.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -226,6 +227,33 @@ void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindC
   }
 }
 
+// One of the entries a named walk was given: looked up first, as no listing saw it. One that
+// cannot be found still goes to the operation, which reports it as it reports a marked entry
+// that vanished.
+void WalkNamedEntry(Walk& walk, const std::string& name, const SearchResult* found,
+                    KindCounts& done, const KindCounts& total) {
+  const bool directory = found != nullptr && (found->attr & kAttrDirectory) != 0;
+  ++(directory ? done.dirs : done.files);
+  OpenProgressWhenDue(walk);
+  walk.goOn = ShowProgress(walk.context, "", name, done.dirs, total.dirs, done.files, total.files);
+  const std::string path = walk.basePath + name;
+  std::uint8_t result = WalkContinue;
+  if (walk.goOn && (walk.options.applyToDirs || (!directory && walk.options.applyToFiles))) {
+    const SearchResult* const outer = std::exchange(walk.context.walkedEntry, nullptr);
+    result = walk.operation(path);
+    walk.context.walkedEntry = outer;
+    walk.goOn = result == WalkContinue || result == WalkPassKeepMark || result == WalkDoneWhole;
+    walk.didSomething = true;
+  }
+  if (walk.options.recurse && walk.goOn && result == WalkContinue && found != nullptr &&
+      Descends(*found)) {
+    WalkSubdirectory(walk, name, path);
+    if (walk.goOn && walk.options.treeDone) {
+      walk.goOn = walk.options.treeDone(path) != WalkStopKeepMark;
+    }
+  }
+}
+
 // Sorts and refills the list; the entries still marked (those whose operation answered 2 and
 // those the walk did not reach) are marked again on their new lines.
 void ResortKeepingMarks(PanesContext& context, int pane) {
@@ -309,6 +337,52 @@ void BatchWalk(PanesContext& context, int pane, const EntryOperation& operation,
   }
   context.windows.setCursor(CursorShape::Arrow);
   context.walkRunning = wasRunning;
+}
+
+}  // namespace fenrik
+
+namespace fenrik {
+
+bool BatchWalkNamed(PanesContext& context, const std::string& directory,
+                    const std::vector<std::string>& names, const EntryOperation& operation,
+                    const WalkOptions& options, std::string_view title) {
+  static const FilterSpec kNoFilter{};
+  const bool wasRunning = context.walkRunning;
+  context.walkRunning = true;
+  const bool ownsProgress = !title.empty() && context.progress.window == kNoHandle;
+  context.windows.setCursor(CursorShape::Wait);
+  Walk walk{context,
+            -1,
+            operation,
+            options,
+            !title.empty(),
+            title,
+            -1,
+            EntryFilter(kNoFilter, false),
+            PathJoin(directory, ""),
+            std::string(),
+            true,
+            false,
+            std::string()};
+  if (ownsProgress) OpenProgress(context, title);
+  const std::unique_ptr<DirectoryHold> held = context.files.HoldDirectory(directory);
+  std::vector<std::optional<SearchResult>> found(names.size());
+  KindCounts total;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SearchResult entry;
+    if (LookupEntry(context.files, walk.basePath + names[i], entry) == dos::kOk) {
+      found[i] = entry;
+    }
+    ++(found[i] && (found[i]->attr & kAttrDirectory) != 0 ? total.dirs : total.files);
+  }
+  KindCounts done;
+  for (std::size_t i = 0; i < names.size() && walk.goOn; ++i) {
+    WalkNamedEntry(walk, names[i], found[i] ? &*found[i] : nullptr, done, total);
+  }
+  if (ownsProgress) CloseProgress(context);
+  context.windows.setCursor(CursorShape::Arrow);
+  context.walkRunning = wasRunning;
+  return walk.goOn;
 }
 
 }  // namespace fenrik

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "panes/panes_context.h"
 
@@ -73,5 +74,16 @@ struct WalkOptions {
 // operation was called, "Keine relevanten Einträge markiert!" is shown.
 void BatchWalk(PanesContext& context, int pane, const EntryOperation& operation,
                const WalkOptions& options, std::string_view title);
+
+// The same walk over named entries of directory (a DOS path) instead of a pane's marked lines:
+// entries another program handed over. Each is looked up before the walk, for its kind; one
+// that cannot be found still reaches the operation, which reports it. No mark and no pane's
+// counters change, no pane's filter applies, and the progress window (with a title) opens at
+// once; options.unmarkDone, skipOtherPanePath, resortAfter and progressDelayMs have no effect.
+// Nothing is said when names is empty. False when the walk was stopped (Abbruch, or an
+// operation's answer) before its end.
+bool BatchWalkNamed(PanesContext& context, const std::string& directory,
+                    const std::vector<std::string>& names, const EntryOperation& operation,
+                    const WalkOptions& options, std::string_view title);
 
 }  // namespace fenrik

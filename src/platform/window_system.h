@@ -168,6 +168,24 @@ class WindowEvents {
   virtual void onDestroy() = 0;
   // The main window became the active window again (the user came back to it).
   virtual void onActivate() {}
+  // The user began to drag from list, from line (-1: no line is there). The answer is the
+  // text/uri-list the drag offers other programs; an empty one starts no drag.
+  virtual std::string dragOffer(Handle list, int line) {
+    static_cast<void>(list);
+    static_cast<void>(line);
+    return {};
+  }
+  // A text/uri-list (its bytes as they came) was dropped on list. source is the list of this
+  // window the drag began in, kNoHandle for one from another program; input is the key state
+  // at the drop. Delivered from the message loop once the drop itself has ended, so the program
+  // the files came from is not kept waiting meanwhile.
+  virtual void onDrop(Handle list, std::string_view uriList, Handle source,
+                      const InputState& input) {
+    static_cast<void>(list);
+    static_cast<void>(uriList);
+    static_cast<void>(source);
+    static_cast<void>(input);
+  }
 };
 
 // ---- Dialogs --------------------------------------------------------------------------------

@@ -360,6 +360,18 @@ void ScriptedWindowSystem::pressBackspaceIn(Handle list, InputState input) {
   if (findList(list)) notify(list, Notification::LbnBack, input);
 }
 
+std::string ScriptedWindowSystem::dragFrom(Handle list, int line) {
+  if (!findList(list) || events_ == nullptr || main_ == kNoHandle) return {};
+  return events_->dragOffer(list, line);
+}
+
+void ScriptedWindowSystem::dropOn(Handle list, std::string_view uriList, Handle source,
+                                  InputState input) {
+  if (findList(list) && events_ != nullptr && main_ != kNoHandle) {
+    events_->onDrop(list, uriList, source, input);
+  }
+}
+
 void ScriptedWindowSystem::pressEnterIn(Handle edit, InputState input) {
   const ScriptedControl* found = control(edit);
   if (!found || found->kind != ControlClass::Edit) return;

@@ -14,6 +14,8 @@
 //   where the Qt backend keeps it for the first loop after the wait;
 // - real fonts: metrics are whatever the test set (system font 16 / 7 by default), and a
 //   font dialog or file-open dialog answers only from its queue (nothing queued: cancel);
+// - drag and drop: dragFrom and dropOn hand the program the texts directly; nothing is dragged
+//   between windows or programs;
 // - the main window's frame is fixed: 4 pixels left, right and bottom, 23 at the top, so a
 //   600 × 400 window has a 592 × 373 client area.
 #pragma once
@@ -127,6 +129,14 @@ class ScriptedWindowSystem final : public WindowSystem {
   void clickInList(Handle list, InputState input = {});
   // Backspace in a list: LbnBack.
   void pressBackspaceIn(Handle list, InputState input = {});
+  // A drag begins in list on line (-1: where no line is): the text/uri-list it offers, as the
+  // program answers (empty: no drag starts).
+  std::string dragFrom(Handle list, int line);
+  // A text/uri-list is dropped on list, from source (a list of this window, or kNoHandle for
+  // another program), with the keys of input held. The drop arrives at once, not from a later
+  // loop as in the Qt backend.
+  void dropOn(Handle list, std::string_view uriList, Handle source = kNoHandle,
+              InputState input = {});
   // Enter in an edit: EnReturn; the edit keeps (or gets) the focus.
   void pressEnterIn(Handle edit, InputState input = {});
   // Runs event at the n-th pump (counting pump, waitAndPump and pumpExcludingInput from 1).
