@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
@@ -358,6 +359,69 @@ TEST_F(ListTest, APatchKeepsMarksAndTheTopLineAndIsSilent) {
   EXPECT_EQ(ws.currentLine(list), 101);
   EXPECT_TRUE(events.commands.empty()) << "a patch is silent";
   EXPECT_TRUE(ws.takeSelectionChanges(list).empty());
+}
+
+// A drop of another program's files: the bytes of its text/uri-list arrive exactly, with the
+// Shift the drop carried, and only from the loop once the drop itself has ended.
+TEST_F(ListTest, ADropIsToldWithItsBytesAfterTheDropHasEnded) {
+  ws.setListLines(list, Lines(5));
+  // Qt's own drop data keeps a list of URLs, so only a list as it should be (every byte beyond
+  // ASCII escaped) passes unchanged; escapes of a byte that is no UTF-8 stay as they are.
+  const QByteArray bytes("file:///tmp/a%20b\r\nfile:///tmp/%FF%0A%25\r\n");
+  for (const bool shift : {false, true}) {
+    SCOPED_TRACE(shift ? "Shift" : "plain");
+    events.drops.clear();
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), bytes);
+    const QPoint at = lineCentre(2);
+    const Qt::KeyboardModifiers keys = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(view->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::CopyAction) << "the source must delete nothing";
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    EXPECT_TRUE(events.drops.empty()) << "not from within the drop";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(events.drops.size(), 1u);
+    EXPECT_EQ(events.drops[0].list, list);
+    EXPECT_EQ(events.drops[0].uriList, bytes.toStdString());
+    EXPECT_EQ(events.drops[0].source, kNoHandle);
+    EXPECT_EQ(events.drops[0].input.shift, shift);
+  }
+  // Something that is no list of files is not taken.
+  QMimeData text;
+  text.setText(QStringLiteral("file:///tmp/a"));
+  QDragEnterEvent enter(lineCentre(2), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view->viewport(), &enter);
+  EXPECT_FALSE(enter.isAccepted());
+}
+
+// A plain press that moves by the drag distance asks what to drag from its line and leaves the
+// marks alone; where nothing is offered it marks as the press always did. A press and release
+// without a move is the click it was.
+TEST_F(ListTest, APressThatMovesAsksForADragAndKeepsTheMarks) {
+  ws.setListLines(list, Lines(10));
+  ws.setLineSelected(list, 1, true);
+  ws.setLineSelected(list, 2, true);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, lineCentre(6));
+  EXPECT_EQ(ws.selectedLines(list), std::vector<int>{6}) << "a click marks its line alone";
+  EXPECT_TRUE(events.dragsAsked.empty());
+  ws.setLineSelected(list, 1, true);
+  const QPoint from = lineCentre(3);
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{1, 6})) << "a press alone waits";
+  QTest::mouseMove(view->viewport(), from + QPoint(QApplication::startDragDistance() + 2, 0));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      from + QPoint(QApplication::startDragDistance() + 2, 0));
+  ASSERT_EQ(events.dragsAsked.size(), 1u);
+  EXPECT_EQ(events.dragsAsked[0], std::make_pair(list, 3));
+  EXPECT_EQ(ws.selectedLines(list), std::vector<int>{3}) << "no offer: the press marked";
 }
 
 }  // namespace

@@ -61,14 +61,15 @@ class MarksTest : public ::testing::Test {
     QTest::mouseClick(View(pane)->viewport(), Qt::LeftButton, modifiers, LineCentre(pane, line));
   }
 
-  void Drag(int pane, int from, int to) {
+  // A press and a move with keys held mark a range (without keys they drag the entries out).
+  void Drag(int pane, int from, int to, Qt::KeyboardModifiers keys) {
     QWidget* viewport = View(pane)->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, LineCentre(pane, from));
+    QTest::mousePress(viewport, Qt::LeftButton, keys, LineCentre(pane, from));
     for (int line = from; line != to; line += from < to ? 1 : -1) {
       QTest::mouseMove(viewport, LineCentre(pane, line));
     }
     QTest::mouseMove(viewport, LineCentre(pane, to));
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, LineCentre(pane, to));
+    QTest::mouseRelease(viewport, Qt::LeftButton, keys, LineCentre(pane, to));
   }
 
   void Key(int pane, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -149,8 +150,8 @@ TEST_F(MarksTest, CountersEqualARecountAfterEveryKindOfChange) {
       {"ctrl+a", [&] { Key(0, Qt::Key_A, Qt::ControlModifier); }},
       {"home", [&] { Key(0, Qt::Key_Home); }},
       {"shift+end", [&] { Key(0, Qt::Key_End, Qt::ShiftModifier); }},
-      {"drag", [&] { Drag(0, 1, 7); }},
-      {"drag upwards", [&] { Drag(0, 10, 5); }},
+      {"shift-drag", [&] { Drag(0, 1, 7, Qt::ShiftModifier); }},
+      {"ctrl-drag upwards", [&] { Drag(0, 10, 5, Qt::ControlModifier); }},
       {"select all (9)", [&] { Action(9); }},
       {"ctrl-click after a command's marks", [&] { Click(0, 5, Qt::ControlModifier); }},
       {"none (10)", [&] { Action(10); }},

@@ -27,6 +27,14 @@ class RecordingEvents : public WindowEvents {
   void onSize(int width, int height) override { sizes.push_back({width, height}); }
   void onClose() override { ++closes; }
   void onDestroy() override { ++destroys; }
+  std::string dragOffer(Handle list, int line) override {
+    dragsAsked.push_back({list, line});
+    return offer;
+  }
+  void onDrop(Handle list, std::string_view uriList, Handle source,
+              const InputState& input) override {
+    drops.push_back({list, std::string(uriList), source, input});
+  }
 
   // Only what control reported with notification.
   std::vector<CommandRecord> from(Handle control, Notification notification) const {
@@ -43,6 +51,17 @@ class RecordingEvents : public WindowEvents {
   std::vector<std::pair<int, int>> sizes;
   int closes = 0;
   int destroys = 0;
+  // Drag and drop: what a drag is offered (the same for every line), the drags begun (list and
+  // line) and the drops told.
+  std::string offer;
+  std::vector<std::pair<Handle, int>> dragsAsked;
+  struct DropRecord {
+    Handle list = kNoHandle;
+    std::string uriList;
+    Handle source = kNoHandle;
+    InputState input;
+  };
+  std::vector<DropRecord> drops;
 };
 
 // Handles events until done() holds or timeoutMs passed; returns done().

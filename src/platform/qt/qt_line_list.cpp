@@ -1,6 +1,10 @@
 #include "platform/qt/qt_line_list.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QItemSelectionModel>
+#include <QMimeData>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -304,7 +308,58 @@ void LineListView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
+  heldPress_.reset();
+  const QModelIndex pressed = indexAt(event->position().toPoint());
+  // With Shift or Ctrl a press and a move mark a range, as they always did.
+  const bool plain = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
+  if (dragOffer_ && plain && pressed.isValid() && !quiet_ && !inDoubleClick_) {
+    heldPress_.reset(event->clone());
+    heldLine_ = pressed.row();
+    event->accept();
+    return;
+  }
   QListView::mousePressEvent(event);
+}
+
+void LineListView::releaseHeldPress() {
+  if (!heldPress_) return;
+  const std::unique_ptr<QMouseEvent> press = std::move(heldPress_);
+  QListView::mousePressEvent(press.get());
+}
+
+void LineListView::mouseMoveEvent(QMouseEvent* event) {
+  if (heldPress_ && (event->buttons() & Qt::LeftButton) != 0) {
+    const QPoint moved = event->position().toPoint() - heldPress_->position().toPoint();
+    if (moved.manhattanLength() >= QApplication::startDragDistance()) startDragFromHeldPress();
+    event->accept();
+    return;
+  }
+  QListView::mouseMoveEvent(event);
+}
+
+void LineListView::startDragFromHeldPress() {
+  const int line = heldLine_;
+  const std::string offer = dragOffer_ ? dragOffer_(line) : std::string();
+  if (offer.empty()) {
+    releaseHeldPress();  // nothing to drag: the press marks as before
+    return;
+  }
+  heldPress_.reset();
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/uri-list"),
+                QByteArray(offer.data(), static_cast<qsizetype>(offer.size())));
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  dragging_ = true;
+  // Copy is the default: a program that takes the files must not think it may delete them
+  // here afterwards; Shift asks the receiver to move them itself.
+  drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+  dragging_ = false;
+  if (dropAfterDrag_) {
+    const std::function<void()> deliver = std::move(dropAfterDrag_);
+    dropAfterDrag_ = nullptr;
+    QTimer::singleShot(0, this, deliver);
+  }
 }
 
 void LineListView::mouseReleaseEvent(QMouseEvent* event) {
@@ -312,7 +367,77 @@ void LineListView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
+  releaseHeldPress();  // no drag came of it: the click it was
   QListView::mouseReleaseEvent(event);
+}
+
+void LineListView::setDragAndDrop(DragOffer offer, DropReport dropped) {
+  dragOffer_ = std::move(offer);
+  dropped_ = std::move(dropped);
+  setAcceptDrops(dropped_ != nullptr);
+  viewport()->setAcceptDrops(dropped_ != nullptr);
+  setDropIndicatorShown(false);
+}
+
+namespace {
+
+bool OffersUris(const QMimeData* data) {
+  return data != nullptr && data->hasFormat(QStringLiteral("text/uri-list"));
+}
+
+// What the list tells the program the files come from: a copy, unless only a move is
+// offered. A move done here is still told as a copy where the source allows one, so that the
+// source deletes nothing of its own after the drop.
+Qt::DropAction AcceptedAction(const QDropEvent* event) {
+  return (event->possibleActions() & Qt::CopyAction) != 0 ? Qt::CopyAction
+                                                           : event->proposedAction();
+}
+
+}  // namespace
+
+void LineListView::dragEnterEvent(QDragEnterEvent* event) {
+  // The list's own entries dropped on it would go nowhere: the cursor says so.
+  if (!dropped_ || !OffersUris(event->mimeData()) || event->source() == this) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(AcceptedAction(event));
+  event->accept();
+}
+
+void LineListView::dragMoveEvent(QDragMoveEvent* event) {
+  if (!dropped_ || !OffersUris(event->mimeData()) || event->source() == this) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(AcceptedAction(event));
+  event->accept();
+}
+
+void LineListView::dragLeaveEvent(QDragLeaveEvent* event) { event->accept(); }
+
+void LineListView::dropEvent(QDropEvent* event) {
+  if (!dropped_ || !OffersUris(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  const QByteArray bytes = event->mimeData()->data(QStringLiteral("text/uri-list"));
+  const std::string uriList(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const QObject* source = event->source();
+  const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+  event->setDropAction(AcceptedAction(event));
+  event->accept();
+  // The copy may take minutes and ask questions: it runs once the drop has ended, so the
+  // program the files came from is not left waiting for the end of the drop meanwhile.
+  std::function<void()> deliver = [this, uriList, source, shift] {
+    if (dropped_) dropped_(uriList, source, shift);
+  };
+  auto* view = dynamic_cast<LineListView*>(event->source());
+  if (view != nullptr && view->dragging_) {
+    view->dropAfterDrag_ = std::move(deliver);
+  } else {
+    QTimer::singleShot(0, this, std::move(deliver));
+  }
 }
 
 void LineListView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -320,7 +445,11 @@ void LineListView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
+  releaseHeldPress();  // a press held back came before without its release
+  // The view turns a double click it saw no press for into a press: that one must pass.
+  const bool outer = std::exchange(inDoubleClick_, true);
   QListView::mouseDoubleClickEvent(event);
+  inDoubleClick_ = outer;
   if (!quiet_) notify_(Notification::LbnDblClk);
 }
 

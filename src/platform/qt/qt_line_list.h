@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <memory>
+#include <QMouseEvent>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,16 @@ class LineListView : public QListView {
   void setCurrentLine(int line);
   void setHorizontalExtent(int pixels);
 
+  // Drag and drop with other programs (and the other list). offer answers the text/uri-list a
+  // drag from a line (-1: none) offers; empty starts no drag. dropped is told of a
+  // text/uri-list dropped on the list, with the widget the drag began in (nullptr: another
+  // program's) and whether Shift was held; it is called from the event loop after the drop has
+  // ended, never from within it, and after this list's own drag has returned.
+  using DragOffer = std::function<std::string(int line)>;
+  using DropReport =
+      std::function<void(const std::string& uriList, const QObject* source, bool shift)>;
+  void setDragAndDrop(DragOffer offer, DropReport dropped);
+
  protected:
   bool event(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
@@ -109,6 +121,13 @@ class LineListView : public QListView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // A plain press on a line waits: moved by the drag distance it starts a drag of the entries
+  // (the marks stay as they are), released it is the click it always was.
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
   // End without a current line goes to the last line, as with one; Qt would take the first.
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -120,6 +139,9 @@ class LineListView : public QListView {
   void userSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
   // Hands the marks to the selection model when the program changed them.
   void syncSelection();
+  // Hands a press held back for a possible drag to the view after all.
+  void releaseHeldPress();
+  void startDragFromHeldPress();
 
   // Children of the view, so they outlive it while it is torn down.
   LineModel* model_;
@@ -129,6 +151,15 @@ class LineListView : public QListView {
   std::vector<LineRun> changes_;  // the user's, not yet taken
   bool syncPending_ = false;
   bool quiet_ = false;
+  DragOffer dragOffer_;
+  DropReport dropped_;
+  // A plain left press on a line, held back until it is a click or a drag.
+  std::unique_ptr<QMouseEvent> heldPress_;
+  int heldLine_ = -1;
+  bool dragging_ = false;  // this list's drag runs (QDrag::exec)
+  bool inDoubleClick_ = false;
+  // A drop that came while this list's own drag ran: told once the drag has returned.
+  std::function<void()> dropAfterDrag_;
 };
 
 }  // namespace fenrik

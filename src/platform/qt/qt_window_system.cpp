@@ -352,6 +352,22 @@ QWidget* QtWindowSystem::makeControl(Handle handle, ControlClass kind, std::uint
       auto* view = new LineListView(parent, [this, handle, style](Notification notification) {
         if (style & kControlNotify) notify(handle, notification, false);
       });
+      view->setDragAndDrop(
+          [this, handle](int line) {
+            return events_ != nullptr && find(handle) != nullptr ? events_->dragOffer(handle, line)
+                                                                 : std::string();
+          },
+          [this, handle](const std::string& uriList, const QObject* source, bool shift) {
+            if (events_ == nullptr || find(handle) == nullptr) return;
+            Handle from = kNoHandle;
+            for (const Handle control : controlOrder_) {
+              if (source != nullptr && widget(control) == source) from = control;
+            }
+            InputState input = input_->capture(false);
+            // Another program held the keyboard during its drag: the drop says what was held.
+            input.shift = shift;
+            events_->onDrop(handle, uriList, from, input);
+          });
       if (!(style & kControlBorder)) view->setFrameShape(QFrame::NoFrame);
       view->setVerticalScrollBarPolicy((style & kControlVScroll) ? Qt::ScrollBarAsNeeded
                                                                  : Qt::ScrollBarAlwaysOff);
