@@ -339,10 +339,6 @@ void BatchWalk(PanesContext& context, int pane, const EntryOperation& operation,
   context.walkRunning = wasRunning;
 }
 
-}  // namespace fenrik
-
-namespace fenrik {
-
 bool BatchWalkNamed(PanesContext& context, const std::string& directory,
                     const std::vector<std::string>& names, const EntryOperation& operation,
                     const WalkOptions& options, std::string_view title) {

@@ -422,6 +422,14 @@ TEST_F(ListTest, APressThatMovesAsksForADragAndKeepsTheMarks) {
   ASSERT_EQ(events.dragsAsked.size(), 1u);
   EXPECT_EQ(events.dragsAsked[0], std::make_pair(list, 3));
   EXPECT_EQ(ws.selectedLines(list), std::vector<int>{3}) << "no offer: the press marked";
+  // With Shift held a press and a move mark a range as they always did; nothing is dragged.
+  events.offer = "file:///tmp/a\r\n";
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, lineCentre(5));
+  QTest::mouseMove(view->viewport(), lineCentre(6));
+  QTest::mouseMove(view->viewport(), lineCentre(7));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, lineCentre(7));
+  EXPECT_EQ(events.dragsAsked.size(), 1u);
+  EXPECT_EQ(ws.selectedLines(list), (std::vector<int>{3, 4, 5, 6, 7})) << "from the anchor";
 }
 
 }  // namespace
