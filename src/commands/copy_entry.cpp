@@ -371,7 +371,12 @@ Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& tar
   }
   // Also when the directory was found at the target already: the walk empties it.
   if (code == dos::kOk && run.kind.move && directory && !movedWhole) {
-    AddToRemovalList(run.removals, source);
+    // A marked directory is the one the list shows.
+    const EntryId listed =
+        topLevel ? CurrentEntryId(run.context.panes.panes[static_cast<std::size_t>(
+                       ActivePane(run.context))])
+                 : EntryId{};
+    AddToRemovalList(run.removals, source, listed.Known() ? listed : entry.id);
   }
   return {code};
 }

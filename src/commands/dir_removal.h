@@ -18,15 +18,20 @@ namespace fenrik {
 // (last in, first out) and therefore removes each subdirectory before its parent.
 struct DirRemovalList {
   std::vector<std::string> paths;  // full DOS paths
+  // Beside each path, which directory the walk met there: only that one is removed, from the
+  // directory the walk met as its parent.
+  std::vector<EntryId> ids;
   // Directories in which the walk passed something by at the user's word (Überspringen,
   // Alle überspringen, also a directory it could not read): they cannot be empty, and
   // neither can those above them.
   std::unordered_set<std::string> holding;
 };
 
-// Adds a directory whose contents the walk is about to handle.
-inline void AddToRemovalList(DirRemovalList& list, std::string path) {
+// Adds a directory whose contents the walk is about to handle, the one the walk met as id
+// (not known: whatever directory is there at the end).
+inline void AddToRemovalList(DirRemovalList& list, std::string path, EntryId id = {}) {
   list.paths.push_back(std::move(path));
+  list.ids.push_back(id);
 }
 
 // The walk passed the entry at path by after a failure, at the user's word: the directory
@@ -38,7 +43,9 @@ void PassedByInWalk(DirRemovalList& list, const std::string& path);
 std::function<UnreadableStep(const std::string& path, DosCode code)> NotingPassedDirectories(
     DirRemovalList& list, std::function<UnreadableStep(const std::string& path, DosCode code)> report);
 
-// Removes every directory of the list, last added first. A failed removal is reported for
+// Removes every directory of the list, last added first, each only while it is still the
+// directory the walk met there, within the directory it met as its parent (one swapped for a
+// link or another directory since is refused with 5, never followed). A failed removal is reported for
 // the directory's path with Retry and Cancel; Cancel gives up that directory only and the
 // others are still removed. A directory in which the walk passed something by is not tried,
 // nor are those above it: it holds what was passed by, without a report (the user chose to

@@ -119,6 +119,10 @@ std::string DiskReportText(const DiskCounters& c, const std::optional<DiskPart>&
     text += Column(c.freeClusters * c.sectorsPerCluster) + " Sektoren frei\r\n";
     text += Column(c.freeClusters) + " Cluster frei";
   }
+  if (c.unreadableDirectories != 0) {
+    text += "\r\n\r\nNicht lesbar und nicht mitgezählt:\r\n";
+    text += Column(c.unreadableDirectories) + " Verzeichnisse";
+  }
   return text;
 }
 

@@ -31,6 +31,8 @@ struct DiskCounters {
   std::array<std::uint64_t, 2> clusters{};
   std::array<std::uint64_t, 2> files{};
   std::uint64_t directories = 0;
+  // Directories the count could not read (their contents are in no number above).
+  std::uint64_t unreadableDirectories = 0;
 };
 
 // The counters reset, with the geometry of a drive (an invalid one gives zeros).

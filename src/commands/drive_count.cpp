@@ -23,11 +23,13 @@ constexpr unsigned kMaxReaders = 4;
 
 // A directory still to read: its DOS path ending in '\', and its parent as the parent's
 // search read it, so that the reader opens it there and never through a link, whatever was
-// renamed or put in its place meanwhile (none for the root).
+// renamed or put in its place meanwhile (none for the root); and which directory that search
+// found, so that none put in its place since is read instead.
 struct PendingDirectory {
   std::string path;
   std::shared_ptr<const DirectoryHold> parent;
   std::string parentPath;
+  EntryId id{};
 };
 
 struct SharedCount {
@@ -66,9 +68,17 @@ void ReadDirectory(SharedCount& shared, const PendingDirectory& pending, DiskCou
   const std::unique_ptr<DirectoryHold> parent =
       pending.parent != nullptr ? shared.files.AdoptDirectory(*pending.parent, pending.parentPath)
                                 : nullptr;
+  shared.files.ExpectListedEntry(directory, pending.id, false);
   SearchResult entry;
   std::unique_ptr<DirectorySearch> search;
-  if (shared.files.FindFirst(directory + "*.*", kAttrAll, entry, search) != dos::kOk) return;
+  DosCode code = shared.files.FindFirst(directory + "*.*", kAttrAll, entry, search);
+  shared.files.ExpectListedEntry({}, {}, false);
+  if (code != dos::kOk) {
+    // Nothing to find is no fault in a root (it has neither "." nor ".."), and a directory
+    // that went away since its parent was read held nothing to count.
+    if (code != dos::kFileNotFound && code != dos::kPathNotFound) ++counts.unreadableDirectories;
+    return;
+  }
   std::shared_ptr<const DirectoryHold> held;  // this directory, for its subdirectories' readers
   unsigned seen = 0;
   do {
@@ -78,10 +88,11 @@ void ReadDirectory(SharedCount& shared, const PendingDirectory& pending, DiskCou
     CountEntry(counts, entry);
     if ((entry.attr & kAttrDirectory) != 0 && !entry.isLink && !entry.isMountPoint) {
       if (held == nullptr) held = shared.files.ShareDirectory(directory);
-      subdirectories.push_back({directory + entry.name + "\\", held, directory});
+      subdirectories.push_back({directory + entry.name + "\\", held, directory, entry.id});
     }
     lastName = entry.name;
-  } while (search->FindNext(entry) == dos::kOk);
+  } while ((code = search->FindNext(entry)) == dos::kOk);
+  if (code != dos::kNoMoreFiles) ++counts.unreadableDirectories;  // read in part
 }
 
 void Add(DiskCounters& total, const DiskCounters& part) {
@@ -92,6 +103,7 @@ void Add(DiskCounters& total, const DiskCounters& part) {
     total.files[i] += part.files[i];
   }
   total.directories += part.directories;
+  total.unreadableDirectories += part.unreadableDirectories;
 }
 
 void Reader(SharedCount& shared) {
@@ -137,7 +149,7 @@ CountEnd CountDrive(CommandContext& context, std::string_view drive, DiskCounter
   panes.walkRunning = true;
   panes.windows.setCursor(CursorShape::Wait);
   SharedCount shared(context.services.files, counters);
-  shared.pending.push_back({std::string(drive) + "\\", nullptr, {}});
+  shared.pending.push_back({std::string(drive) + "\\", nullptr, {}, {}});
   const std::string root = shared.pending.back().path;
 
   const unsigned readers = std::clamp(context.services.system.Processors(), 1u, kMaxReaders);

@@ -21,7 +21,8 @@ namespace fenrik {
 enum class CountEnd { Complete, Aborted };
 
 // Counts everything below drive ("C:") into counters, whose geometry gives the cluster size.
-// A directory that cannot be read ends only its own part of the count.
+// A directory that cannot be read (or is no longer the one its parent listed) ends only its
+// own part of the count; how many there were is in counters.unreadableDirectories.
 CountEnd CountDrive(CommandContext& context, std::string_view drive, DiskCounters& counters);
 
 // How long the count runs before its progress window shows, and how often the window is

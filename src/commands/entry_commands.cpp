@@ -91,8 +91,10 @@ std::uint8_t RenameOne(CommandContext& context, const std::string& path) {
 // A directory the walk is about to empty: removed after the walk, once its contents are
 // gone; a mount point is refused then.
 std::uint8_t CollectDirectory(CommandContext& context, DirRemovalList& removals,
-                              const std::string& path) {
-  AddToRemovalList(removals, path);
+                              const std::string& path, const EntryId& found) {
+  // A marked directory is the one the list shows.
+  const EntryId listed = CurrentEntryId(Active(context));
+  AddToRemovalList(removals, path, listed.Known() ? listed : found);
   RemoveCurrentEntry(Active(context));
   return WalkContinue;
 }
@@ -103,7 +105,7 @@ std::uint8_t DeleteOne(CommandContext& context, DirRemovalList& removals, WalkAn
   // Within a walked directory the walk's search has looked at the entry already.
   const SearchResult* const found = context.panes.walkedEntry;
   if (found != nullptr && (found->attr & kAttrDirectory) != 0 && !found->isLink) {
-    return CollectDirectory(context, removals, path);
+    return CollectDirectory(context, removals, path, found->id);
   }
   // Most entries are plain files the file system deletes at once; it refuses directories and
   // read-only files itself, and removes a link itself. Only a refusal needs the full look at
@@ -121,7 +123,7 @@ std::uint8_t DeleteOne(CommandContext& context, DirRemovalList& removals, WalkAn
                                        [&] { return LookupEntry(files, path, entry); });
   if (looked != dos::kOk) return WalkAnswerAfter(looked, skipped);
   if ((entry.attr & kAttrDirectory) != 0 && !entry.isLink) {
-    return CollectDirectory(context, removals, path);
+    return CollectDirectory(context, removals, path, entry.id);
   }
   // A link is removed itself. The attributes it shows are those of what it points to, which
   // the delete neither asks about nor changes.

@@ -6,6 +6,7 @@
 #include "panes/batch_walk.h"
 #include "panes/marking.h"
 #include "pattern/pattern.h"
+#include "util/format.h"
 #include "util/path.h"
 
 namespace fenrik {
@@ -44,9 +45,11 @@ std::string DriveRootOf(std::string_view path) {
   return std::string(path.substr(0, 2)) + '\\';
 }
 
-bool FindFirstMatch(PanesContext& panes, int pane, std::string_view pattern, SearchKinds kinds) {
+bool FindFirstMatch(PanesContext& panes, int pane, std::string_view pattern, SearchKinds kinds,
+                    std::size_t* unreadable) {
   CompiledPattern compiled = CompilePattern(pattern);
   bool found = false;
+  std::size_t passed = 0;
   const EntryOperation test = [&](const std::string& path) -> std::uint8_t {
     if (!MatchCompiled(compiled, NamePart(path))) return WalkContinue;
     SetPathText(panes, pane, PathSplit(path).directory);
@@ -57,9 +60,17 @@ bool FindFirstMatch(PanesContext& panes, int pane, std::string_view pattern, Sea
             {.applyToFiles = kinds.files,
              .applyToDirs = kinds.dirs,
              .recurse = true,
-             .progressDelayMs = kSearchProgressDelayMs},
+             .progressDelayMs = kSearchProgressDelayMs,
+             // A question for every closed directory of a system drive would be worse than
+             // none: they are counted and told once at the end. One that went away since its
+             // parent was read held nothing to find.
+             .unreadable = [&passed](const std::string&, DosCode code) {
+               if (code != dos::kPathNotFound) ++passed;
+               return UnreadableStep::Pass;
+             }},
             "Suchen");
   ReleasePattern(compiled);
+  if (unreadable != nullptr) *unreadable = passed;
   return found;
 }
 
@@ -72,10 +83,22 @@ void SearchCommand(CommandContext& context, SearchKinds kinds) {
   if (kinds.wholeDrive) PrepareWholeDrive(context, pane);
 
   PanesContext& panes = context.panes;
-  FindFirstMatch(panes, pane, pattern, kinds);
+  std::size_t unreadable = 0;
+  const bool found = FindFirstMatch(panes, pane, pattern, kinds, &unreadable);
   ReloadPane(panes, pane);
   MarkByName(panes, pane, pattern, true, true);
   UpdateStatus(panes, pane, 0, 0, Recount::Yes);
+  if (!found && unreadable > 0) {
+    context.services.windows.messageBox(panes.mainWindow, UnsearchedText(unreadable),
+                                        "Fenrik-Information", MessageButtons::Ok,
+                                        MessageIcon::None);
+  }
+}
+
+std::string UnsearchedText(std::size_t directories) {
+  return directories == 1 ? std::string("1 Verzeichnis konnte nicht durchsucht werden.")
+                          : FormatDecimal(directories) +
+                                " Verzeichnisse konnten nicht durchsucht werden.";
 }
 
 }  // namespace fenrik

@@ -26,15 +26,21 @@ std::string DriveRootOf(std::string_view path);
 // The walk of a search over the marked entries of pane, the pattern compiled once. On the
 // first match the pane's path field names the directory that holds it (the pane is not read
 // again) and the result is true. "Keine relevanten Einträge markiert!" when no entry was
-// tested.
-bool FindFirstMatch(PanesContext& panes, int pane, std::string_view pattern, SearchKinds kinds);
+// tested. A directory that cannot be read (or no longer is the one its parent listed) is
+// passed by without a word; unreadable, when given, receives how many were.
+bool FindFirstMatch(PanesContext& panes, int pane, std::string_view pattern, SearchKinds kinds,
+                    std::size_t* unreadable = nullptr);
 
 // Asks for the pattern ("Suchmuster", up to 255 characters); an empty one ends the command.
 // The walk visits the marked entries in list order and below each marked directory its
 // entries as the file system delivers them, a directory before its contents, never into a
 // symbolic link or a mount point; the first match in that order ends it. Nothing found: the
 // pane is read again where it was (at the root for a whole-drive search) and only an entry
-// there that matches gets marked.
+// there that matches gets marked. When nothing was found and directories could not be
+// searched, one report says how many (the match may lie in one of them).
 void SearchCommand(CommandContext& context, SearchKinds kinds);  // 27, 41, 52-55
+
+// The report after a search that found nothing, for the directories it could not search.
+std::string UnsearchedText(std::size_t directories);
 
 }  // namespace fenrik

@@ -194,6 +194,9 @@ void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindC
   bool passed = false;
   bool whole = false;
   bool unmark = false;
+  // What the operation and the walk into it meet at path must be the entry the list shows,
+  // not one put in its place since it was read.
+  walk.context.files.ExpectListedEntry(path, entry.Id(), entry.isLink);
   if (walk.goOn && (walk.options.applyToDirs || (!entry.IsDir() && walk.options.applyToFiles))) {
     state.current = line;
     // A walk within an operation of another offers its marked entries without a search's.
@@ -220,6 +223,7 @@ void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindC
     // A directory of which a part failed, or whose walk ended within it, is not done.
     unmark = unmark && !walk.treeFailed && walk.goOn;
   }
+  walk.context.files.ExpectListedEntry({}, {}, false);
   if (unmark) {
     walk.context.windows.setLineSelected(state.list, static_cast<int>(line), false);
     UpdateStatus(walk.context, walk.pane, entry.IsDir() ? 0 : -1, entry.IsDir() ? -1 : 0,

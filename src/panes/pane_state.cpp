@@ -40,6 +40,8 @@ void TakeData(DirEntry& entry, const SearchResult& result) {
   entry.isLink = result.isLink;
   entry.isDanglingLink = result.isDanglingLink;
   entry.isMountPoint = result.isMountPoint;
+  entry.inode = result.id.inode;
+  entry.device = result.id.device;
 }
 
 }  // namespace
@@ -54,7 +56,7 @@ DirEntry MakeEntry(const SearchResult& result) {
 DirEntry MakeEntry(SearchResult&& result) {
   DirEntry entry;
   entry.name = std::move(result.name);
-  entry.extPos = ExtensionPosition(entry.name);
+  entry.extPos = static_cast<std::uint16_t>(ExtensionPosition(entry.name));
   TakeData(entry, result);
   return entry;
 }
@@ -109,6 +111,10 @@ void SetCurrentAttr(PaneState& pane, std::uint8_t attr) {
   if (pane.current != kNoEntry) {
     pane.entries[pane.current].attr = attr;
   }
+}
+
+EntryId CurrentEntryId(const PaneState& pane) {
+  return pane.current != kNoEntry ? pane.entries[pane.current].Id() : EntryId{};
 }
 
 void RemoveCurrentEntry(PaneState& pane) {

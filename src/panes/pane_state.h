@@ -92,6 +92,9 @@ void SetCurrentName(PaneState& pane, std::string_view name);
 void SetCurrentTime(PaneState& pane, std::uint32_t time);
 void SetCurrentAttr(PaneState& pane, std::uint8_t attr);
 
+// Which entry the listing saw as the current one; not known when there is none.
+EntryId CurrentEntryId(const PaneState& pane);
+
 // Takes the entry current out of the list in O(1) and sets current to none; nothing when
 // there is none. The list control keeps the entry's line until the next FillList.
 void RemoveCurrentEntry(PaneState& pane);

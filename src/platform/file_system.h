@@ -89,6 +89,17 @@ constexpr std::uint8_t kAttrDirectory = 0x10;
 constexpr std::uint8_t kAttrArchive = 0x20;
 constexpr std::uint8_t kAttrAll = 0x3F;  // the search mask that finds every entry
 
+// Which entry a search looked at: the inode and the device (numbered as the kernel does,
+// major << 20 | minor) of what the entry shows, a link's of what it leads to. Tells an entry
+// from another put in its place under the same name. inode 0: not known.
+struct EntryId {
+  std::uint64_t inode = 0;
+  std::uint32_t device = 0;
+
+  bool Known() const { return inode != 0; }
+  bool operator==(const EntryId&) const = default;
+};
+
 // One directory entry as a search delivers it.
 struct SearchResult {
   std::string name;          // the name only (no path), UTF-8 in DOS form, full length and case
@@ -100,6 +111,9 @@ struct SearchResult {
   bool isDanglingLink = false;  // a symbolic link whose target cannot be reached
   bool isMountPoint = false; // a directory on another file system than its parent
   bool isSpecial = false;    // a FIFO, socket or device (never opened); attr as a file's
+  // Where the search looked the entry up (always for directories and links; for a plain file
+  // when its attributes were asked for); otherwise not known.
+  EntryId id{};
 };
 
 // A directory held open by FileSystem::HoldDirectory, until this is destroyed.
@@ -320,6 +334,21 @@ class FileSystem {
     return dos::kOk;
   }
 
+  // Tells the file system which entry the walk on this thread is about to work on: the
+  // entry at path (a marked entry, or a directory the walk is about to read) as a listing
+  // showed it, id and whether it was a symbolic link. Until the next call from this thread,
+  // a search of path as a directory and the calls on path that change attributes or dates
+  // or delete it act only on that very entry: another one put in its place since the
+  // listing (a directory or file of the same name, a link where the listing showed none, a
+  // link that leads elsewhere now) is refused with 5 and left alone, and where the listing
+  // showed no link, none is followed. A link listed is deleted as itself without a check.
+  // An empty path, or an id not known, expects nothing. The default does nothing.
+  virtual void ExpectListedEntry(std::string_view path, const EntryId& id, bool isLink) {
+    static_cast<void>(path);
+    static_cast<void>(id);
+    static_cast<void>(isLink);
+  }
+
   // --- Attributes and dates ---------------------------------------------------------------
 
   // The attribute byte of path, as a search would show it. Codes: 2 no such entry, 3 a
@@ -458,6 +487,19 @@ class FileSystem {
   // not a directory (a file, a link to one), a drive root, a mount point or refused, 16 it is
   // the current directory of a drive, by whatever path or drive letter it is named.
   virtual DosCode RemoveDirectory(std::string_view path) = 0;
+
+  // Removes the empty directory at path that a walk emptied, when it is still the directory
+  // id and lies in the directory parent (ids not known are not compared): the removal goes
+  // to the parent as found, never through a link in the directory's own place, so a
+  // directory of the path swapped for a link or another directory since the walk leads
+  // nowhere: 5, and nothing is removed. Codes otherwise as RemoveDirectory. The default is
+  // RemoveDirectory.
+  virtual DosCode RemoveEmptiedDirectory(std::string_view path, const EntryId& id,
+                                         const EntryId& parent) {
+    static_cast<void>(id);
+    static_cast<void>(parent);
+    return RemoveDirectory(path);
+  }
 
   // --- File contents ----------------------------------------------------------------------
 

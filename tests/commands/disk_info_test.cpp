@@ -91,25 +91,65 @@ TEST_F(DiskInfoTest, CountsTheWholeDriveWithoutFollowingLinks) {
   EXPECT_FALSE(panes_->walkRunning);
 }
 
-// A directory swapped for a link to a tree outside the drive between its listing and its
-// reading: the count, whichever of its readers reads it, never takes in what the link leads to.
-TEST_F(DiskInfoTest, ACountNeverFollowsADirectorySwappedForALink) {
-  TempDir outside;
-  outside.WriteFile("victim/v1", "1");
-  outside.WriteFile("victim/v2", "2");
-  outside.WriteFile("victim/v3", "3");
-  tree_.File("a.txt", "1").File("top/inner/f", "f");
-  std::atomic<bool> swapped{false};  // the hook runs on the readers
-  faulty_.SetFindFirstHook([&](std::string_view pattern) {
-    if (pattern != "C:\\top\\inner\\*.*" || swapped.exchange(true)) return;
-    std::filesystem::rename(tree_.Path("top/inner"), outside.Path("aside"));
-    std::filesystem::create_directory_symlink(outside.Path("victim"), tree_.Path("top/inner"));
-  });
-  Load(0, "C:\\");
-  RunAction(kInfoDisk);
-  ASSERT_TRUE(swapped);
-  const std::string report = Report();
-  EXPECT_TRUE(Holds(report, "_________1 Dateien\r\n")) << report;
+// A directory changed between its listing and its reading: swapped for a link to a tree
+// outside the drive, or for another directory moved in; the count, whichever of its readers
+// reads it, never takes in what was put there, and its report says that a directory could
+// not be read. One that went away in between held nothing to count and is no failure.
+TEST_F(DiskInfoTest, ACountReadsOnlyTheDirectoriesItListed) {
+  const struct {
+    const char* name;
+    void (*change)(TreeBuilder& tree, TempDir& outside);
+    bool told;
+  } cases[] = {
+      {"swapped for a link",
+       [](TreeBuilder& tree, TempDir& outside) {
+         std::filesystem::rename(tree.Path("top/inner"), outside.Path("aside"));
+         std::filesystem::create_directory_symlink(outside.Path("victim"), tree.Path("top/inner"));
+       },
+       true},
+      {"swapped for another directory",
+       [](TreeBuilder& tree, TempDir& outside) {
+         std::filesystem::rename(tree.Path("top/inner"), outside.Path("aside"));
+         std::filesystem::rename(outside.Path("victim"), tree.Path("top/inner"));
+       },
+       true},
+      {"gone",
+       [](TreeBuilder& tree, TempDir& outside) {
+         std::filesystem::rename(tree.Path("top/inner"), outside.Path("aside"));
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir outside;
+    outside.WriteFile("victim/v1", "1");
+    outside.WriteFile("victim/v2", "2");
+    outside.WriteFile("victim/v3", "3");
+    std::filesystem::remove_all(tree_.Path("top"));
+    tree_.File("a.txt", "1").File("top/inner/f", "f");
+    std::atomic<bool> swapped{false};  // the hook runs on the readers
+    faulty_.SetFindFirstHook([&](std::string_view pattern) {
+      if (pattern != "C:\\top\\inner\\*.*" || swapped.exchange(true)) return;
+      c.change(tree_, outside);
+    });
+    const std::size_t first = windows_.messageBoxes().size();
+    Load(0, "C:\\");
+    RunAction(kInfoDisk);
+    ASSERT_TRUE(swapped);
+    ASSERT_EQ(windows_.messageBoxes().size(), first + 1);
+    const std::string report = windows_.messageBoxes().back().text;
+    EXPECT_TRUE(Holds(report, "_________1 Dateien\r\n")) << report;
+    // The report as always, and after it the line for what could not be read.
+    const std::string end = c.told ? "_______500 Cluster frei\r\n\r\n"
+                                     "Nicht lesbar und nicht mitgezählt:\r\n"
+                                     "_________1 Verzeichnisse"
+                                   : "_______500 Cluster frei";
+    EXPECT_TRUE(report.size() > end.size() &&
+                report.compare(report.size() - end.size(), end.size(), end) == 0)
+        << report;
+    faulty_.SetFindFirstHook(nullptr);
+    std::filesystem::remove_all(tree_.Path("top"));
+  }
 }
 
 TEST_F(DiskInfoTest, AWideTreeIsCountedExactlyByTheReadersTogether) {

@@ -7,6 +7,7 @@
 #include "commands/command_fixture.h"
 #include "host/host_drive_fixture.h"
 #include "panes/progress_window.h"
+#include "support/faulty_file_system.h"
 
 namespace fenrik {
 namespace {
@@ -101,6 +102,57 @@ TEST_F(SearchCommandsTest, NothingFoundLeavesThePaneWhereItWas) {
   EXPECT_EQ(PathText(0), "C:\\");
   EXPECT_TRUE(MarkedNames(0).empty());
   EXPECT_TRUE(BoxTexts().empty());
+}
+
+// Directories the search cannot read are passed by without a question each (a system drive
+// holds many an ordinary user may not read); when nothing was found, one report at the end
+// says how many there were. One that went away since its parent was read held nothing.
+TEST_F(SearchCommandsTest, DirectoriesThatCannotBeSearchedAreToldOnceWhenNothingIsFound) {
+  FaultyFileSystem faulty(*host_);
+  UseFileSystem(faulty);
+  const struct {
+    const char* name;
+    std::vector<std::string> failing;  // directories whose search fails: at its start with
+                                       // 5, half way (".." "/" read) with 100, or 3 (gone)
+    DosCode code;
+    const char* pattern;
+    const char* report;  // none: ""
+  } cases[] = {
+      {"one at its start", {"C:\\alpha\\deep"}, dos::kAccessDenied, "nirgends*",
+       "1 Verzeichnis konnte nicht durchsucht werden."},
+      {"two half way", {"C:\\alpha\\deep", "C:\\beta"}, dos::kReadFault, "nirgends*",
+       "2 Verzeichnisse konnten nicht durchsucht werden."},
+      {"found all the same", {"C:\\alpha\\deep"}, dos::kAccessDenied, "andere.txt", ""},
+      {"gone", {"C:\\alpha\\deep"}, dos::kPathNotFound, "nirgends*", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    faulty.SetFindFirstHook([&](std::string_view pattern) {
+      for (const std::string& directory : c.failing) {
+        if (pattern != directory + "\\*.*") continue;
+        if (c.code == dos::kReadFault) {
+          faulty.FailCall(FsOperation::kFindNext, 2, c.code);
+        } else {
+          faulty.FailCall(FsOperation::kFindFirst, 1, c.code);
+        }
+      }
+    });
+    const std::size_t first = windows_.messageBoxes().size();
+    Load(0, "C:\\gamma");
+    Search(kSearchEntriesOnDrive, c.pattern);
+    faulty.SetFindFirstHook(nullptr);
+    faulty.ClearFaults();
+    const std::vector<MessageBoxRecord>& boxes = windows_.messageBoxes();
+    if (*c.report == '\0') {
+      EXPECT_EQ(boxes.size(), first);
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), first + 1);
+    EXPECT_EQ(boxes.back().text, c.report);
+    EXPECT_EQ(boxes.back().caption, "Fenrik-Information");
+    EXPECT_EQ(boxes.back().buttons, MessageButtons::Ok);
+    EXPECT_EQ(PathText(0), "C:\\") << "the search ends as it does without a match";
+  }
 }
 
 TEST_F(SearchCommandsTest, PromptTakes255CharactersAtTheActivePane) {

@@ -122,6 +122,110 @@ TEST_P(TreeWalkTest, ADirectorySwappedForALinkBeforeItIsReadLeadsNowhere) {
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"}) << "the tree is not done";
 }
 
+// Between the listing and the walk, the marked directory top is moved aside and the victim
+// directory takes its name: the walk works on the directory the list showed or on none.
+TEST_P(TreeWalkTest, AMarkedDirectoryReplacedSinceTheListingIsNeverWalked) {
+  Start();
+  const TreeSnapshot victim = SnapshotTree(tree_.Path("c/victim"));
+  std::filesystem::rename(tree_.Path("c/src/top"), tree_.Path("c/src/top.aside"));
+  std::filesystem::rename(tree_.Path("c/victim"), tree_.Path("c/src/top"));
+  RunWalk();
+  EXPECT_EQ(DescribeTreeChanges(victim, SnapshotTree(tree_.Path("c/src/top"))), "")
+      << "the walk worked on what was put in the marked directory's place";
+  EXPECT_FALSE(std::filesystem::exists(tree_.Path("c/dst/top/secret.txt")));
+  EXPECT_FALSE(std::filesystem::exists(tree_.Path("d/dst/top/secret.txt")));
+  EXPECT_EQ(OtherBoxes().find("70"), std::string::npos)
+      << "the count took in the victim's bytes: " << OtherBoxes();
+  const std::vector<std::string> errors = ErrorBoxes();
+  ASSERT_FALSE(errors.empty()) << "the changed directory was passed over in silence";
+  EXPECT_EQ(errors.front(), ErrorText("C:\\src\\top", "Zugriff verweigert"));
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"}) << "the tree is not done";
+}
+
+// After a delete or move has emptied src/top/inner (while it reads inner), top is swapped for
+// a link to a victim that holds an empty inner of its own: the removal of the emptied
+// directories afterwards never goes through the link.
+class RemovalSwapTest : public TreeWalkTest {};
+
+TEST_P(RemovalSwapTest, TheEmptiedDirectoriesAreRemovedOnlyWhereTheWalkMetThem) {
+  tree_.Dir("c/victim/inner");
+  bool swapped = false;
+  faulty_->SetFindFirstHook([&](std::string_view pattern) {
+    if (swapped || pattern != "C:\\src\\top\\inner\\*.*") return;
+    swapped = true;
+    std::filesystem::rename(tree_.Path("c/src/top"), tree_.Path("c/src/top.aside"));
+    std::filesystem::create_directory_symlink(tree_.Path("c/victim"), tree_.Path("c/src/top"));
+  });
+  Start();
+  const TreeSnapshot victim = SnapshotTree(tree_.Path("c/victim"));
+  RunWalk();
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(DescribeTreeChanges(victim, SnapshotTree(tree_.Path("c/victim"))), "")
+      << "a removal went through the link";
+  EXPECT_FALSE(Exists("c/src/top.aside/inner/f.txt")) << "the walk did not empty inner";
+  EXPECT_FALSE(ErrorBoxes().empty()) << "the directories not removed were passed over";
+}
+
+INSTANTIATE_TEST_SUITE_P(RemovingWalks, RemovalSwapTest,
+                         ::testing::Values(WalkCase{Walk::kDelete, "Delete"},
+                                           WalkCase{Walk::kMoveOneFileSystem,
+                                                    "MoveOnOneFileSystem"},
+                                           WalkCase{Walk::kMoveAcross, "MoveAcrossFileSystems"}),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A marked file replaced between the listing and the walk: by a link to a victim file (which
+// "Attribute Setzen" and "Touch" would otherwise change through it), or saved over by a new
+// file (whose contents "Lösche" would otherwise destroy unseen). Refused with 5; what is there
+// stays as it is, and the file stays marked.
+class ReplacedFileTest : public CopyFixture {};
+
+TEST_F(ReplacedFileTest, AMarkedFileReplacedSinceTheListingIsLeftAlone) {
+  const struct {
+    const char* name;
+    std::uint8_t action;
+    bool link;  // replaced by a link to the victim, else saved over
+  } cases[] = {
+      {"Attribute Setzen", kSetAttributesAction, true},
+      {"Touch", kTouchAction, true},
+      {"Lösche", kDeleteAction, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(tree_.Path("src"));
+    tree_.File("src/a.txt", "old").File("src/victim.txt", "victim").Dir("dst");
+    tree_.Mode("src/victim.txt", 0640).Time("src/victim.txt", 2001, 1, 1);
+    Show("C:\\src", "C:\\dst", {"a.txt"});
+    tree_.File("src/new", "new");
+    if (c.link) {
+      std::filesystem::remove(tree_.Path("src/new"));
+      std::filesystem::create_symlink(tree_.Path("src/victim.txt"), tree_.Path("src/new"));
+    }
+    std::filesystem::rename(tree_.Path("src/new"), tree_.Path("src/a.txt"));
+    struct stat before;
+    ASSERT_EQ(stat(tree_.Path("src/victim.txt").c_str(), &before), 0);
+    const std::size_t first = windows_.messageBoxes().size();
+    if (c.action == kSetAttributesAction) {
+      windows_.queueDialog("SetAttr", {DialogAction::Click(kSetReadOnly), DialogAction::Ok()});
+    } else if (c.action == kDeleteAction) {
+      windows_.queueDialog("Ask", {DialogAction::Ok()});
+    }
+    RunAction(c.action);
+    struct stat after;
+    ASSERT_EQ(stat(tree_.Path("src/victim.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode) << "changed through the link";
+    EXPECT_EQ(after.st_mtime, before.st_mtime) << "changed through the link";
+    if (!c.link) {
+      EXPECT_EQ(Read("src/a.txt"), "new") << "the file saved over was deleted";
+    }
+    const std::vector<std::string> errors = ErrorBoxes(first);
+    ASSERT_FALSE(errors.empty()) << "refused without a word";
+    EXPECT_EQ(errors.front(), ErrorText("a.txt", "Zugriff verweigert"));
+    EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"a.txt"});
+  }
+}
+
 // While the walk reads src/top/inner, the directory is moved aside and a link to the victim,
 // which holds a file of the same name, takes its place: the copy of that file (made on the
 // walk's thread or handed to a copy thread) still takes the bytes of the file the walk found.

@@ -132,6 +132,12 @@ DosCode FaultyFileSystem::RemoveDirectory(std::string_view path) {
   return Run(FsOperation::kRemoveDirectory, [&] { return inner_.RemoveDirectory(path); });
 }
 
+DosCode FaultyFileSystem::RemoveEmptiedDirectory(std::string_view path, const EntryId& id,
+                                                 const EntryId& parent) {
+  return Run(FsOperation::kRemoveDirectory,
+             [&] { return inner_.RemoveEmptiedDirectory(path, id, parent); });
+}
+
 DosCode FaultyFileSystem::OpenForViewing(std::string_view path,
                                          std::unique_ptr<ViewedFile>& file) {
   file.reset();

@@ -161,6 +161,12 @@ class FaultyFileSystem final : public FileSystem {
   // Fails as a CreateDirectory would (FsOperation::kCreateDirectory).
   DosCode CreateTargetDirectory(std::string_view path, DirectoryIdentity& made) override;
   DosCode RemoveDirectory(std::string_view path) override;
+  // Fails as a RemoveDirectory would (FsOperation::kRemoveDirectory).
+  DosCode RemoveEmptiedDirectory(std::string_view path, const EntryId& id,
+                                 const EntryId& parent) override;
+  void ExpectListedEntry(std::string_view path, const EntryId& id, bool isLink) override {
+    inner_.ExpectListedEntry(path, id, isLink);
+  }
   DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) override;
   // Fails as an Open would (FsOperation::kOpen).
   DosCode OpenForViewing(std::string_view path, std::unique_ptr<ViewedFile>& file) override;

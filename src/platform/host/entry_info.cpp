@@ -265,6 +265,12 @@ std::uint8_t ComposeAttributes(bool directory, bool readOnly, bool dotName,
   return attr;
 }
 
+EntryId IdOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_ino),
+          CompactDevice(static_cast<std::uint32_t>(major(info.st_dev)),
+                        static_cast<std::uint32_t>(minor(info.st_dev)))};
+}
+
 int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
                   std::uint64_t parentDevice, SearchResult& result, KnownWord* learned,
                   EntryIdentity* identity) {
@@ -288,6 +294,7 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
                          (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
   const std::uint64_t device = makedev(info.stx_dev_major, info.stx_dev_minor);
   if (identity != nullptr) *identity = {device, info.stx_ino};
+  result.id = {info.stx_ino, CompactDevice(info.stx_dev_major, info.stx_dev_minor)};
   result.isMountPoint =
       directory && !dotEntry && !result.isLink && (mountRoot || device != parentDevice);
   result.isSpecial = !directory && !S_ISREG(info.stx_mode) && !S_ISLNK(info.stx_mode);

@@ -3,6 +3,8 @@
 // and the attribute operations so that both always agree.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -121,6 +123,14 @@ struct AttributeSource {
 // (learned->inode 0: nothing to keep). Returns 0 or the errno of the failed statx.
 // identity, when given, receives the device and inode of what the entry shows (a link's:
 // those of its target).
+// The device of an EntryId: the kernel's own 32-bit numbering (12 bits of major, 20 of
+// minor), so it holds every device there is.
+inline std::uint32_t CompactDevice(std::uint32_t major, std::uint32_t minor) {
+  return (major << 20) | (minor & 0xFFFFF);
+}
+// The EntryId of what a stat shows.
+EntryId IdOf(const struct stat& info);
+
 struct EntryIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;

@@ -28,8 +28,34 @@ LocatedEntry Locate(const SearchDirectories& open, const ResolvedPath& path) {
 
 namespace {
 
+// The entry at resolved, which the caller names path, as Locate finds it, with what a walk
+// on this thread listed there.
+LocatedEntry LocateListed(const SearchDirectories& open, const ListedEntries& walks,
+                          std::string_view path, const ResolvedPath& resolved) {
+  LocatedEntry entry = Locate(open, resolved);
+  ListedEntries::Listed listed;
+  if (walks.Find(path, listed)) {
+    entry.listed = true;
+    entry.listedLink = listed.isLink;
+    entry.listedId = listed.id;
+  }
+  return entry;
+}
+
+// Whether a link at the entry stays unfollowed: in a walked directory, and where the walk's
+// listing showed none.
+bool KeepsLinks(const LocatedEntry& entry) {
+  return entry.walked || (entry.listed && !entry.listedLink);
+}
+
+// Whether the entry the call met (info, looked at as the call acts on it) is another than the
+// one a walk listed there.
+bool NotAsListed(const LocatedEntry& entry, const struct stat& info) {
+  return entry.listed && IdOf(info) != entry.listedId;
+}
+
 // The flag of the calls on the entry: a link in a walked directory stays unfollowed.
-int FollowFlag(const LocatedEntry& entry) { return entry.walked ? AT_SYMLINK_NOFOLLOW : 0; }
+int FollowFlag(const LocatedEntry& entry) { return KeepsLinks(entry) ? AT_SYMLINK_NOFOLLOW : 0; }
 
 // The path the entry's stored value is read and written by: through the open directory of a
 // walk (so that a directory of its path swapped meanwhile cannot lead elsewhere), else its
@@ -39,7 +65,7 @@ std::string ValuePath(const LocatedEntry& entry, const ResolvedPath& resolved) {
   return "/proc/self/fd/" + std::to_string(entry.directoryFd) + "/" + entry.name;
 }
 LinkAtPath ValueLink(const LocatedEntry& entry) {
-  return entry.walked ? LinkAtPath::kOwn : LinkAtPath::kFollow;
+  return KeepsLinks(entry) ? LinkAtPath::kOwn : LinkAtPath::kFollow;
 }
 
 // The host path of name in the host directory.
@@ -165,7 +191,7 @@ DosCode HostFileSystem::SetAttributes(std::string_view path, std::uint8_t attr) 
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   if (const DosCode code = RefuseDriveRoot(resolved)) return code;  // C: may be "/"
-  const LocatedEntry entry = Locate(searchDirectories_, resolved);
+  const LocatedEntry entry = LocateListed(searchDirectories_, listed_, path, resolved);
   struct stat info;
   if (fstatat(entry.directoryFd, entry.name, &info, FollowFlag(entry)) != 0) {
     const int error = errno;
@@ -173,6 +199,7 @@ DosCode HostFileSystem::SetAttributes(std::string_view path, std::uint8_t attr) 
     return DosCodeForPath(error, resolved.host);
   }
   if (S_ISLNK(info.st_mode)) return dos::kAccessDenied;  // a link where a walk saw none
+  if (NotAsListed(entry, info)) return dos::kAccessDenied;
   return WriteAttributes(resolved, entry, info, attr, nullptr);
 }
 
@@ -182,7 +209,7 @@ DosCode HostFileSystem::ChangeAttributes(std::string_view path, std::uint8_t kee
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   if (const DosCode code = RefuseDriveRoot(resolved)) return code;  // C: may be "/"
-  const LocatedEntry entry = Locate(searchDirectories_, resolved);
+  const LocatedEntry entry = LocateListed(searchDirectories_, listed_, path, resolved);
   const bool dotName = resolved.lastName[0] == '.';
   // The mode and the stored value are read once each and serve both the old attributes and
   // the writing of the new ones.
@@ -200,6 +227,7 @@ DosCode HostFileSystem::ChangeAttributes(std::string_view path, std::uint8_t kee
     return DosCodeForPath(error, resolved.host);
   }
   if (S_ISLNK(info.st_mode)) return dos::kAccessDenied;  // a link where a walk saw none
+  if (NotAsListed(entry, info)) return dos::kAccessDenied;
   const bool directory = S_ISDIR(info.st_mode);
   const StoredDosValue stored = ReadStoredDosValue(ValuePath(entry, resolved), ValueLink(entry));
   const std::uint8_t old =
@@ -226,11 +254,12 @@ DosCode HostFileSystem::SetFileDate(std::string_view path, std::uint32_t packedT
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   if (const DosCode code = RefuseDriveRoot(resolved)) return code;
-  const LocatedEntry entry = Locate(searchDirectories_, resolved);
+  const LocatedEntry entry = LocateListed(searchDirectories_, listed_, path, resolved);
   struct stat info;
   if (fstatat(entry.directoryFd, entry.name, &info, FollowFlag(entry)) != 0) {
     return DosCodeForPath(errno, resolved.host);
   }
+  if (NotAsListed(entry, info)) return dos::kAccessDenied;
   // What opening for writing refuses: no file is opened here, but the rules are the same
   // (a link in a walked directory, which is not followed, is no file to write).
   if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) return dos::kAccessDenied;
@@ -349,11 +378,14 @@ DosCode HostFileSystem::DeleteFile(std::string_view path) {
   if (const DosCode code = RefuseDriveRoot(resolved)) return code;
   // The look and the removal go to the same directory, which is the walk's own while one
   // deletes what it reads.
-  const LocatedEntry entry = Locate(searchDirectories_, resolved);
+  const LocatedEntry entry = LocateListed(searchDirectories_, listed_, path, resolved);
   struct stat info;
   if (fstatat(entry.directoryFd, entry.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
     return DosCodeForPath(errno, resolved.host);
   }
+  // What the user marked goes, not what was saved or put in its place since (a link listed
+  // goes as itself, whatever it leads to).
+  if (!entry.listedLink && NotAsListed(entry, info)) return dos::kAccessDenied;
   if (!S_ISLNK(info.st_mode)) {
     // Root ignores permission bits; the read-only attribute still protects the file.
     if (S_ISDIR(info.st_mode) || (info.st_mode & S_IWUSR) == 0) return dos::kAccessDenied;
@@ -454,6 +486,32 @@ DosCode HostFileSystem::RemoveDirectory(std::string_view path) {
   if (IsACurrentDirectory(state_, info)) return dos::kCurrentDirectory;
   if (rmdir(resolved.host.c_str()) != 0) return DosCodeFromErrno(errno);
   return dos::kOk;
+}
+
+DosCode HostFileSystem::RemoveEmptiedDirectory(std::string_view path, const EntryId& id,
+                                               const EntryId& parent) {
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  if (resolved.lastName.empty()) return dos::kAccessDenied;  // a root, even one that is a link
+  const std::size_t slash = resolved.host.find_last_of('/');
+  const int fd = open(HostParentOf(resolved.host).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
+  const char* name = resolved.host.c_str() + slash + 1;
+  struct stat info;
+  DosCode code = dos::kOk;
+  if (parent.Known() && (fstat(fd, &info) != 0 || IdOf(info) != parent)) {
+    code = dos::kAccessDenied;  // the walk's directory is no longer where its path leads
+  } else if (fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    code = DosCodeFromErrno(errno, ErrnoContext::kDirectory);
+  } else if (!S_ISDIR(info.st_mode) || (id.Known() && IdOf(info) != id)) {
+    code = dos::kAccessDenied;  // a link or another directory in its place
+  } else if (IsACurrentDirectory(state_, info)) {
+    code = dos::kCurrentDirectory;
+  } else if (unlinkat(fd, name, AT_REMOVEDIR) != 0) {
+    code = DosCodeFromErrno(errno);
+  }
+  close(fd);
+  return code;
 }
 
 }  // namespace fenrik

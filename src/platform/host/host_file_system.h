@@ -32,6 +32,7 @@
 #include "platform/host/entry_info.h"
 #include "platform/host/host_copy.h"
 #include "platform/host/host_paths.h"
+#include "platform/host/listed_entries.h"
 #include "platform/host/look_ahead.h"
 #include "platform/host/search_directories.h"
 #include "platform/host/worker_pool.h"
@@ -79,6 +80,9 @@ class HostFileSystem final : public FileSystem {
                                                 std::string_view directory) override;
   DosCode HoldTargetDirectory(std::string_view directory, DirectoryIdentity& identity,
                               std::shared_ptr<const DirectoryHold>& hold) override;
+  void ExpectListedEntry(std::string_view path, const EntryId& id, bool isLink) override {
+    listed_.Expect(path, id, isLink);
+  }
   DosCode GetAttributes(std::string_view path, std::uint8_t& attr) override;
   DosCode SetAttributes(std::string_view path, std::uint8_t attr) override;
   DosCode ChangeAttributes(std::string_view path, std::uint8_t keep, std::uint8_t set,
@@ -98,6 +102,8 @@ class HostFileSystem final : public FileSystem {
   DosCode CreateDirectory(std::string_view path) override;
   DosCode CreateTargetDirectory(std::string_view path, DirectoryIdentity& made) override;
   DosCode RemoveDirectory(std::string_view path) override;
+  DosCode RemoveEmptiedDirectory(std::string_view path, const EntryId& id,
+                                 const EntryId& parent) override;
   DosCode Open(std::string_view path, OpenMode mode, FileHandle& file) override;
   DosCode Read(FileHandle file, void* buffer, std::size_t capacity,
                std::size_t& bytesRead) override;
@@ -156,6 +162,7 @@ class HostFileSystem final : public FileSystem {
   WorkerPool pool_{SearchHelpers()};
   KnownWordsCache knownWords_;
   SearchDirectories searchDirectories_;  // what the operations on their entries work relative to
+  ListedEntries listed_;  // what the walks on each thread expect to meet
   LookAhead lookAhead_;  // the helper of the searches for names, kinds and read-only bits
   // The directory of the last DeleteFoundFile: its DOS part of the path (ending in '\') and
   // its host path. Paths with a drive letter resolve by the drive table alone, which never

@@ -301,6 +301,7 @@ class HostSearch final : public DirectorySearch {
       result.isDanglingLink = entry.result.isDanglingLink;
       result.isMountPoint = entry.result.isMountPoint;
       result.isSpecial = entry.result.isSpecial;
+      result.id = entry.result.id;
     }
 
    private:
@@ -471,6 +472,7 @@ struct SearchShared {
   KnownWordsCache& knownWords;
   SearchDirectories& directories;
   LookAhead& lookAhead;
+  const ListedEntries& listed;
 };
 
 // The host path of directory's parent and its own name there; false for a root.
@@ -558,6 +560,16 @@ DosCode StartSearch(const DriveState& state, SearchShared shared, std::string_vi
 
   int fd = -1;
   if (const DosCode code = OpenSearched(shared.directories, directory, fd)) return code;
+  // A directory a walk is about to read as listed (a marked one, a queued one of a count):
+  // another put in its place since is not read, whichever way it was opened.
+  ListedEntries::Listed listed;
+  if (shared.listed.Find(directoryPart, listed) && !listed.isLink) {
+    struct stat info;
+    if (fstat(fd, &info) != 0 || IdOf(info) != listed.id) {
+      close(fd);
+      return dos::kAccessDenied;
+    }
+  }
   DIR* handle = fdopendir(fd);
   if (handle == nullptr) {
     const int error = errno;
@@ -718,19 +730,19 @@ unsigned HostFileSystem::SearchHelpers() {
 DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attributeMask,
                                   SearchResult& result,
                                   std::unique_ptr<DirectorySearch>& search) {
-  return StartSearch(state_, {pool_, knownWords_, searchDirectories_, lookAhead_}, pattern,
+  return StartSearch(state_, {pool_, knownWords_, searchDirectories_, lookAhead_, listed_}, pattern,
                      attributeMask, Detail::Full, result, search);
 }
 
 DosCode HostFileSystem::FindFirstNamesAndReadOnly(std::string_view pattern, SearchResult& result,
                                                   std::unique_ptr<DirectorySearch>& search) {
-  return StartSearch(state_, {pool_, knownWords_, searchDirectories_, lookAhead_}, pattern,
+  return StartSearch(state_, {pool_, knownWords_, searchDirectories_, lookAhead_, listed_}, pattern,
                      kAttrAll, Detail::NamesKindsReadOnly, result, search);
 }
 
 DosCode HostFileSystem::FindFirstNames(std::string_view pattern, SearchResult& result,
                                        std::unique_ptr<DirectorySearch>& search) {
-  return StartSearch(state_, {pool_, knownWords_, searchDirectories_, lookAhead_}, pattern,
+  return StartSearch(state_, {pool_, knownWords_, searchDirectories_, lookAhead_, listed_}, pattern,
                      kAttrAll, Detail::NamesAndKinds, result, search);
 }
 

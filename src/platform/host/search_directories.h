@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace fenrik {
 
 class DirectoryHold;
@@ -112,6 +114,11 @@ struct LocatedEntry {
   // lead anywhere outside the walk's tree, and the walk, which saw no link there, would act
   // on what it leads to. Its stored value is reached through the open directory too.
   bool walked = false;
+  // A walk listed the entry (FileSystem::ExpectListedEntry): the call must meet that very
+  // entry, and where the listing showed no link, none is followed.
+  bool listed = false;
+  bool listedLink = false;
+  EntryId listedId{};
 };
 LocatedEntry Locate(const SearchDirectories& open, const ResolvedPath& path);
 

@@ -1,0 +1,81 @@
+// The entries walks are about to work on, as their listings showed them
+// (FileSystem::ExpectListedEntry): one per thread, by the DOS path the walk names it with.
+// The calls on such a path check that they meet the entry listed and no other put in its
+// place; every other call pays one relaxed load.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace fenrik {
+
+class ListedEntries {
+ public:
+  struct Listed {
+    EntryId id;
+    bool isLink = false;
+  };
+
+  // The calling thread's walk expects the entry at path (trailing separators aside) to be
+  // listed; an empty path or an unknown id drops the thread's expectation.
+  void Expect(std::string_view path, const EntryId& id, bool isLink) {
+    const std::string_view key = Key(path);
+    const bool expects = !key.empty() && id.Known();
+    const std::thread::id self = std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = expected_.begin(); it != expected_.end(); ++it) {
+      if (it->thread != self) continue;
+      if (!expects) {
+        expected_.erase(it);
+        count_.store(expected_.size(), std::memory_order_relaxed);
+        return;
+      }
+      it->path.assign(key);
+      it->listed = {id, isLink};
+      return;
+    }
+    if (!expects) return;
+    expected_.push_back({self, std::string(key), {id, isLink}});
+    count_.store(expected_.size(), std::memory_order_relaxed);
+  }
+
+  // What the calling thread's walk expects at path, if it expects it.
+  bool Find(std::string_view path, Listed& listed) const {
+    if (count_.load(std::memory_order_relaxed) == 0) return false;
+    const std::string_view key = Key(path);
+    const std::thread::id self = std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Expected& expected : expected_) {
+      if (expected.thread == self && expected.path == key) {
+        listed = expected.listed;
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Expected {
+    std::thread::id thread;
+    std::string path;
+    Listed listed;
+  };
+
+  // "C:\DIR\" and "C:\DIR" name one directory; a root keeps its separator.
+  static std::string_view Key(std::string_view path) {
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
+    return path;
+  }
+
+  mutable std::mutex mutex_;
+  std::vector<Expected> expected_;
+  std::atomic<std::size_t> count_{0};
+};
+
+}  // namespace fenrik
