@@ -1,8 +1,10 @@
 // Attributes, file dates by path, rename, delete, directories and links.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/host/dos_names.h"
@@ -57,6 +59,27 @@ bool NotAsListed(const LocatedEntry& entry, const struct stat& info) {
 // The flag of the calls on the entry: a link in a walked directory stays unfollowed.
 int FollowFlag(const LocatedEntry& entry) { return KeepsLinks(entry) ? AT_SYMLINK_NOFOLLOW : 0; }
 
+// chmod of name in the directory fd without following a link (an error on one). glibc 2.36
+// makes that form of fchmodat from three calls and a close (an O_PATH open, a look, a chmod
+// through /proc); the kernel's fchmodat2 (Linux 6.6) does it in one, which a walk over many
+// files notices. Where the kernel lacks it, or a sandbox refuses it, glibc's way is taken.
+int ChangeModeNoFollow(int fd, const char* name, mode_t mode) {
+#if defined(__NR_fchmodat2) || defined(__x86_64__) || defined(__aarch64__)
+#ifdef __NR_fchmodat2
+  constexpr long kFchmodat2 = __NR_fchmodat2;
+#else
+  constexpr long kFchmodat2 = 452;  // the same number on every architecture that has it here
+#endif
+  static std::atomic<bool> missing{false};
+  if (!missing.load(std::memory_order_relaxed)) {
+    if (syscall(kFchmodat2, fd, name, mode, AT_SYMLINK_NOFOLLOW) == 0) return 0;
+    if (errno == ENOSYS) missing.store(true, std::memory_order_relaxed);
+    if (errno != ENOSYS && errno != EPERM) return -1;
+  }
+#endif
+  return fchmodat(fd, name, mode, AT_SYMLINK_NOFOLLOW);
+}
+
 // The path the entry's stored value is read and written by: through the open directory of a
 // walk (so that a directory of its path swapped meanwhile cannot lead elsewhere), else its
 // own.
@@ -105,7 +128,8 @@ DosCode WriteAttributes(const ResolvedPath& resolved, const LocatedEntry& entry,
     attr = static_cast<std::uint8_t>(attr & ~kAttrHidden);
   }
   const auto changeMode = [&entry](mode_t to) {
-    return fchmodat(entry.directoryFd, entry.name, to, FollowFlag(entry));
+    return KeepsLinks(entry) ? ChangeModeNoFollow(entry.directoryFd, entry.name, to)
+                             : fchmodat(entry.directoryFd, entry.name, to, 0);
   };
   const bool isDirectory = S_ISDIR(info.st_mode);
   const auto store = [&] {
