@@ -63,4 +63,8 @@ row "$json" "moving 100,000 files: engine / renameat2 loop" MoveEngine MoveRenam
 row "$json" "moving 100,000 files: command with window and reloads / renameat2 loop" \
     MoveCommand MoveRenameat2 "wall<=1.3"
 row "$json" "moving 100,000 files: command with window / engine" MoveCommand MoveEngine "wall<=1.1"
+row "$json" "moving 100,000 files: engine and the reload of both panes / engine" \
+    MoveEngineReload MoveEngine -
+row "$json" "moving 100,000 files: command with window / engine and the reloads" \
+    MoveCommand MoveEngineReload -
 row "$json" "moving 100,000 files: engine / mv" MoveEngine MoveMv -

@@ -3,8 +3,9 @@
 // - a tree copied by the copy engine alone (the walk without its window), by the copy command
 //   with the progress window, by `cp -r` and by a plain copy_file_range tree copy;
 // - one large file copied onto another file system by the copy command and by `cp`;
-// - many files moved within one file system by the move engine alone, by the move command with
-//   the progress window and its reloads, by a renameat2 loop and by `mv`.
+// - many files moved within one file system by the move engine alone, by the engine followed
+//   by the reload of both panes the command makes, by the move command with the progress
+//   window and its reloads, by a renameat2 loop and by `mv`.
 // Every iteration starts from the same disk: what a run made is removed (or moved back) while
 // the clock is stopped.
 //   FENRIK_COPY_TREE=/dir/tree FENRIK_COPY_TARGET=/dir/on/the/same/fs
@@ -114,6 +115,9 @@ class Program : fenrik::bench::CommandRecords<fenrik::QtWindowSystem> {
     fenrik::RunCopyWalk(run, "");
     system.processors = 0;
   }
+
+  // What the move command does after its walk: both panes read again.
+  void ReloadBoth() { fenrik::ReloadBothPanes(panes); }
 
   fenrik::CommandContext& Context() { return context; }
   void Pump() { windows.pump(); }
@@ -323,7 +327,7 @@ void BigCopy(benchmark::State& state, bool withCp) {
 
 // ---- Many files moved within one file system ------------------------------------------------
 
-enum class MoveTool { Engine, Command, Renameat2, Mv };
+enum class MoveTool { Engine, EngineReload, Command, Renameat2, Mv };
 
 std::vector<std::string> NamesIn(const std::string& directory) {
   std::vector<std::string> names;
@@ -359,7 +363,8 @@ void MoveFiles(benchmark::State& state, MoveTool tool) {
   Program program;
   for (auto _ : state) {
     state.PauseTiming();
-    if (tool == MoveTool::Engine || tool == MoveTool::Command) {
+    if (tool == MoveTool::Engine || tool == MoveTool::EngineReload ||
+        tool == MoveTool::Command) {
       program.Show(0, source);
       program.Show(1, target);
     }
@@ -367,6 +372,10 @@ void MoveFiles(benchmark::State& state, MoveTool tool) {
     bool ok = true;
     switch (tool) {
       case MoveTool::Engine: program.RunEngine(true); break;
+      case MoveTool::EngineReload:
+        program.RunEngine(true);
+        program.ReloadBoth();
+        break;
       case MoveTool::Command: fenrik::MoveCommand(program.Context()); break;
       case MoveTool::Renameat2: ok = RenameAll(source, target, names); break;
       case MoveTool::Mv:
@@ -398,6 +407,7 @@ void TreeCopySameCalls(benchmark::State& state) { TreeCopy(state, TreeTool::Same
 void BigCopyCommand(benchmark::State& state) { BigCopy(state, false); }
 void BigCopyCp(benchmark::State& state) { BigCopy(state, true); }
 void MoveEngine(benchmark::State& state) { MoveFiles(state, MoveTool::Engine); }
+void MoveEngineReload(benchmark::State& state) { MoveFiles(state, MoveTool::EngineReload); }
 void MoveCommand(benchmark::State& state) { MoveFiles(state, MoveTool::Command); }
 void MoveRenameat2(benchmark::State& state) { MoveFiles(state, MoveTool::Renameat2); }
 void MoveMv(benchmark::State& state) { MoveFiles(state, MoveTool::Mv); }
@@ -413,6 +423,7 @@ BENCHMARK(TreeCopySameCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMillisec
 BENCHMARK(BigCopyCommand)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BigCopyCp)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(MoveEngine)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(MoveEngineReload)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(MoveCommand)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(MoveRenameat2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(MoveMv)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -64,5 +64,46 @@ TEST(CopyWorkersTest, AWaitThatIsToldToStopEndsTheCopiesAndLeavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(temp.Path("small.copy")));
 }
 
+// Every copy handed over is made and Finish returns, whether the walk hands them over faster
+// than the threads copy (they wait for room) or slower (they wait for work, and each copy
+// handed over must wake one of them), with and without a wait hook.
+TEST(CopyWorkersTest, EveryCopyHandedOverIsMadeWhateverTheWalksPace) {
+  struct Case {
+    unsigned threads;
+    std::size_t waitingLimit;
+    bool slowWalk;
+    bool hook;
+  };
+  const Case cases[] = {
+      {1, 1, false, false}, {3, 12, false, false}, {3, 1, false, true},
+      {3, 12, true, false}, {2, 4, true, true},
+  };
+  constexpr int kFiles = 120;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.threads << " threads, limit " << c.waitingLimit
+                                    << (c.slowWalk ? ", slow walk" : "")
+                                    << (c.hook ? ", hook" : ""));
+    TempDir temp;
+    for (int i = 0; i < kFiles; ++i) temp.WriteFile("f" + std::to_string(i), "x");
+    HostFileSystem files(temp.AsDrive('T'), "", temp.path());
+    CopyWorkers workers(files, c.threads, c.waitingLimit);
+    if (c.hook) workers.SetWaitHook([] { return true; });
+    for (int i = 0; i < kFiles; ++i) {
+      FileCopyJob job;
+      job.source = "T:\\f" + std::to_string(i);
+      job.target = "T:\\f" + std::to_string(i) + ".copy";
+      workers.Submit(std::move(job));
+      if (c.slowWalk && i % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    workers.Finish();
+    EXPECT_TRUE(workers.TakeFailures().empty());
+    int copies = 0;
+    for (int i = 0; i < kFiles; ++i) {
+      copies += std::filesystem::exists(temp.Path("f" + std::to_string(i) + ".copy")) ? 1 : 0;
+    }
+    EXPECT_EQ(copies, kFiles);
+  }
+}
+
 }  // namespace
 }  // namespace fenrik
