@@ -7,6 +7,7 @@
 
 #include "commands/file_step.h"
 #include "panes/shown_names.h"
+#include "util/char_width.h"
 #include "util/path.h"
 #include "util/text.h"
 
@@ -80,15 +81,25 @@ struct Cell {
   bool marked;
 };
 
+// The second cell of a character two cells wide.
+constexpr char32_t kWideRest = 0;
+
+// The characters of cells [from, from + count). A wide character cut by either edge shows as a
+// blank, so that every character stays in its own cells.
 void AppendCells(ViewerLine& line, const std::vector<Cell>& cells, std::size_t from,
                  std::size_t count) {
   int index = 0;
-  for (std::size_t i = from; i < cells.size() && i < from + count; ++i, ++index) {
+  const std::size_t end = std::min(cells.size(), from + count);
+  for (std::size_t i = from; i < end; ++i) {
+    const bool rest = cells[i].ch == kWideRest;
+    if (rest && i != from) continue;
+    const bool cutRight = i + 1 == end && end < cells.size() && cells[end].ch == kWideRest;
     if (cells[i].marked) {
       if (line.markStart < 0) line.markStart = index;
       line.markLength = index + 1 - line.markStart;
     }
-    AppendUtf8(line.text, cells[i].ch);
+    AppendUtf8(line.text, rest || cutRight ? U' ' : cells[i].ch);
+    ++index;
   }
 }
 
@@ -147,12 +158,18 @@ ViewerDocument::Row ViewerDocument::LayTextRowIn(std::uint64_t offset, std::stri
       ch = Cp1252ToUnicode(static_cast<std::uint8_t>(byte));
       next = position + 1;
     }
-    const int width = ch == U'\t' ? kTabWidth - column % kTabWidth : 1;
+    const char32_t shown = ch == U'\t' ? U' ' : IsControl(ch) ? kControlShown : ch;
+    const bool wide = ch != U'\t' && CharacterWidth(shown) == 2;
+    const int width = ch == U'\t' ? kTabWidth - column % kTabWidth : wide ? 2 : 1;
     if (wrap_ && column > 0 && column + width > columns) break;
     const std::uint64_t at = offset + position;
     const bool marked = matchLength_ > 0 && at >= matchStart_ && at < markEnd;
-    const char32_t shown = ch == U'\t' ? U' ' : IsControl(ch) ? kControlShown : ch;
-    for (int i = 0; i < width; ++i) cells.push_back({shown, marked});
+    if (wide) {
+      cells.push_back({shown, marked});
+      cells.push_back({kWideRest, marked});
+    } else {
+      for (int i = 0; i < width; ++i) cells.push_back({shown, marked});
+    }
     column += width;
     position = next;
   }

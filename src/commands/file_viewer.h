@@ -7,7 +7,8 @@
 // multiple of kMaxLineBytes of the file, so that the rows around any place of a line of
 // gigabytes are found from the bytes near it. With wrapping on, a row also ends at the window's width;
 // without, the view shifts sideways with Left and Right. Tabs go to the next multiple of 8,
-// other control characters show as "·", bytes that are no UTF-8 as U+FFFD. Hex rows hold 16
+// other control characters show as "·", bytes that are no UTF-8 as U+FFFD; a wide East Asian
+// character or emoji takes two columns. Hex rows hold 16
 // bytes with their offset and their characters.
 #pragma once
 

@@ -103,6 +103,29 @@ TEST(ViewerDocument, LongLinesWrapOrShiftSideways) {
   EXPECT_EQ(Texts(document, 1, 20).front(), "q·");
 }
 
+// Wide characters (CJK, emoji) take two columns: a row wraps by the cells it fills, and one
+// cut by the window's edge shows as a blank rather than spilling over it.
+TEST(ViewerDocument, WideCharactersTakeTwoColumns) {
+  ViewerDocument document = Document("日本語のテキスト\nab漢字\n");
+  EXPECT_EQ(Texts(document, 9, 10), (Lines{"日本語のテ", "キスト", "ab漢字"}));
+  EXPECT_EQ(Texts(document, 9, 5), (Lines{"日本", "語の", "テキ", "スト", "ab漢", "字"}));
+  document.Key(ViewerKey::ToggleWrap, 9, 5);
+  EXPECT_EQ(Texts(document, 9, 5), (Lines{"日本 ", "ab漢 "}));
+  document.Key(ViewerKey::Right, 9, 5);  // from the ninth column on
+  EXPECT_EQ(Texts(document, 9, 5), (Lines{"テキ ", ""}));
+  ViewerDocument shifted = Document("a日本語のテキスト\n");
+  shifted.Key(ViewerKey::ToggleWrap, 9, 6);
+  shifted.Key(ViewerKey::Right, 9, 6);
+  EXPECT_EQ(Texts(shifted, 9, 6), Lines{" テキ "}) << "cut on both edges";
+  std::string message;
+  document.Key(ViewerKey::ToggleWrap, 9, 10);
+  ASSERT_EQ(document.Find("漢", 9, 10, {}, message), FindResult::Found);
+  const ViewerLine line = document.Page(9, 10).lines.back();
+  EXPECT_EQ(line.text, "ab漢字");
+  EXPECT_EQ(line.markStart, 2);
+  EXPECT_EQ(line.markLength, 1);
+}
+
 TEST(ViewerDocument, ALineLongerThanTheLimitIsBrokenThere) {
   ViewerDocument document = Document(std::string(kMaxLineBytes + 10, 'a') + "\nb\n");
   document.Key(ViewerKey::ToggleWrap, 3, 20);
