@@ -31,8 +31,10 @@ MarkedNames CollectMarked(CommandContext& context, int pane) {
   return marked;
 }
 
-// A directory that does not tell names apart by case answers for a name in another case:
-// asked with one of its entries' names changed in case that no entry has.
+// A directory that does not tell names apart by case answers for a name in another case with
+// the entry itself: asked with one of its entries' names changed in case that no listed entry
+// has. What answers must be that very entry; another one (hidden, or not let through by the
+// pane's filter) shows that the disk tells the two names apart.
 NameCase ProbeNameCase(FileSystem& files, const std::string& directory,
                        const std::vector<DirEntry>& entries) {
   std::unordered_set<std::string> names;
@@ -41,10 +43,14 @@ NameCase ProbeNameCase(FileSystem& files, const std::string& directory,
     std::string other = UpperName(entry.name);
     if (other == entry.name) other = LowerName(entry.name);
     if (other == entry.name || names.count(other) != 0) continue;
-    std::uint8_t attr = 0;
-    return files.GetAttributes(PathJoin(directory, other), attr) == dos::kOk
-               ? NameCase::Insensitive
-               : NameCase::Sensitive;
+    EntryStamp asked;
+    if (files.StampEntry(PathJoin(directory, other), asked) != dos::kOk) {
+      return NameCase::Sensitive;
+    }
+    EntryStamp itself;
+    if (files.StampEntry(PathJoin(directory, entry.name), itself) != dos::kOk) continue;
+    return asked.device == itself.device && asked.inode == itself.inode ? NameCase::Insensitive
+                                                                        : NameCase::Sensitive;
   }
   return NameCase::Sensitive;
 }

@@ -114,6 +114,23 @@ TEST_F(PatternRenameTest, CollisionsAndTakenNamesAreRefusedBeforeAnything) {
   }
 }
 
+// A disk that tells case apart, with a file the pane does not list under another case of a
+// listed name: that file is no sign of a case-blind disk, and a name free in its own case is
+// given.
+TEST_F(PatternRenameTest, AnUnlistedNameInAnotherCaseIsNoSignOfACaseBlindDisk) {
+  tree_.File("data.bin", "klein").File("DATA.BIN", "GROSS").File("q.txt", "q");
+  tree_.Mode("DATA.BIN", 0444);
+  panes_->panes[0].filter.mustBeClear = kAttrReadOnly;  // the read-only file is not listed
+  panes_->panes[0].filterOn = true;
+  Load(0, "C:\\");
+  ASSERT_EQ(CommandFixture::Names(0), (Names{"data.bin", "q.txt"}));
+  MarkNames(0, {"q.txt"});
+  Rename("q.txt", "Data.bin");
+  EXPECT_TRUE(BoxTexts().empty()) << (BoxTexts().empty() ? "" : BoxTexts().front());
+  EXPECT_EQ(OnDisk(), (Names{"DATA.BIN", "Data.bin", "data.bin"}));
+  EXPECT_EQ(ReadWholeFile(tree_.Path("Data.bin")), "q");
+}
+
 TEST_F(PatternRenameTest, NothingMarkedSaysSo) {
   tree_.File("a");
   Load(0, "C:\\");
