@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QPointer>
 #include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,23 @@ TEST(ViewerWindowTest, PaintsKeysSearchesAndClosesWithEscape) {
   painted = false;
   ASSERT_TRUE(PumpUntil([&] { return painted; })) << "a key paints the window again";
   EXPECT_EQ(window->windowTitle(), "Fenrik Anzeige: test (8)");
+
+  // The wheel scrolls by lines, as many a notch as the desktop says; a touchpad's parts of a
+  // notch add up.
+  const auto turn = [&window](int delta) {
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.data(), &wheel);
+  };
+  const int perNotch = std::max(1, QApplication::wheelScrollLines());
+  seen->keys.clear();
+  turn(-120);
+  turn(60);
+  turn(60);
+  EXPECT_EQ(seen->keys.size(), static_cast<std::size_t>(2 * perNotch));
+  EXPECT_EQ(std::count(seen->keys.begin(), seen->keys.end(), ViewerKey::LineDown), perNotch);
+  EXPECT_EQ(std::count(seen->keys.begin(), seen->keys.end(), ViewerKey::LineUp), perNotch);
 
   QTimer::singleShot(0, [] {
     auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());

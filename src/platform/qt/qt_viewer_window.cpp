@@ -9,6 +9,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/qt/qt_boxes.h"
 #include "platform/qt/qt_text.h"
@@ -133,6 +137,20 @@ void QtViewerWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void QtViewerWindow::wheelEvent(QWheelEvent* event) {
+  if (searching_) return;
+  // A notch is 120; touchpads send parts of one, which add up.
+  wheelRest_ += event->angleDelta().y();
+  const int notches = wheelRest_ / 120;
+  wheelRest_ %= 120;
+  if (notches == 0) return;
+  const ViewerKey key = notches > 0 ? ViewerKey::LineUp : ViewerKey::LineDown;
+  const int lines = std::abs(notches) * std::max(1, QApplication::wheelScrollLines());
+  for (int i = 0; i < lines; ++i) content_->Key(key, rows(), columns());
+  update();
+  event->accept();
 }
 
 void QtViewerWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,6 @@
 // The viewer window: a plain widget that paints the page its content gives for its size, in
 // the fixed-pitch system font, with the content's status line at the bottom, and passes the
-// keys on. Ctrl+F asks for a search text, F3 searches on; Escape closes the window, which then
+// keys on; the mouse wheel scrolls by lines. Ctrl+F asks for a search text, F3 searches on; Escape closes the window, which then
 // deletes itself and its content.
 #pragma once
 
@@ -28,6 +28,7 @@ class QtViewerWindow final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -41,6 +42,7 @@ class QtViewerWindow final : public QWidget {
   bool searching_ = false;
   bool cancelSearch_ = false;
   bool closeAfterSearch_ = false;
+  int wheelRest_ = 0;  // eighths of a degree turned and not yet scrolled (a fine-grained wheel)
 };
 
 }  // namespace fenrik
