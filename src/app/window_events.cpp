@@ -86,11 +86,16 @@ std::string MainWindowEvents::dragOffer(Handle list, int line) {
   return DragOffer(program_.commandContext, pane, line);
 }
 
+bool MainWindowEvents::takesDrop(Handle list) {
+  // A drop while a walk or a started program holds the window would start a second walk.
+  return PaneOfList(list) >= 0 && !program_.panes.walkRunning &&
+         !program_.panes.waitingForProgram;
+}
+
 void MainWindowEvents::onDrop(Handle list, std::string_view uriList, Handle source,
                               const InputState& input) {
   const int pane = PaneOfList(list);
-  // A drop while a walk or a started program holds the window would start a second walk.
-  if (pane < 0 || program_.panes.walkRunning || program_.panes.waitingForProgram) return;
+  if (!takesDrop(list)) return;
   const DropOrigin origin = source == list             ? DropOrigin::SameList
                             : PaneOfList(source) >= 0 ? DropOrigin::OtherList
                                                       : DropOrigin::Outside;

@@ -18,6 +18,7 @@ class MainWindowEvents final : public WindowEvents {
   void onDestroy() override;
   void onActivate() override;
   std::string dragOffer(Handle list, int line) override;
+  bool takesDrop(Handle list) override;
   void onDrop(Handle list, std::string_view uriList, Handle source,
               const InputState& input) override;
 

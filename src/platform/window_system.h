@@ -175,6 +175,12 @@ class WindowEvents {
     static_cast<void>(line);
     return {};
   }
+  // Whether a drop on list would be taken now (not while a walk or a started program holds the
+  // window): the backend refuses it otherwise, so the other program keeps what it dragged.
+  virtual bool takesDrop(Handle list) {
+    static_cast<void>(list);
+    return true;
+  }
   // A text/uri-list (its bytes as they came) was dropped on list. source is the list of this
   // window the drag began in, kNoHandle for one from another program; input is the key state
   // at the drop. Delivered from the message loop once the drop itself has ended, so the program

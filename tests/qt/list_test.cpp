@@ -394,6 +394,15 @@ TEST_F(ListTest, ADropIsToldWithItsBytesAfterTheDropHasEnded) {
     EXPECT_EQ(events.drops[0].source, kNoHandle);
     EXPECT_EQ(events.drops[0].input.shift, shift);
   }
+  // While the program takes no drops (a walk runs), the list refuses them, so the other program
+  // keeps its files and shows that nothing was taken.
+  events.takes = false;
+  QMimeData files;
+  files.setData(QStringLiteral("text/uri-list"), bytes);
+  QDragEnterEvent refused(lineCentre(2), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view->viewport(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+  events.takes = true;
   // Something that is no list of files is not taken.
   QMimeData text;
   text.setText(QStringLiteral("file:///tmp/a"));

@@ -31,6 +31,7 @@ class RecordingEvents : public WindowEvents {
     dragsAsked.push_back({list, line});
     return offer;
   }
+  bool takesDrop(Handle) override { return takes; }
   void onDrop(Handle list, std::string_view uriList, Handle source,
               const InputState& input) override {
     drops.push_back({list, std::string(uriList), source, input});
@@ -54,6 +55,7 @@ class RecordingEvents : public WindowEvents {
   // Drag and drop: what a drag is offered (the same for every line), the drags begun (list and
   // line) and the drops told.
   std::string offer;
+  bool takes = true;  // drops are taken
   std::vector<std::pair<Handle, int>> dragsAsked;
   struct DropRecord {
     Handle list = kNoHandle;

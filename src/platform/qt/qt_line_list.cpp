@@ -371,9 +371,10 @@ void LineListView::mouseReleaseEvent(QMouseEvent* event) {
   QListView::mouseReleaseEvent(event);
 }
 
-void LineListView::setDragAndDrop(DragOffer offer, DropReport dropped) {
+void LineListView::setDragAndDrop(DragOffer offer, DropReport dropped, DropTaken takes) {
   dragOffer_ = std::move(offer);
   dropped_ = std::move(dropped);
+  takes_ = std::move(takes);
   setAcceptDrops(dropped_ != nullptr);
   viewport()->setAcceptDrops(dropped_ != nullptr);
   setDropIndicatorShown(false);
@@ -397,7 +398,7 @@ Qt::DropAction AcceptedAction(const QDropEvent* event) {
 
 void LineListView::dragEnterEvent(QDragEnterEvent* event) {
   // The list's own entries dropped on it would go nowhere: the cursor says so.
-  if (!dropped_ || !OffersUris(event->mimeData()) || event->source() == this) {
+  if (!takesDropOf(event)) {
     event->ignore();
     return;
   }
@@ -406,7 +407,7 @@ void LineListView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void LineListView::dragMoveEvent(QDragMoveEvent* event) {
-  if (!dropped_ || !OffersUris(event->mimeData()) || event->source() == this) {
+  if (!takesDropOf(event)) {
     event->ignore();
     return;
   }
@@ -416,8 +417,13 @@ void LineListView::dragMoveEvent(QDragMoveEvent* event) {
 
 void LineListView::dragLeaveEvent(QDragLeaveEvent* event) { event->accept(); }
 
+bool LineListView::takesDropOf(const QDropEvent* event) const {
+  return dropped_ && OffersUris(event->mimeData()) && event->source() != this &&
+         (!takes_ || takes_());
+}
+
 void LineListView::dropEvent(QDropEvent* event) {
-  if (!dropped_ || !OffersUris(event->mimeData())) {
+  if (!takesDropOf(event)) {
     event->ignore();
     return;
   }

@@ -108,7 +108,9 @@ class LineListView : public QListView {
   using DragOffer = std::function<std::string(int line)>;
   using DropReport =
       std::function<void(const std::string& uriList, const QObject* source, bool shift)>;
-  void setDragAndDrop(DragOffer offer, DropReport dropped);
+  // takes answers whether a drop would be taken now; otherwise the list refuses it.
+  using DropTaken = std::function<bool()>;
+  void setDragAndDrop(DragOffer offer, DropReport dropped, DropTaken takes);
 
  protected:
   bool event(QEvent* event) override;
@@ -142,6 +144,9 @@ class LineListView : public QListView {
   // Hands a press held back for a possible drag to the view after all.
   void releaseHeldPress();
   void startDragFromHeldPress();
+  // Whether the list takes this drag's drop: a list of files from elsewhere, while the
+  // program takes drops.
+  bool takesDropOf(const QDropEvent* event) const;
 
   // Children of the view, so they outlive it while it is torn down.
   LineModel* model_;
@@ -153,6 +158,7 @@ class LineListView : public QListView {
   bool quiet_ = false;
   DragOffer dragOffer_;
   DropReport dropped_;
+  DropTaken takes_;
   // A plain left press on a line, held back until it is a click or a drag.
   std::unique_ptr<QMouseEvent> heldPress_;
   int heldLine_ = -1;

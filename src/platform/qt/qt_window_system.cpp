@@ -367,6 +367,9 @@ QWidget* QtWindowSystem::makeControl(Handle handle, ControlClass kind, std::uint
             // Another program held the keyboard during its drag: the drop says what was held.
             input.shift = shift;
             events_->onDrop(handle, uriList, from, input);
+          },
+          [this, handle] {
+            return events_ != nullptr && find(handle) != nullptr && events_->takesDrop(handle);
           });
       if (!(style & kControlBorder)) view->setFrameShape(QFrame::NoFrame);
       view->setVerticalScrollBarPolicy((style & kControlVScroll) ? Qt::ScrollBarAsNeeded
