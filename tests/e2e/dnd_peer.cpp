@@ -1,9 +1,11 @@
 // The other program of the drag-and-drop sessions: a small window that either takes drops
 // ("Ablageziel": writes the text/uri-list it received, byte for byte, to OUT-FILE and the
 // local paths it names, percent-decoded and each ended by a NUL, to OUT-FILE.paths; taken as
-// a copy)
+// a copy; OUT-FILE.hover appears once it has told a drag over it that it takes the drop)
 // or starts drags ("Ablagequelle": a press and a move in it drag the text/uri-list read from a
-// file at that moment, so a session can change what the next drag offers).
+// file at that moment, so a session can change what the next drag offers; URI-LIST-FILE.taken
+// appears while the window under the mouse says it takes the drop, so the session releases
+// only then, however slow the machine).
 // Usage: e2e_dnd_peer target OUT-FILE | e2e_dnd_peer source URI-LIST-FILE
 #include <QApplication>
 #include <QByteArray>
@@ -69,7 +71,13 @@ class Target : public QWidget {
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override { Take(event); }
-  void dragMoveEvent(QDragMoveEvent* event) override { Take(event); }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    Take(event);
+    if (event->isAccepted()) {
+      QFile hover(out_ + QStringLiteral(".hover"));
+      if (hover.open(QIODevice::WriteOnly)) hover.close();
+    }
+  }
   void dropEvent(QDropEvent* event) override {
     if (!event->mimeData()->hasFormat(kUriList)) return;
     // Each whole or not at all, the raw list last: the session polls for it.
@@ -117,6 +125,16 @@ class Source : public QWidget {
     data->setData(kUriList, file.readAll());
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
+    const QString taken = list_ + QStringLiteral(".taken");
+    QFile::remove(taken);
+    QObject::connect(drag, &QDrag::actionChanged, drag, [taken](Qt::DropAction action) {
+      if (action == Qt::IgnoreAction) {
+        QFile::remove(taken);
+      } else {
+        QFile file(taken);
+        if (file.open(QIODevice::WriteOnly)) file.close();
+      }
+    });
     const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     std::printf("drag ended: %s\n", done == Qt::CopyAction   ? "copy"
                                     : done == Qt::MoveAction ? "move"

@@ -42,9 +42,11 @@ uri_of() {
   printf '%s' "$out"
 }
 # Drags with the left button from window $1 at $2,$3 to window $4 at $5,$6 in small steps, as
-# a hand would: Xdnd needs real motion, and each step a moment for the programs to talk.
+# a hand would (Xdnd needs real motion), then stays there, moving a pixel now and then, until
+# file $7 says the window under the mouse takes the drop: only then may the button go up.
 drag() {
-  local from=$1 x=$2 y=$3 to=$4 tx=$5 ty=$6 step
+  local from=$1 x=$2 y=$3 to=$4 tx=$5 ty=$6 ready=$7 step
+  rm -f "$ready"
   xdotool mousemove --window "$from" "$x" "$y"
   sleep 0.3
   xdotool mousedown 1
@@ -57,10 +59,14 @@ drag() {
     xdotool mousemove --window "$to" $((tx - (12 - step) * 6)) "$ty"
     sleep 0.15
   done
-  xdotool mousemove --window "$to" "$tx" $((ty + 3))
-  sleep 0.5
-  xdotool mousemove --window "$to" "$tx" "$ty"
-  sleep 0.5
+  local deadline=$((SECONDS + 60)) wiggle=0
+  until [ -e "$ready" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || { xdotool mouseup 1; fail "the drop was not taken within 60 s ($(basename "$ready") missing)"; }
+    wiggle=$((1 - wiggle))
+    xdotool mousemove --window "$to" "$tx" $((ty + wiggle))
+    sleep 0.3
+  done
+  sleep 0.3
 }
 release() { xdotool mouseup 1; sleep 0.3; }
 
@@ -80,7 +86,7 @@ sleep 0.5
 focus_left_list
 xdotool key --clearmodifiers Home shift+End                # every line marked
 sleep 0.5
-drag "$main" 150 200 "$target" 120 100
+drag "$main" 150 200 "$target" 120 100 "$PWD/received.hover"
 release
 until_within 60 test -e "$PWD/received" || fail "the stand-in received no drop within 60 s"
 ( cd "$PWD/Quelle" && find "$PWD" -mindepth 1 -maxdepth 1 -print0 | sort -z ) > expected.paths
@@ -99,7 +105,7 @@ source_pid=$!
 source=$(wait_for Ablagequelle 60) || fail "the stand-in drag source did not open within 60 s"
 xdotool windowmove "$source" 700 420
 sleep 0.5
-drag "$source" 100 100 "$main" 450 200
+drag "$source" 100 100 "$main" 450 200 "$PWD/offer.txt.taken"
 release
 until_within 60 test -e "$PWD/Ziel/Foto 1 #2 Ä 5%.jpg" \
   || fail "the dropped file was not copied within 60 s; Ziel: $(ls -A "$PWD/Ziel")"
@@ -108,7 +114,7 @@ expect_content "$PWD/Ziel/Foto 1 #2 Ä 5%.jpg" foto
 
 # Shift held at the drop: the move set.
 printf '%s\r\n' "$(uri_of "$PWD/Aussen/verschoben.txt")" > offer.txt
-drag "$source" 100 100 "$main" 450 200
+drag "$source" 100 100 "$main" 450 200 "$PWD/offer.txt.taken"
 xdotool keydown shift
 sleep 0.5
 xdotool mousemove --window "$main" 452 200
@@ -121,7 +127,7 @@ expect_content "$PWD/Ziel/verschoben.txt" zwei
 
 # Another machine's file: refused with the program's box, nothing copied.
 printf 'https://example.org/fremd.txt\r\n' > offer.txt
-drag "$source" 100 100 "$main" 450 200
+drag "$source" 100 100 "$main" 450 200 "$PWD/offer.txt.taken"
 release
 close_box_with_enter "Fenrik Fehlermeldung" 60 "refusal of a remote URI"
 [ ! -e "$PWD/Ziel/fremd.txt" ] || fail "a remote URI was copied"
