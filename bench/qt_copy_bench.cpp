@@ -100,8 +100,6 @@ class Program : fenrik::bench::CommandRecords<fenrik::QtWindowSystem> {
   // The walk of the copy or move command without its window: what the engine itself costs.
   // copyThreads: the threads the copies may take (0: as many as the machine gives them).
   void RunEngine(bool move, unsigned copyThreads = 0) {
-    // The walk keeps one processor for itself and gives the copies the others.
-    system.processors = copyThreads != 0 ? copyThreads + 1 : 0;
     const fenrik::CopyParamSet& params = state.copyParams.sets[move ? 1 : 0];
     fenrik::CopyRun run{.context = context,
                         .kind = {.move = move},
@@ -111,9 +109,9 @@ class Program : fenrik::bench::CommandRecords<fenrik::QtWindowSystem> {
                                      .move = move,
                                      .clearAttributes = true,
                                      .allowRename = true},
-                        .targetDirectory = fenrik::GetPathText(panes, 1)};
+                        .targetDirectory = fenrik::GetPathText(panes, 1),
+                        .copyThreads = copyThreads};
     fenrik::RunCopyWalk(run, "");
-    system.processors = 0;
   }
 
   // What the move command does after its walk: both panes read again.

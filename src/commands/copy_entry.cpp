@@ -511,7 +511,9 @@ void RunCopyWalkWith(
     const std::function<void(const EntryOperation&, const WalkOptions&)>& walk) {
   FileSystem& files = run.context.services.files;
   std::unique_ptr<CopyWorkers> workers;
-  const unsigned threads = CopyWorkers::ThreadsFor(run.context.services.system.Processors());
+  const unsigned threads = run.copyThreads != 0
+                               ? run.copyThreads
+                               : CopyWorkers::ThreadsFor(run.context.services.system.Processors());
   if (files.CopiesConcurrently() && threads > 0) {
     // A queue long enough that the walk, which hands copies over faster than they are made,
     // waits once for every few of them.

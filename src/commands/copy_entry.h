@@ -49,6 +49,9 @@ struct CopyRun {
   // Where each entry went when names are asked for: the entries of a directory given a new
   // name go below that name.
   std::unordered_map<std::string, std::string> askedTargets{};
+  // How many copies run at once on threads; 0: as many as the processors this process may use
+  // are worth (CopyWorkers::ThreadsFor). The benchmarks choose.
+  unsigned copyThreads = 0;
   // Where the copies of files inside walked directories go while the walk goes on; none: each
   // is made before the walk goes on.
   CopyWorkers* workers = nullptr;

@@ -9,9 +9,11 @@ namespace fenrik {
 
 unsigned CopyWorkers::ThreadsFor(unsigned processors) {
   // The walk keeps one processor busy; more than three copies at once gain little, as they
-  // begin to wait for each other in the file system's journal.
+  // begin to wait for each other in the file system's journal. A copy waits for the journal
+  // and the disk for much of its time, and the walk only hands copies over: on two
+  // processors two copies at once keep both busy where one leaves a third of them idle.
   if (processors < 2) return 0;
-  return std::min(3u, processors - 1);
+  return std::min(3u, std::max(2u, processors - 1));
 }
 
 CopyWorkers::CopyWorkers(FileSystem& files, unsigned threads, std::size_t waitingLimit)
