@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # "Info Disk" on a drive mapped to a tree of 200,000 entries beside `du -sx` of the tree, and
-# "Bytes zählen" over its 20 marked top directories beside `du -sx` of those, as ratios.
+# "Bytes zählen" over its 20 marked top directories beside `du -sx` of those, as ratios; and a
+# one-thread walk that makes the system calls the command cannot do without.
 #   bench/compare_disk.sh BUILD-DIR
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -25,3 +26,7 @@ load_note
 row "$work/disk.json" "Info Disk over 200,020 entries / du -sx" InfoDisk DuSxTree "wall<=1.1"
 row "$work/disk.json" "Bytes zählen over 20 marked directories / du -sx of them" \
     CountBytesOfTheMarkedDirectories DuSxTopDirectories "wall<=1.1"
+row "$work/disk.json" "a one-thread walk with statx and getxattrat per entry / du -sx of them" \
+    WalkFloorTopDirectories DuSxTopDirectories -
+row "$work/disk.json" "Bytes zählen / that one-thread walk" \
+    CountBytesOfTheMarkedDirectories WalkFloorTopDirectories -

@@ -9,6 +9,8 @@
 #   `chmod a-w` / `chmod u+w`, each tool called with 20,000 names at a time.
 # Measured on the disk under /tmp and, when this process may mount one, on a tmpfs, where the
 # kernel's own work is smallest and the program's share shows most.
+# Beside them the system calls the commands cannot do without (a look, the read of the stored
+# DOS attributes, the change) in a plain loop: how near the tools a command can come at all.
 #   bench/compare_entry_commands.sh BUILD-DIR
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -49,6 +51,10 @@ compare() {  # compare LABEL DIRECTORY
   row "$json" "$1: delete a directory of 100,000 files, no screen / rm -rf" DeleteFlat RmRfFlat "wall<=1.1"
   row "$json" "$1: Touch 100,000 files / touch" TouchFlat TouchTool "wall<=1.2"
   row "$json" "$1: Attribute Setzen on 100,000 files / chmod" SetAttributesFlat ChmodTool "wall<=1.2"
+  row "$json" "$1: Touch's system calls in a loop (statx, getxattrat, utimensat) / touch" \
+      TouchFloor TouchTool -
+  row "$json" "$1: Attribute Setzen's system calls in a loop (fstatat, getxattrat, fchmodat) / chmod" \
+      ChmodFloor ChmodTool -
 }
 
 compare "ext4 ($(df --output=fstype /tmp | tail -n 1))" "$work/disk" disk

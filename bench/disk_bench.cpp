@@ -3,6 +3,13 @@
 // top directories beside `du -sx` of those directories.
 //   FENRIK_DISK_TREE=/some/tree disk_bench   (without it a tree is made in /tmp)
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include <filesystem>
 #include <fstream>
@@ -109,6 +116,57 @@ void DuSxTopDirectories(benchmark::State& state) {
   Du(state, arguments);
 }
 
+// The system calls a count that shows hidden files cannot do without, in one thread as the
+// command's walk goes: each directory opened relative to its parent and read, each entry
+// looked at (statx) and its stored DOS attributes read (getxattrat), where `du` only looks.
+std::uint64_t WalkFloorOf(int parent, const char* name) {
+  const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  DIR* directory = fd < 0 ? nullptr : fdopendir(fd);
+  if (directory == nullptr) {
+    if (fd >= 0) close(fd);
+    return 0;
+  }
+  struct {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+  } args{};
+  char value[128];
+  args.value = reinterpret_cast<std::uintptr_t>(value);
+  args.size = sizeof value;
+  std::uint64_t files = 0;
+  while (const struct dirent* entry = readdir(directory)) {
+    if (entry->d_name[0] == '.' &&
+        (entry->d_name[1] == '\0' || (entry->d_name[1] == '.' && entry->d_name[2] == '\0'))) {
+      continue;
+    }
+    struct statx info;
+    if (statx(fd, entry->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+              STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_INO | STATX_CTIME,
+              &info) != 0) {
+      continue;
+    }
+    syscall(464, fd, entry->d_name, 0, "user.DOSATTRIB", &args, sizeof args);
+    if (S_ISDIR(info.stx_mode)) {
+      files += WalkFloorOf(fd, entry->d_name);
+    } else {
+      ++files;
+    }
+  }
+  closedir(directory);
+  return files;
+}
+
+void WalkFloorTopDirectories(benchmark::State& state) {
+  for (auto _ : state) {
+    std::uint64_t files = 0;
+    for (int top = 0; top < 20; ++top) {
+      files += WalkFloorOf(AT_FDCWD, (Tree() + "/t" + std::to_string(top)).c_str());
+    }
+    if (files != 198000) state.SkipWithError("the floor walk counted wrong");
+  }
+}
+
 }  // namespace
 
 BENCHMARK(InfoDisk)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
@@ -116,5 +174,6 @@ BENCHMARK(DuSxTree)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(CountBytesOfTheMarkedDirectories)->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(DuSxTopDirectories)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(WalkFloorTopDirectories)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 BENCHMARK_MAIN();

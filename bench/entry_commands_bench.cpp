@@ -8,9 +8,13 @@
 //   FENRIK_ENTRY_BENCH_DIR=/dir/on/the/disk entry_commands_bench
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -159,9 +163,48 @@ const std::string& FlatForChanges() {
   return top;
 }
 
+// The system calls the commands cannot do without, per file, in a plain loop relative to
+// the open directory: a look at the entry (statx as a search makes it, fstatat as chmod's),
+// the read of its stored DOS attributes (getxattrat) and the change itself. What a command
+// costs beyond this is its own; the ratio of this loop to the tool is as near as a command
+// that keeps the stored attributes can come.
+bool SystemCallFloor(const std::string& directory, bool touch, bool readOnly) {
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) & ~1L, 0}};
+  struct {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+  } args{};
+  char value[128];
+  args.value = reinterpret_cast<std::uintptr_t>(value);
+  args.size = sizeof value;
+  bool done = true;
+  for (int i = 0; i < kFlatFiles && done; ++i) {
+    const std::string name = FlatName(i);
+    struct statx look;
+    struct stat info;
+    const bool looked =
+        touch ? statx(fd, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                      STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_INO |
+                          STATX_CTIME,
+                      &look) == 0
+              : fstatat(fd, name.c_str(), &info, 0) == 0;
+    syscall(464, fd, name.c_str(), 0, "user.DOSATTRIB", &args, sizeof args);
+    done = looked && (touch ? utimensat(fd, name.c_str(), times, 0)
+                            : fchmodat(fd, name.c_str(),
+                                       readOnly ? info.st_mode & 0555 : info.st_mode | 0200, 0)) == 0;
+  }
+  close(fd);
+  return done;
+}
+
+enum class Side { Command, Tool, Floor };
+
 // Each round changes every file: touch gives a new time, the attributes alternate between
 // read-only and writable.
-void Change(benchmark::State& state, bool touch, bool withTool) {
+void Change(benchmark::State& state, bool touch, Side side) {
   const fenrik::bench::ToolCpuCounter toolCpu(state);
   const std::string& top = FlatForChanges();
   Program program;
@@ -174,11 +217,13 @@ void Change(benchmark::State& state, bool touch, bool withTool) {
                                           : fenrik::SetAttrMasks{0xFFFE, 0};
     state.ResumeTiming();
     bool done = true;
-    if (touch && withTool) {
+    if (side == Side::Floor) {
+      done = SystemCallFloor(top, touch, readOnly);
+    } else if (touch && side == Side::Tool) {
       done = RunOverFlat({"touch"}, top);
     } else if (touch) {
       fenrik::TouchCommand(program.context);
-    } else if (withTool) {
+    } else if (side == Side::Tool) {
       done = RunOverFlat({"chmod", readOnly ? "a-w" : "u+w"}, top);
     } else {
       fenrik::SetAttributesCommand(program.context);
@@ -189,10 +234,12 @@ void Change(benchmark::State& state, bool touch, bool withTool) {
   if (!readOnly) RunOverFlat({"chmod", "u+w"}, top, true);  // an odd count of rounds left it so
 }
 
-void TouchFlat(benchmark::State& state) { Change(state, true, false); }
-void TouchTool(benchmark::State& state) { Change(state, true, true); }
-void SetAttributesFlat(benchmark::State& state) { Change(state, false, false); }
-void ChmodTool(benchmark::State& state) { Change(state, false, true); }
+void TouchFlat(benchmark::State& state) { Change(state, true, Side::Command); }
+void TouchTool(benchmark::State& state) { Change(state, true, Side::Tool); }
+void TouchFloor(benchmark::State& state) { Change(state, true, Side::Floor); }
+void SetAttributesFlat(benchmark::State& state) { Change(state, false, Side::Command); }
+void ChmodTool(benchmark::State& state) { Change(state, false, Side::Tool); }
+void ChmodFloor(benchmark::State& state) { Change(state, false, Side::Floor); }
 
 // bench/compare_entry_commands.sh runs repetitions in random interleaving, so that a change
 // of the machine's load hits both sides alike.
@@ -202,8 +249,10 @@ BENCHMARK(DeleteFlat)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->I
 BENCHMARK(RmRfFlat)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(TouchFlat)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(TouchTool)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(TouchFloor)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(SetAttributesFlat)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(ChmodTool)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ChmodFloor)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -46,19 +46,6 @@ std::uint8_t AttributesAfterSet(std::string_view path, std::uint8_t attr) {
                                                    : attr;
 }
 
-// The attributes of path and whether it is a symbolic link. A caller that follows links needs
-// no link flag, and the plain attribute read is the cheaper one.
-DosCode ReadEntryAttributes(FileSystem& files, std::string_view path, bool followLinks,
-                            std::uint8_t& attr, bool& isLink) {
-  isLink = false;
-  if (followLinks) return files.GetAttributes(path, attr);
-  SearchResult entry;
-  const DosCode code = LookupEntry(files, path, entry);
-  attr = entry.attr;
-  isLink = entry.isLink;
-  return code;
-}
-
 std::uint8_t WalkAnswer(DosCode code) { return code == dos::kOk ? WalkContinue : WalkStopKeepMark; }
 
 // ---- Rename ------------------------------------------------------------------------------
@@ -201,16 +188,7 @@ DosCode TouchFile(CommandContext& context, std::string_view path, OnLink onLink,
   TouchStamp touched{time, 0};
   bool skipped = false;
   const auto step = [&] {
-    std::uint8_t attr = 0;
-    if (const DosCode read =
-            ReadEntryAttributes(files, path, onLink == OnLink::Follow, attr, skipped)) {
-      return read;
-    }
-    if (skipped) return dos::kOk;
-    // As if opened for writing: a read-only file refuses as it would refuse a change.
-    if (const DosCode timed = files.SetFileDate(path, time)) return timed;
-    touched.attr = static_cast<std::uint8_t>(attr | kAttrArchive);
-    return touched.attr == attr ? dos::kOk : files.SetAttributes(path, touched.attr);
+    return files.TouchEntry(path, time, onLink == OnLink::Follow, touched.attr, skipped);
   };
   bool passed = false;
   const DosCode code = answers != nullptr

@@ -21,6 +21,29 @@ DosCode FileSystem::CopyWholeFile(const FileCopyJob& job) {
   return DeleteCopiedSource(*this, job, stamp);
 }
 
+DosCode FileSystem::TouchEntry(std::string_view path, std::uint32_t packedTime,
+                               bool followLinks, std::uint8_t& attr, bool& isLink) {
+  isLink = false;
+  std::uint8_t old = 0;
+  if (followLinks) {
+    if (const DosCode code = GetAttributes(path, old)) return code;
+  } else {
+    SearchResult entry;
+    if (const DosCode code = LookupEntry(*this, path, entry)) return code;
+    isLink = entry.isLink;
+    if (isLink) return dos::kOk;
+    old = entry.attr;
+  }
+  // As if opened for writing: a read-only file refuses as it would refuse a change.
+  if (const DosCode code = SetFileDate(path, packedTime)) return code;
+  const auto touched = static_cast<std::uint8_t>(old | kAttrArchive);
+  if (touched != old) {
+    if (const DosCode code = SetAttributes(path, touched)) return code;
+  }
+  attr = touched;
+  return dos::kOk;
+}
+
 DosCode DeleteCopiedSource(FileSystem& files, const FileCopyJob& job, const EntryStamp& stamp) {
   const ReadOnlyEntry readOnly =
       job.clearSourceReadOnly ? ReadOnlyEntry::kDelete : ReadOnlyEntry::kRefuse;

@@ -401,6 +401,15 @@ class FileSystem {
     return timed != dos::kOk ? timed : closed;
   }
 
+  // What "Touch" does to one entry, with one look at it: the packed DOS date and time as
+  // SetFileDate gives it, and the archive bit set as SetAttributes would. A symbolic link is
+  // followed when followLinks says so; otherwise it is left alone: isLink true, nothing
+  // changed, 0. attr receives the attributes afterwards (on success). Codes as GetAttributes
+  // (followLinks) or LookupEntry (otherwise), then SetFileDate, then SetAttributes. The
+  // default makes those calls.
+  virtual DosCode TouchEntry(std::string_view path, std::uint32_t packedTime, bool followLinks,
+                             std::uint8_t& attr, bool& isLink);
+
   // --- Names ------------------------------------------------------------------------------
 
   // Renames or moves oldPath to newPath; a newPath without '\' and ':' is a bare name that

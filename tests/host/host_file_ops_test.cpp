@@ -636,6 +636,110 @@ TEST_F(HostDriveTest, FileDateByPathAnswersAsOpeningForWritingWould) {
   EXPECT_EQ(temp.ReadFile("f"), "inhalt");
 }
 
+// "Touch" in one look at the entry does to it exactly what its steps (look, date, archive
+// bit) do one after the other, the contract's default: the same code, attributes, link
+// answer, date, mode and stored value, for every kind of entry, with and without following a
+// link, inside a directory a walk reads and outside.
+TEST_F(HostDriveTest, TouchInOneLookEqualsItsSteps) {
+  const std::string archiveOff("0x4");   // system, no archive: Touch must store archive
+  const std::string archiveOn("0x21");   // read-only and archive kept as they are
+  struct Row {
+    const char* label;
+    const char* kind;  // file, dir, fifo, link (to a file), dangling, none
+    mode_t mode;
+    std::string stored;
+    bool follow;
+    DosCode code;
+  };
+  const Row rows[] = {
+      {"plain file", "file", 0644, "", true, dos::kOk},
+      {"archive stored off", "file", 0644, archiveOff, true, dos::kOk},
+      {"archive stored on", "file", 0644, archiveOn, false, dos::kOk},
+      {"read-only file", "file", 0444, "", true, dos::kAccessDenied},
+      {"directory", "dir", 0755, "", true, dos::kAccessDenied},
+      {"FIFO", "fifo", 0644, "", true, dos::kAccessDenied},
+      {"link followed", "link", 0644, archiveOff, true, dos::kOk},
+      {"link left alone", "link", 0644, archiveOff, false, dos::kOk},
+      {"dangling link followed", "dangling", 0644, "", true, dos::kFileNotFound},
+      {"dangling link left alone", "dangling", 0644, "", false, dos::kOk},
+      {"missing", "none", 0644, "", true, dos::kFileNotFound},
+      {"missing, not following", "none", 0644, "", false, dos::kFileNotFound},
+  };
+  const std::uint32_t stamp = PackDosDateTime({2003, 4, 5, 6, 7, 8});
+  const auto make = [&](const Row& row, const std::string& name) {
+    const std::string kind = row.kind;
+    const std::string path = temp.Path("d/" + name);
+    std::string file = path;  // what carries mode and value
+    if (kind == "link") {
+      file = temp.WriteFile("d/" + name + ".target");
+      EXPECT_EQ(symlink((name + ".target").c_str(), path.c_str()), 0);
+    } else if (kind == "dangling") {
+      EXPECT_EQ(symlink("nowhere", path.c_str()), 0);
+      return;
+    } else if (kind == "dir") {
+      temp.MakeDirectory("d/" + name);
+    } else if (kind == "fifo") {
+      EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+    } else if (kind == "file") {
+      temp.WriteFile("d/" + name);
+    } else {
+      return;
+    }
+    if (!row.stored.empty()) {
+      EXPECT_EQ(setxattr(file.c_str(), kDosAttribName, row.stored.data(), row.stored.size(), 0),
+                0);
+    }
+    EXPECT_EQ(chmod(file.c_str(), row.mode), 0);
+  };
+  // Mode, date and stored value of what the entry stands for (a link: its target).
+  const auto state = [&](const std::string& name) {
+    std::string file = temp.Path("d/" + name);
+    struct stat info{};
+    if (lstat((file + ".target").c_str(), &info) == 0) file += ".target";
+    info = {};
+    lstat(file.c_str(), &info);
+    return std::to_string(info.st_mode) + " " + std::to_string(info.st_mtim.tv_sec) + " " +
+           StoredValue(file);
+  };
+  for (const bool walked : {false, true}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.label) + (walked ? ", in a walked directory" : ""));
+      std::filesystem::remove_all(temp.Path("d"));
+      temp.MakeDirectory("d");
+      make(row, "one");
+      make(row, "other");
+      SearchResult found;
+      std::unique_ptr<DirectorySearch> search;
+      if (walked) {
+        ASSERT_DOS(dos::kOk, files.FindFirstNames("T:\\d\\*.*", found, search));
+      }
+      std::uint8_t attr = 0x77, expectedAttr = 0x77;
+      bool isLink = false, expectedLink = false;
+      const DosCode code = files.TouchEntry("T:\\d\\one", stamp, row.follow, attr, isLink);
+      EXPECT_DOS(code, files.FileSystem::TouchEntry("T:\\d\\other", stamp, row.follow,
+                                                    expectedAttr, expectedLink));
+      // A walk never follows a link in its directory: a link it is to touch is refused (5).
+      const bool link = std::string(row.kind) == "link" || std::string(row.kind) == "dangling";
+      EXPECT_DOS(walked && row.follow && link ? dos::kAccessDenied : row.code, code);
+      EXPECT_EQ(int{attr}, int{expectedAttr});
+      EXPECT_EQ(isLink, expectedLink);
+      search.reset();
+      EXPECT_EQ(state("one"), state("other"));
+    }
+  }
+  // What the steps give, spelt out for the cases that matter most.
+  std::filesystem::remove_all(temp.Path("d"));
+  temp.MakeDirectory("d");
+  make(rows[1], "f");
+  std::uint8_t attr = 0;
+  bool isLink = true;
+  ASSERT_DOS(dos::kOk, files.TouchEntry("T:\\d\\f", stamp, true, attr, isLink));
+  EXPECT_FALSE(isLink);
+  EXPECT_EQ(int{attr}, kAttrSystem | kAttrArchive);
+  EXPECT_EQ(StoredValue(temp.Path("d/f")), "0x24");
+  EXPECT_EQ(UnpackDosDateTime(Entry("T:\\d\\f").time), (DosDateTime{2003, 4, 5, 6, 7, 8}));
+}
+
 // While a search of a directory runs (a walk working on what it found) or the directory is
 // held (a walk working on a pane's marked entries), the operations on its entries act relative
 // to that descriptor: on the directory the names came from, with every rule as by path.

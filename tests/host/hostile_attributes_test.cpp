@@ -147,6 +147,13 @@ TEST_F(HostDriveTest, EntriesOfAWalkedDirectoryAreNeverReachedThroughALinkPutInT
        [](FileSystem& files) { return files.SetAttributes("T:\\p\\f", kAttrReadOnly | kAttrSystem); }},
       {"SetFileDate",
        [](FileSystem& files) { return files.SetFileDate("T:\\p\\f", PackDosDateTime({2001, 2, 3, 4, 5, 6})); }},
+      {"TouchEntry",
+       [](FileSystem& files) {
+         std::uint8_t attr = 0;
+         bool isLink = false;
+         return files.TouchEntry("T:\\p\\f", PackDosDateTime({2001, 2, 3, 4, 5, 6}), true, attr,
+                                 isLink);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,3 +188,43 @@ TEST_F(HostDriveTest, EntriesOfAWalkedDirectoryAreNeverReachedThroughALinkPutInT
 
 }  // namespace
 }  // namespace fenrik
+
+#ifdef FENRIK_HAS_GETXATTRAT_NUMBER
+namespace fenrik {
+namespace {
+
+// On kernels before 6.13 the stored value of an entry is read and written by a path: in a
+// directory a walk reads, through the walk's own descriptor of it, and still without following
+// a link put in the entry's place.
+TEST(HostileAttributes, ValuesByPathOnOlderKernelsKeepTheWalksRules) {
+  TempDir temp;
+  temp.WriteFile("p/f", "own");
+  temp.WriteFile("p/g", "own");
+  temp.WriteFile("victim", "secret");
+  const int outcome = RunInChild([&] {
+    if (!WithoutGetxattrat()) return 255;
+    HostFileSystem files(temp.AsDrive('T'), "", temp.path());
+    SearchResult entry;
+    std::unique_ptr<DirectorySearch> search;
+    if (files.FindFirstNames("T:\\p\\*.*", entry, search) != dos::kOk) return 254;
+    int bits = 0;
+    std::uint8_t attr = 0;
+    if (files.ChangeAttributes("T:\\p\\g", 0xFF, kAttrSystem, attr) == dos::kOk &&
+        attr == (kAttrSystem | kAttrArchive)) {
+      bits |= 1;
+    }
+    std::filesystem::remove(temp.Path("p/f"));
+    std::filesystem::create_symlink(temp.Path("victim"), temp.Path("p/f"));
+    if (files.ChangeAttributes("T:\\p\\f", 0, kAttrSystem, attr) == dos::kAccessDenied) bits |= 2;
+    return bits;
+  });
+  EXPECT_EQ(outcome, 3) << "1: stored by path, 2: the link refused";
+  char value[64];
+  const ssize_t length = getxattr(temp.Path("p/g").c_str(), kDosAttribName, value, sizeof value);
+  EXPECT_EQ(std::string(value, length > 0 ? static_cast<std::size_t>(length) : 0), "0x24");
+  EXPECT_LT(getxattr(temp.Path("victim").c_str(), kDosAttribName, value, sizeof value), 0);
+}
+
+}  // namespace
+}  // namespace fenrik
+#endif

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -304,6 +305,7 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
       directory, (info.stx_mode & S_IWUSR) == 0, !dotEntry && hostName[0] == '.',
       CurrentWord(source, hostName, info, result.isLink, device == parentDevice, learned));
   result.size = directory ? 0 : static_cast<std::int64_t>(info.stx_size);
+  if (!source.timeWanted) return 0;
   const std::int64_t modified = info.stx_mtime.tv_sec;
   AttributeSource::PackedTime& slot =
       source.packedTimes[static_cast<std::uint64_t>(modified) % std::size(source.packedTimes)];
@@ -354,28 +356,63 @@ std::optional<std::uint32_t> StoredDosValue::Word() const {
 
 namespace {
 
-ssize_t GetValue(const std::string& hostPath, LinkAtPath link, char* buffer, std::size_t size) {
-  return link == LinkAtPath::kOwn ? lgetxattr(hostPath.c_str(), kDosAttribName, buffer, size)
-                                  : getxattr(hostPath.c_str(), kDosAttribName, buffer, size);
+#if defined(__x86_64__) || defined(__aarch64__)
+constexpr long kSetxattratCall = 463;
+// Whether the kernel has getxattrat and setxattrat (Linux 6.13), learned at the first call:
+// a property of the kernel, the same for every caller.
+std::atomic<bool> relativeValueCalls{true};
+#endif
+
+int AtFlags(const ValueAt& at) { return at.link == LinkAtPath::kOwn ? AT_SYMLINK_NOFOLLOW : 0; }
+
+std::string PathOf(const ValueAt& at) {
+  if (at.hostPath != nullptr) return *at.hostPath;
+  return "/proc/self/fd/" + std::to_string(at.directoryFd) + "/" + at.name;
 }
 
-int SetValue(const std::string& hostPath, LinkAtPath link, const std::string& value) {
-  return link == LinkAtPath::kOwn
-             ? lsetxattr(hostPath.c_str(), kDosAttribName, value.data(), value.size(), 0)
-             : setxattr(hostPath.c_str(), kDosAttribName, value.data(), value.size(), 0);
+ssize_t GetValue(const ValueAt& at, char* buffer, std::size_t size) {
+#if defined(__x86_64__) || defined(__aarch64__)
+  if (relativeValueCalls.load(std::memory_order_relaxed)) {
+    XattrArgs args{reinterpret_cast<std::uintptr_t>(buffer), static_cast<std::uint32_t>(size), 0};
+    const long length = syscall(kGetxattratCall, at.directoryFd, at.name, AtFlags(at),
+                                kDosAttribName, &args, sizeof args);
+    if (length >= 0 || errno != ENOSYS) return length;
+    relativeValueCalls.store(false, std::memory_order_relaxed);
+  }
+#endif
+  const std::string path = PathOf(at);
+  return at.link == LinkAtPath::kOwn ? lgetxattr(path.c_str(), kDosAttribName, buffer, size)
+                                     : getxattr(path.c_str(), kDosAttribName, buffer, size);
+}
+
+int SetValue(const ValueAt& at, const std::string& value) {
+#if defined(__x86_64__) || defined(__aarch64__)
+  if (relativeValueCalls.load(std::memory_order_relaxed)) {
+    XattrArgs args{reinterpret_cast<std::uintptr_t>(value.data()),
+                   static_cast<std::uint32_t>(value.size()), 0};
+    const long done = syscall(kSetxattratCall, at.directoryFd, at.name, AtFlags(at),
+                              kDosAttribName, &args, sizeof args);
+    if (done == 0 || errno != ENOSYS) return done == 0 ? 0 : -1;
+    relativeValueCalls.store(false, std::memory_order_relaxed);
+  }
+#endif
+  const std::string path = PathOf(at);
+  return at.link == LinkAtPath::kOwn
+             ? lsetxattr(path.c_str(), kDosAttribName, value.data(), value.size(), 0)
+             : setxattr(path.c_str(), kDosAttribName, value.data(), value.size(), 0);
 }
 
 }  // namespace
 
-StoredDosValue ReadStoredDosValue(const std::string& hostPath, LinkAtPath link) {
+StoredDosValue ReadStoredDosValue(const ValueAt& at) {
   StoredDosValue read;
-  read.length = GetValue(hostPath, link, read.value, sizeof read.value);
+  read.length = GetValue(at, read.value, sizeof read.value);
   read.error = read.length < 0 ? errno : 0;
   return read;
 }
 
-int StoreDosAttributesAfter(const std::string& hostPath, bool isDirectory, std::uint8_t attr,
-                            const StoredDosValue& before, LinkAtPath link) {
+int StoreDosAttributesAfter(const ValueAt& at, bool isDirectory, std::uint8_t attr,
+                            const StoredDosValue& before) {
   return StoreDosAttributesWith(
       isDirectory, attr,
       [&](char* buffer) -> ssize_t {
@@ -386,15 +423,13 @@ int StoreDosAttributesAfter(const std::string& hostPath, bool isDirectory, std::
         std::memcpy(buffer, before.value, static_cast<std::size_t>(before.length));
         return before.length;
       },
-      [&](const std::string& value) { return SetValue(hostPath, link, value); });
+      [&](const std::string& value) { return SetValue(at, value); });
 }
 
-int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8_t attr,
-                       LinkAtPath link) {
+int StoreDosAttributes(const ValueAt& at, bool isDirectory, std::uint8_t attr) {
   return StoreDosAttributesWith(
-      isDirectory, attr,
-      [&](char* buffer) { return GetValue(hostPath, link, buffer, kValueMax); },
-      [&](const std::string& value) { return SetValue(hostPath, link, value); });
+      isDirectory, attr, [&](char* buffer) { return GetValue(at, buffer, kValueMax); },
+      [&](const std::string& value) { return SetValue(at, value); });
 }
 
 int StoreDosAttributesOf(int fd, bool isDirectory, std::uint8_t attr, StoredValue stored) {

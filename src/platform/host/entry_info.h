@@ -105,6 +105,7 @@ struct AttributeSource {
   const KnownWords* known = nullptr;  // of an earlier search of this directory, or none
   std::int64_t trustedBefore = 0;     // a ctime (seconds) before this may vouch for a value
   std::size_t position = 0;           // of the entry described next, in the listing
+  bool timeWanted = true;  // false: the caller needs no date (result.time is left alone)
   // Modification times already converted, by their seconds: entries made together share
   // them, and the conversion (localtime_r, under a lock the threads share) is dear. Room for
   // a few hundred: the files of a system directory such as /usr/bin carry fewer than 200
@@ -116,8 +117,9 @@ struct AttributeSource {
   PackedTime packedTimes[256];
 };
 
-// Fills attr, time, size, isLink, isMountPoint and isSpecial of result for the entry hostName of the
-// source's directory. dotEntry: "." or "..", never hidden and never a mount point.
+// Fills attr, time (where source.timeWanted), size, isLink, isMountPoint and isSpecial of
+// result for the entry hostName of the source's directory. dotEntry: "." or "..", never
+// hidden and never a mount point.
 // parentDevice: the st_dev of the directory (a directory entry on another device is a mount
 // point). learned, when given, receives what a later search may take from source.known
 // (learned->inode 0: nothing to keep). Returns 0 or the errno of the failed statx.
@@ -143,12 +145,23 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
 // itself (a link keeps no value: reading finds none, writing is refused and keeps nothing).
 enum class LinkAtPath { kFollow, kOwn };
 
-// Stores hidden, system and archive of attr for the entry at hostPath (a link: its target).
-// Nothing is written when the entry has no stored value and attr is what no value means;
-// a file system without user extended attributes keeps nothing and that is no error.
-// Returns 0 or an errno.
-int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8_t attr,
-                       LinkAtPath link = LinkAtPath::kFollow);
+// Where the stored value of one entry is read and written: name relative to the open
+// directory directoryFd (AT_FDCWD: name is a whole host path), a link followed or not. The
+// kernel is asked relative to the descriptor (getxattrat, setxattrat: one lookup of one
+// name); one without those calls gets a path: hostPath, or, when that is null, the open
+// directory's name in /proc and name.
+struct ValueAt {
+  int directoryFd = -1;
+  const char* name = nullptr;
+  const std::string* hostPath = nullptr;
+  LinkAtPath link = LinkAtPath::kFollow;
+};
+
+// Stores hidden, system and archive of attr for the entry at (a link: its target, unless
+// at.link is kOwn). Nothing is written when the entry has no stored value and attr is what
+// no value means; a file system without user extended attributes keeps nothing and that is
+// no error. Returns 0 or an errno.
+int StoreDosAttributes(const ValueAt& at, bool isDirectory, std::uint8_t attr);
 
 // The attribute byte an entry shows: directory from its type, read-only from the owner's
 // missing write permission, hidden from a leading '.' of its name or from the stored word,
@@ -156,7 +169,7 @@ int StoreDosAttributes(const std::string& hostPath, bool isDirectory, std::uint8
 std::uint8_t ComposeAttributes(bool directory, bool readOnly, bool dotName,
                                std::optional<std::uint32_t> storedWord);
 
-// One read of the user.DOSATTRIB of the entry at a host path (a link: its target).
+// One read of the user.DOSATTRIB of the entry at.
 struct StoredDosValue {
   static constexpr std::size_t kCapacity = 512;
   long length = -1;     // bytes in value; -1 when the read failed
@@ -165,12 +178,11 @@ struct StoredDosValue {
   // The word it holds when it is there in a form that can be parsed.
   std::optional<std::uint32_t> Word() const;
 };
-StoredDosValue ReadStoredDosValue(const std::string& hostPath,
-                                  LinkAtPath link = LinkAtPath::kFollow);
+StoredDosValue ReadStoredDosValue(const ValueAt& at);
 
 // StoreDosAttributes for an entry whose stored value was just read as before.
-int StoreDosAttributesAfter(const std::string& hostPath, bool isDirectory, std::uint8_t attr,
-                            const StoredDosValue& before, LinkAtPath link = LinkAtPath::kFollow);
+int StoreDosAttributesAfter(const ValueAt& at, bool isDirectory, std::uint8_t attr,
+                            const StoredDosValue& before);
 
 // Whether the file may already hold a stored value (kNone: a file just made, which cannot;
 // the value is then not read first).

@@ -80,15 +80,14 @@ int ChangeModeNoFollow(int fd, const char* name, mode_t mode) {
   return fchmodat(fd, name, mode, AT_SYMLINK_NOFOLLOW);
 }
 
-// The path the entry's stored value is read and written by: through the open directory of a
-// walk (so that a directory of its path swapped meanwhile cannot lead elsewhere), else its
-// own.
-std::string ValuePath(const LocatedEntry& entry, const ResolvedPath& resolved) {
-  if (!entry.walked) return resolved.host;
-  return "/proc/self/fd/" + std::to_string(entry.directoryFd) + "/" + entry.name;
-}
-LinkAtPath ValueLink(const LocatedEntry& entry) {
-  return KeepsLinks(entry) ? LinkAtPath::kOwn : LinkAtPath::kFollow;
+// Where the entry's stored value is read and written: through the directory it is reached
+// in (so that a directory of its path swapped meanwhile cannot lead elsewhere), a link not
+// followed where the calls on the entry follow none (KeepsLinks).
+ValueAt ValueOf(const LocatedEntry& entry, const ResolvedPath& resolved) {
+  return {.directoryFd = entry.directoryFd,
+          .name = entry.name,
+          .hostPath = entry.walked ? nullptr : &resolved.host,
+          .link = KeepsLinks(entry) ? LinkAtPath::kOwn : LinkAtPath::kFollow};
 }
 
 // The host path of name in the host directory.
@@ -97,17 +96,21 @@ std::string PathJoinHost(const std::string& directory, const std::string& name) 
 }
 
 // The attributes of one resolved path, as a search for it would show them; whether it is a
-// mount point is not asked. Returns an errno.
-int DescribePath(const SearchDirectories& open, const ResolvedPath& path, SearchResult& result) {
-  const LocatedEntry entry = Locate(open, path);
+// mount point is not asked, nor its date. Returns an errno.
+int DescribeAt(const LocatedEntry& entry, const ResolvedPath& path, SearchResult& result) {
   AttributeSource source;
   source.directoryFd = entry.directoryFd;
   source.directoryPath = std::string(entry.directory);
+  source.timeWanted = false;
   const int error = DescribeEntry(source, entry.name, false, 0, result);
   if (error == 0 && !path.lastName.empty() && path.lastName[0] == '.') {
     result.attr |= kAttrHidden;
   }
   return error;
+}
+// DescribeAt for the entry where Locate finds it.
+int DescribePath(const SearchDirectories& open, const ResolvedPath& path, SearchResult& result) {
+  return DescribeAt(Locate(open, path), path, result);
 }
 
 // Gives the entry at resolved (reached as entry, its mode as in info) the read-only, hidden,
@@ -115,8 +118,7 @@ int DescribePath(const SearchDirectories& open, const ResolvedPath& path, Search
 // here.
 DosCode WriteAttributes(const ResolvedPath& resolved, const LocatedEntry& entry,
                         const struct stat& info, std::uint8_t attr, const StoredDosValue* before) {
-  const std::string host = ValuePath(entry, resolved);
-  const LinkAtPath link = ValueLink(entry);
+  const ValueAt at = ValueOf(entry, resolved);
   const mode_t mode = info.st_mode & 07777;
   const bool readOnly = (mode & S_IWUSR) == 0;
   mode_t wanted = mode;
@@ -133,8 +135,8 @@ DosCode WriteAttributes(const ResolvedPath& resolved, const LocatedEntry& entry,
   };
   const bool isDirectory = S_ISDIR(info.st_mode);
   const auto store = [&] {
-    return before != nullptr ? StoreDosAttributesAfter(host, isDirectory, attr, *before, link)
-                             : StoreDosAttributes(host, isDirectory, attr, link);
+    return before != nullptr ? StoreDosAttributesAfter(at, isDirectory, attr, *before)
+                             : StoreDosAttributes(at, isDirectory, attr);
   };
   // The kernel lets only those write a user extended attribute who may write the entry, its
   // owner too: the stored bits go in while the owner may write, so after read-only is
@@ -253,7 +255,7 @@ DosCode HostFileSystem::ChangeAttributes(std::string_view path, std::uint8_t kee
   if (S_ISLNK(info.st_mode)) return dos::kAccessDenied;  // a link where a walk saw none
   if (NotAsListed(entry, info)) return dos::kAccessDenied;
   const bool directory = S_ISDIR(info.st_mode);
-  const StoredDosValue stored = ReadStoredDosValue(ValuePath(entry, resolved), ValueLink(entry));
+  const StoredDosValue stored = ReadStoredDosValue(ValueOf(entry, resolved));
   const std::uint8_t old =
       ComposeAttributes(directory, (info.st_mode & S_IWUSR) == 0, dotName, stored.Word());
   std::uint8_t wanted =
@@ -274,6 +276,25 @@ DosCode HostFileSystem::ChangeAttributes(std::string_view path, std::uint8_t kee
   return dos::kOk;
 }
 
+namespace {
+
+// Gives the entry the packed date, as opening it for writing would allow: no file is opened,
+// but the rules are the same (a link in a walked directory, which is not followed, is no file
+// to write). regularFile and ownerWrites: of the entry as just looked at.
+DosCode DateEntry(const LocatedEntry& entry, const ResolvedPath& resolved, bool regularFile,
+                  bool ownerWrites, std::uint32_t packedTime) {
+  if (!regularFile || !ownerWrites) return dos::kAccessDenied;
+  std::time_t seconds = 0;
+  if (!HostTimeFromPacked(packedTime, seconds)) return dos::kAccessDenied;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+  if (utimensat(entry.directoryFd, entry.name, times, FollowFlag(entry)) != 0) {
+    return DosCodeForPath(errno, resolved.host);
+  }
+  return dos::kOk;
+}
+
+}  // namespace
+
 DosCode HostFileSystem::SetFileDate(std::string_view path, std::uint32_t packedTime) {
   ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
@@ -284,15 +305,43 @@ DosCode HostFileSystem::SetFileDate(std::string_view path, std::uint32_t packedT
     return DosCodeForPath(errno, resolved.host);
   }
   if (NotAsListed(entry, info)) return dos::kAccessDenied;
-  // What opening for writing refuses: no file is opened here, but the rules are the same
-  // (a link in a walked directory, which is not followed, is no file to write).
-  if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) return dos::kAccessDenied;
-  std::time_t seconds = 0;
-  if (!HostTimeFromPacked(packedTime, seconds)) return dos::kAccessDenied;
-  const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
-  if (utimensat(entry.directoryFd, entry.name, times, FollowFlag(entry)) != 0) {
-    return DosCodeForPath(errno, resolved.host);
+  return DateEntry(entry, resolved, S_ISREG(info.st_mode), (info.st_mode & S_IWUSR) != 0,
+                   packedTime);
+}
+
+DosCode HostFileSystem::TouchEntry(std::string_view path, std::uint32_t packedTime,
+                                   bool followLinks, std::uint8_t& attr, bool& isLink) {
+  isLink = false;
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
+  const LocatedEntry entry = LocateListed(searchDirectories_, listed_, path, resolved);
+  SearchResult found;
+  if (followLinks) {
+    if (const int error = DescribeAt(entry, resolved, found)) {
+      return DosCodeForPath(error, resolved.host);
+    }
+  } else {
+    if (const DosCode code = LookupEntry(*this, path, found)) return code;
+    isLink = found.isLink;
+    if (isLink) return dos::kOk;
   }
+  if (const DosCode code = RefuseDriveRoot(resolved)) return code;
+  // The look just made serves the date's rules, but for a link: what it leads to is looked
+  // at again as SetFileDate looks, since a link that leads nowhere has its own rules there.
+  // Not a link: the look saw the entry itself, which must be the one a walk listed there.
+  const bool asListed = !entry.listed || found.id == entry.listedId;
+  const DosCode dated =
+      found.isLink ? SetFileDate(path, packedTime)
+      : !asListed  ? dos::kAccessDenied
+                   : DateEntry(entry, resolved,
+                               (found.attr & kAttrDirectory) == 0 && !found.isSpecial,
+                               (found.attr & kAttrReadOnly) == 0, packedTime);
+  if (dated != dos::kOk) return dated;
+  const auto touched = static_cast<std::uint8_t>(found.attr | kAttrArchive);
+  if (touched != found.attr) {
+    if (const DosCode code = SetAttributes(path, touched)) return code;
+  }
+  attr = touched;
   return dos::kOk;
 }
 

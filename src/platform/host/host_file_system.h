@@ -89,6 +89,8 @@ class HostFileSystem final : public FileSystem {
                            std::uint8_t& attr) override;
   DosCode SetFileTime(FileHandle file, std::uint32_t packedTime) override;
   DosCode SetFileDate(std::string_view path, std::uint32_t packedTime) override;
+  DosCode TouchEntry(std::string_view path, std::uint32_t packedTime, bool followLinks,
+                     std::uint8_t& attr, bool& isLink) override;
   DosCode Rename(std::string_view oldPath, std::string_view newPath) override;
   DosCode RenameReplacing(std::string_view oldPath, std::string_view newPath) override;
   DosCode DeleteFile(std::string_view path) override;
