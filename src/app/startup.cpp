@@ -77,8 +77,8 @@ void InitialLoad(Program& program) {
       program.panes.activePane)]);
   program.windows.setCursor(CursorShape::Wait);
   program.windows.paintNow(program.shell.mainWindow);
-  // What a copy into these directories left when the program was killed goes before they are
-  // shown.
+  // What a copy into these directories left when the program was killed goes as they are
+  // read for the panes, never shown.
   for (int p = 0; p < kPanes; ++p) {
     std::string directory = GetPathText(program.panes, p);
     if (!directory.empty() && directory.front() == '/') {

@@ -604,9 +604,11 @@ class FileSystem {
   // Removes from directory the pending files with temporary names that a copy killed in
   // the middle left behind (where the disk keeps no nameless files: elsewhere there is
   // nothing to look for); the pending files of copies still running, in this or another
-  // program, stay. Each directory is looked through once in a run; the copies into a
-  // directory look through it before their first named pending file. Nothing is reported.
-  // The default does nothing.
+  // program, stay. They go as the next search of every name in the directory (the pane's
+  // listing, which reads each name anyway) meets them, and that search does not find them.
+  // Each directory is looked through once in a run; the copies into a directory look
+  // through it before their first named pending file. Nothing is reported. The default does
+  // nothing.
   virtual void RemoveLeftoverPendingFiles(std::string_view directory) {
     static_cast<void>(directory);
   }

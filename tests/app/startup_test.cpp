@@ -402,7 +402,7 @@ TEST_F(ProgramTest, TheStartRemovesWhatKilledCopiesLeftInThePanesDirectories) {
   EXPECT_FALSE(temp_.Exists(std::string("RECHTS/") + kLeft));
   EXPECT_TRUE(temp_.Exists(std::string("ANDERS/") + kLeft)) << "no pane shows it";
   EXPECT_TRUE(temp_.Exists("LINKS/keep.txt"));
-  EXPECT_LT(LineOf(0, kLeft), 0) << "gone before the pane was read";
+  EXPECT_LT(LineOf(0, kLeft), 0) << "removed as the pane was read, never shown";
   EXPECT_GE(LineOf(0, "keep"), 0);
 }
 

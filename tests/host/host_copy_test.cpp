@@ -1,12 +1,16 @@
 // Copies that never harm a target: pending files (nameless, and with the temporary name the
 // file systems without O_TMPFILE get), the copy of a file's bytes into one, links put over a
 // target, and the time of any entry.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -564,11 +568,15 @@ TEST_F(HostDriveTest, PendingFilesLeftByAKilledCopyGoWhileThoseOfLiveCopiesStay)
     const char* name;
     void (*clear)(const TempDir& temp);
   } ways[] = {
-      {"the start, for a pane's directory",
+      {"the start, for a pane's directory, as it is listed",
        [](const TempDir& temp) {
          HostFileSystem started(temp.AsDrive('T'), "", temp.path());
          started.UseNamedPendingFiles(true);  // a disk without nameless files
          started.RemoveLeftoverPendingFiles("T:\\dir");
+         SearchResult entry;
+         std::unique_ptr<DirectorySearch> search;
+         DosCode code = started.FindFirst("T:\\dir\\*.*", kAttrAll, entry, search);
+         while (code == dos::kOk) code = search->FindNext(entry);
        }},
       {"a later copy into the directory",
        [](const TempDir& temp) {
@@ -590,6 +598,48 @@ TEST_F(HostDriveTest, PendingFilesLeftByAKilledCopyGoWhileThoseOfLiveCopiesStay)
   }
   ASSERT_DOS(dos::kOk, live.CommitPendingFile(running));
   EXPECT_TRUE(temp.Exists("dir/running")) << "the live copy was not disturbed";
+}
+
+// The start reads a pane's directory once: the listing that shows it removes the pending
+// files killed copies left there as it meets their names, and does not show them; a live
+// copy's stays, and so does a file that only looks like one. Seen from outside by the
+// directory's openings (inotify), each of which is one read of it.
+TEST_F(HostDriveTest, LeftoversGoWithTheListingsOwnReadOfTheDirectory) {
+  temp.MakeDirectory("dir");
+  temp.WriteFile("dir/.fenrik-00000000000a", "left behind");
+  temp.WriteFile("dir/.fenrik-00000000000b", "a live copy's");
+  temp.WriteFile("dir/.fenrik-0000000000", "too short a name");
+  temp.WriteFile("dir/kept", "x");
+  const int live = open(temp.Path("dir/.fenrik-00000000000b").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(flock(live, LOCK_EX | LOCK_NB), 0);
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, temp.Path("dir").c_str(), IN_OPEN), 0);
+
+  files.UseNamedPendingFiles(true);  // a disk without nameless files: there is something to do
+  files.RemoveLeftoverPendingFiles("T:\\dir");
+  std::vector<std::string> listed = Names("T:\\dir\\*.*");
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{".", "..", ".fenrik-0000000000",
+                                              ".fenrik-00000000000b", "kept"}));
+  EXPECT_FALSE(temp.Exists("dir/.fenrik-00000000000a"));
+
+  int openings = 0;
+  alignas(struct inotify_event) char buffer[4096];
+  for (ssize_t length; (length = read(watch, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t at = 0; at < length;) {
+      const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+      if (event->len == 0 && (event->mask & IN_OPEN) != 0) ++openings;  // the directory itself
+      at += static_cast<ssize_t>(sizeof *event + event->len);
+    }
+  }
+  EXPECT_EQ(openings, 1) << "the directory was read for the leftovers on its own";
+  // Later listings leave the directory alone: it was looked through once.
+  temp.WriteFile("dir/.fenrik-00000000000c", "left by a later kill");
+  EXPECT_EQ(Names("T:\\dir\\*.*").size(), 6u);
+  close(watch);
+  close(live);
 }
 
 }  // namespace

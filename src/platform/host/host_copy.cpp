@@ -261,6 +261,16 @@ bool LeftoverSweeps::First(const std::string& directory) {
   return swept_.insert(directory).second;
 }
 
+void LeftoverSweeps::AtListing(const std::string& directory) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  atListing_.insert(directory);
+}
+
+bool LeftoverSweeps::TakeListing(const std::string& directory) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !atListing_.empty() && atListing_.erase(directory) != 0;
+}
+
 bool IsPendingName(std::string_view name) {
   constexpr std::string_view kStem = ".fenrik-";
   if (name.size() != kStem.size() + 12 || name.substr(0, kStem.size()) != kStem) return false;
@@ -285,26 +295,29 @@ void RemoveLeftoverPendingFilesAt(int parentFd, const char* directory) {
     return;
   }
   while (const struct dirent* entry = readdir(handle)) {
-    if (!IsPendingName(entry->d_name)) continue;
-    // Opened without following a link and without waiting for a FIFO: only a regular file
-    // of that name can be a pending file.
-    // For writing: where the lock is one on the whole file (a network file system), only a
-    // file open for writing can take it.
-    const int fd = openat(directoryFd, entry->d_name,
-                          O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat open, named;
-    // The lock is free only when no copy holds the file: it was left behind. The name must
-    // still be that file when it goes.
-    if (fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        fstatat(directoryFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_dev == open.st_dev && named.st_ino == open.st_ino) {
-      unlinkat(directoryFd, entry->d_name, 0);
-    }
-    close(fd);
+    if (IsPendingName(entry->d_name)) RemoveLeftoverPendingFileAt(directoryFd, entry->d_name);
   }
   closedir(handle);
   close(directoryFd);
+}
+
+bool RemoveLeftoverPendingFileAt(int directoryFd, const char* name) {
+  // Opened without following a link and without waiting for a FIFO: only a regular file
+  // of that name can be a pending file.
+  // For writing: where the lock is one on the whole file (a network file system), only a
+  // file open for writing can take it.
+  const int fd = openat(directoryFd, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat open, named;
+  // The lock is free only when no copy holds the file: it was left behind. The name must
+  // still be that file when it goes.
+  const bool removed =
+      fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      fstatat(directoryFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      named.st_dev == open.st_dev && named.st_ino == open.st_ino &&
+      unlinkat(directoryFd, name, 0) == 0;
+  close(fd);
+  return removed;
 }
 
 int MakeTemporary(const std::string& directory, const std::function<int(const std::string&)>& make,
@@ -778,7 +791,9 @@ void HostFileSystem::RemoveLeftoverPendingFiles(std::string_view directory) {
   if (ResolveDosPath(state_, directory, resolved) != dos::kOk) return;
   if (!sweeps_.First(resolved.host)) return;
   if (!namedPendingFiles_ && TakesNamelessFiles(resolved.host)) return;
-  fenrik::RemoveLeftoverPendingFiles(resolved.host);
+  // The pane's listing reads every name anyway: the leftovers go as it meets them, instead of
+  // a read of the whole directory of its own just before.
+  sweeps_.AtListing(resolved.host);
 }
 
 DosCode HostFileSystem::StampEntry(std::string_view path, EntryStamp& stamp) {

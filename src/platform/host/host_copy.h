@@ -88,10 +88,17 @@ class LeftoverSweeps {
  public:
   // True the first time for directory (a host path), false after that.
   bool First(const std::string& directory);
+  // The next listing of every name in directory removes what killed copies left there as it
+  // meets their names (RemoveLeftoverPendingFileAt), so that the directory is read once.
+  void AtListing(const std::string& directory);
+  // Whether a listing of every name in directory is the one to remove them: true once after
+  // AtListing.
+  bool TakeListing(const std::string& directory);
 
  private:
   std::mutex mutex_;
   std::unordered_set<std::string> swept_;
+  std::unordered_set<std::string> atListing_;
 };
 
 struct PendingRules {
@@ -110,6 +117,9 @@ bool IsPendingName(std::string_view name);
 void RemoveLeftoverPendingFiles(const std::string& directory);
 // The same for directory relative to parentFd (".": parentFd itself).
 void RemoveLeftoverPendingFilesAt(int parentFd, const char* directory);
+// The same for the one entry name (a pending file's name) of the open directory: whether it
+// was a file left behind, now removed.
+bool RemoveLeftoverPendingFileAt(int directoryFd, const char* name);
 
 // The pending file for the host path target, made in directoryFd when that is the target's
 // directory as held (never through a link put in its place), else by the path. Codes as

@@ -17,6 +17,7 @@
 
 #include "platform/host/dos_names.h"
 #include "platform/host/entry_info.h"
+#include "platform/host/host_copy.h"
 #include "platform/host/errno_map.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_system_info.h"
@@ -93,8 +94,9 @@ bool CtimeVouches(int directoryFd) {
 class HostSearch final : public DirectorySearch {
  public:
   HostSearch(WorkerPool& pool, KnownWordsCache& cache, SearchDirectories& directories,
-             LookAhead& lookAhead, DIR* directory, std::string directoryPath,
-             std::string pattern, std::uint8_t mask, bool driveRoot, Detail detail)
+             LookAhead& lookAhead, LeftoverSweeps& sweeps, DIR* directory,
+             std::string directoryPath, std::string pattern, std::uint8_t mask, bool driveRoot,
+             Detail detail)
       : pool_(pool),
         cache_(cache),
         directories_(directories),
@@ -111,6 +113,8 @@ class HostSearch final : public DirectorySearch {
     // none.
     if (detail_ != Detail::Full) source_.supported = false;
     leased_ = detail_ == Detail::NamesKindsReadOnly && lookAhead_.Lease();
+    // A listing of every name meets every pending file a killed copy left here.
+    sweeping_ = detail_ == Detail::Full && matchAll_ && sweeps.TakeListing(source_.directoryPath);
     struct stat info;
     if (fstat(source_.directoryFd, &info) == 0) {
       device_ = info.st_dev;
@@ -239,6 +243,10 @@ class HostSearch final : public DirectorySearch {
       }
       const bool dot = IsDotName(entry->d_name);
       if (dot && driveRoot_) continue;  // a DOS root has neither "." nor ".."
+      if (sweeping_ && entry->d_name[0] == '.' && IsPendingName(entry->d_name) &&
+          RemoveLeftoverPendingFileAt(source_.directoryFd, entry->d_name)) {
+        continue;  // left behind by a killed copy: gone
+      }
       std::string name = HostNameToDos(entry->d_name);
       if (!matchAll_ && !MatchDosWildcard(pattern_, name)) continue;
       Pending& pending = batch_.emplace_back();
@@ -416,6 +424,7 @@ class HostSearch final : public DirectorySearch {
   SearchDirectories& directories_;
   LookAhead& lookAhead_;
   bool leased_ = false;  // this search may offer its batches to the look-ahead helper
+  bool sweeping_ = false;  // removes what killed copies left (LeftoverSweeps::AtListing)
   std::shared_ptr<AheadWork> ahead_;  // the batch the helper describes, if any
   bool registered_ = false;
   std::shared_ptr<const KnownWords> known_;  // kept alive while the search reads from it
@@ -473,6 +482,7 @@ struct SearchShared {
   SearchDirectories& directories;
   LookAhead& lookAhead;
   const ListedEntries& listed;
+  LeftoverSweeps& sweeps;
 };
 
 // The host path of directory's parent and its own name there; false for a root.
@@ -577,7 +587,8 @@ DosCode StartSearch(const DriveState& state, SearchShared shared, std::string_vi
     return DosCodeFromErrno(error);
   }
   auto running = std::make_unique<HostSearch>(shared.pool, shared.knownWords,
-                                              shared.directories, shared.lookAhead, handle,
+                                              shared.directories, shared.lookAhead,
+                                              shared.sweeps, handle,
                                               directory.host, last, attributeMask,
                                               directory.belowRoot.empty(), detail);
   const DosCode code = running->FindNext(result);
@@ -730,20 +741,23 @@ unsigned HostFileSystem::SearchHelpers() {
 DosCode HostFileSystem::FindFirst(std::string_view pattern, std::uint8_t attributeMask,
                                   SearchResult& result,
                                   std::unique_ptr<DirectorySearch>& search) {
-  return StartSearch(state_, {pool_, knownWords_, searchDirectories_, lookAhead_, listed_}, pattern,
-                     attributeMask, Detail::Full, result, search);
+  return StartSearch(state_,
+                     {pool_, knownWords_, searchDirectories_, lookAhead_, listed_, sweeps_},
+                     pattern, attributeMask, Detail::Full, result, search);
 }
 
 DosCode HostFileSystem::FindFirstNamesAndReadOnly(std::string_view pattern, SearchResult& result,
                                                   std::unique_ptr<DirectorySearch>& search) {
-  return StartSearch(state_, {pool_, knownWords_, searchDirectories_, lookAhead_, listed_}, pattern,
-                     kAttrAll, Detail::NamesKindsReadOnly, result, search);
+  return StartSearch(state_,
+                     {pool_, knownWords_, searchDirectories_, lookAhead_, listed_, sweeps_},
+                     pattern, kAttrAll, Detail::NamesKindsReadOnly, result, search);
 }
 
 DosCode HostFileSystem::FindFirstNames(std::string_view pattern, SearchResult& result,
                                        std::unique_ptr<DirectorySearch>& search) {
-  return StartSearch(state_, {pool_, knownWords_, searchDirectories_, lookAhead_, listed_}, pattern,
-                     kAttrAll, Detail::NamesAndKinds, result, search);
+  return StartSearch(state_,
+                     {pool_, knownWords_, searchDirectories_, lookAhead_, listed_, sweeps_},
+                     pattern, kAttrAll, Detail::NamesAndKinds, result, search);
 }
 
 }  // namespace fenrik
