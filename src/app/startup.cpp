@@ -65,6 +65,8 @@ void InitialLoad(Program& program) {
   } else {
     ApplyDefaults(program);
   }
+  // The watches of the panes' directories are set up while the window is shown.
+  WatchesAhead watches(program.panes);
   ShowButtonCaptions(program);
   for (int p = 0; p < kPanes; ++p) {
     const PaneState& pane = program.panes.panes[static_cast<std::size_t>(p)];
@@ -86,6 +88,7 @@ void InitialLoad(Program& program) {
     }
     program.services.files.RemoveLeftoverPendingFiles(directory);
   }
+  watches.Finish();
   StartFollowing(program.panes);
   ReloadBothPanes(program.panes);
 }

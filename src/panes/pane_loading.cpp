@@ -196,6 +196,38 @@ void ReloadBothPanes(PanesContext& context) {
   }
 }
 
+WatchesAhead::WatchesAhead(PanesContext& context) : context_(context) {
+  FollowState& follow = context.follow;
+  if (follow.watcher == nullptr) return;
+  for (int pane = 0; pane < kPanes; ++pane) {
+    UseDosForm(context, pane);
+    const auto index = static_cast<std::size_t>(pane);
+    paths_[index] = GetPathText(context, pane);
+    begun_[index] = paths_[index] != follow.watchedPath[index] || follow.watch[index] == 0;
+  }
+  try {
+    thread_ = std::thread([this, watcher = follow.watcher] {
+      for (std::size_t pane = 0; pane < paths_.size(); ++pane) {
+        if (begun_[pane]) watches_[pane] = watcher->Watch(paths_[pane]);
+      }
+    });
+  } catch (const std::system_error&) {
+    begun_ = {};  // the reading watches them itself
+  }
+}
+
+void WatchesAhead::Finish() {
+  if (!thread_.joinable()) return;
+  thread_.join();
+  FollowState& follow = context_.follow;
+  for (std::size_t pane = 0; pane < paths_.size(); ++pane) {
+    if (!begun_[pane]) continue;
+    follow.watcher->Unwatch(follow.watch[pane]);
+    follow.watch[pane] = watches_[pane];
+    follow.watchedPath[pane] = paths_[pane];
+  }
+}
+
 std::string SelectedPath(PanesContext& context, int pane) {
   PaneState& state = context.panes[pane];
   const DirEntry* entry = EntryAtLine(state, context.windows.currentLine(state.list));

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "panes/entry_line.h"
@@ -100,6 +101,29 @@ void ReloadPane(PanesContext& context, int pane, Reload how = Reload::Plain);
 // whenever both panes are read again the user waits for the slower of the two, not for both.
 // When both show the same directory through the same filter it is read only once.
 void ReloadBothPanes(PanesContext& context);
+
+// The watches of both panes' directories (WatchBeforeReading), begun on a thread of their own
+// while the caller does other work: on a large directory the kernel's setup of a watch takes
+// tens of milliseconds (it marks every entry of the directory it has looked up), which the
+// start spends showing its window instead. Finish (or the end of the object) waits for them
+// and makes them the panes' watches, so that the next reading of the panes finds them watched
+// as it would have watched them itself. Until then nothing else may use the watcher. The path
+// fields are turned into DOS form first, as a reading would.
+class WatchesAhead {
+ public:
+  explicit WatchesAhead(PanesContext& context);
+  ~WatchesAhead() { Finish(); }
+  WatchesAhead(const WatchesAhead&) = delete;
+  WatchesAhead& operator=(const WatchesAhead&) = delete;
+  void Finish();
+
+ private:
+  PanesContext& context_;
+  std::array<std::string, 2> paths_;
+  std::array<bool, 2> begun_{};
+  std::array<int, 2> watches_{};
+  std::thread thread_;
+};
 
 // The full path of the entry under the list's cursor, or "" when there is none.
 std::string SelectedPath(PanesContext& context, int pane);

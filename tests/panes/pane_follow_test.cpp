@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "panes/pane_fixture.h"
 #include "platform/host/inotify_watcher.h"
@@ -127,6 +128,76 @@ TEST_F(FollowTest, ADirectoryReplacedUnderThePanesIsFollowedInItsNewForm) {
     Load(0, "C:\\");
     Load(1, "C:\\");
   }
+}
+
+// A watcher that counts its watches and where they were made, over the host's.
+class CountingWatcher final : public DirectoryWatcher {
+ public:
+  explicit CountingWatcher(DirectoryWatcher& inner) : inner_(inner) {}
+  int Watch(std::string_view directory) override {
+    ++watches;
+    if (std::this_thread::get_id() != made_) ++elsewhere;
+    return inner_.Watch(directory);
+  }
+  void Unwatch(int watch) override {
+    if (watch != 0) ++unwatches;
+    inner_.Unwatch(watch);
+  }
+  int ReadyDescriptor() const override { return inner_.ReadyDescriptor(); }
+  void TakeChanges(DirectoryChanges& changes) override { inner_.TakeChanges(changes); }
+  int watches = 0, unwatches = 0, elsewhere = 0;
+
+ private:
+  DirectoryWatcher& inner_;
+  std::thread::id made_ = std::this_thread::get_id();
+};
+
+// The start sets the panes' watches up on a thread of its own while it shows the window: the
+// reading that follows finds both panes watched as it would have watched them (no watch made
+// twice or left over), a change made between the watch and the reading is in the list, and
+// the panes follow their directories from then on. A host path in a path field is watched in
+// its DOS form, as it is read.
+TEST_F(FollowTest, WatchesBegunAheadAreTheOnesThePanesFollowWith) {
+  CountingWatcher counting(inotify_);
+  context_->follow.watcher = &counting;
+  MakeFile("W/a.txt");
+  MakeFile("V/v.txt");
+  struct Case {
+    const char* what;
+    std::string left, right;
+    int watches;  // Watch calls: one per pane, none for a pane already watched
+  };
+  const Case cases[] = {
+      {"both panes on one directory", "C:\\W", "C:\\W", 2},
+      {"the left one by its host path, the right one on it already", (root_ / "V").string(),
+       "C:\\W", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    counting.watches = counting.unwatches = counting.elsewhere = 0;
+    SetPathText(*context_, 0, c.left);
+    SetPathText(*context_, 1, c.right);
+    {
+      WatchesAhead ahead(*context_);
+      ahead.Finish();
+    }
+    EXPECT_EQ(counting.watches, c.watches);
+    EXPECT_EQ(counting.elsewhere, c.watches) << "made on the main thread";
+    Write("W/between.txt", "");
+    ReloadBothPanes(*context_);
+    EXPECT_EQ(counting.watches, c.watches) << "the reading watched again";
+    EXPECT_NE(context_->follow.watch[1], 0);
+    EXPECT_EQ(Names(1), (Texts{"a.txt", "between.txt"}));
+    Write("W/later.txt", "");
+    Deliver();
+    EXPECT_EQ(Names(1), (Texts{"a.txt", "between.txt", "later.txt"}));
+    Remove("W/between.txt");
+    Remove("W/later.txt");
+    Deliver();
+  }
+  EXPECT_EQ(PathText(0), "C:\\V");
+  EXPECT_EQ(Names(0), (Texts{"v.txt"}));
+  EXPECT_EQ(counting.unwatches, 1) << "the left pane's watch of W, when it went to V";
 }
 
 TEST_F(FollowTest, AChangeOfMostEntriesReadsTheDirectoryAndStillKeepsTheMarks) {
