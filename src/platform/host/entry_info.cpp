@@ -307,8 +307,9 @@ int DescribeEntry(AttributeSource& source, const char* hostName, bool dotEntry,
   result.size = directory ? 0 : static_cast<std::int64_t>(info.stx_size);
   if (!source.timeWanted) return 0;
   const std::int64_t modified = info.stx_mtime.tv_sec;
+  if (source.packedTimes.empty()) source.packedTimes.resize(AttributeSource::kPackedTimes);
   AttributeSource::PackedTime& slot =
-      source.packedTimes[static_cast<std::uint64_t>(modified) % std::size(source.packedTimes)];
+      source.packedTimes[static_cast<std::uint64_t>(modified) % AttributeSource::kPackedTimes];
   if (slot.seconds != modified || modified < 0) {
     slot = {modified, PackedFromHostTime(static_cast<std::time_t>(modified))};
   }

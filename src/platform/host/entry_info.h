@@ -109,12 +109,14 @@ struct AttributeSource {
   // Modification times already converted, by their seconds: entries made together share
   // them, and the conversion (localtime_r, under a lock the threads share) is dear. Room for
   // a few hundred: the files of a system directory such as /usr/bin carry fewer than 200
-  // different times, those of one package the same.
+  // different times, those of one package the same. Made with the first date converted: a
+  // look at one entry that wants none (an attribute read) does not pay for clearing them.
   struct PackedTime {
     std::int64_t seconds = -1;
     std::uint32_t packed = 0;
   };
-  PackedTime packedTimes[256];
+  static constexpr std::size_t kPackedTimes = 256;
+  std::vector<PackedTime> packedTimes;
 };
 
 // Fills attr, time (where source.timeWanted), size, isLink, isMountPoint and isSpecial of
