@@ -22,7 +22,14 @@ void Clear(TempDir& temp) {
 }
 
 TEST_F(HostDriveTest, AMarkedEntryIsWorkedOnOnlyAsItWasListed) {
-  enum class Call { kChangeAttributes, kSetAttributes, kSetFileDate, kDeleteFile, kSearch };
+  enum class Call {
+    kChangeAttributes,
+    kSetAttributes,
+    kSetFileDate,
+    kTouchEntry,
+    kDeleteFile,
+    kSearch
+  };
   struct Case {
     const char* name;
     const char* path;  // below the drive, listed before change
@@ -72,7 +79,7 @@ TEST_F(HostDriveTest, AMarkedEntryIsWorkedOnOnlyAsItWasListed) {
   };
   for (const Case& c : cases) {
     for (const Call call : {Call::kChangeAttributes, Call::kSetAttributes, Call::kSetFileDate,
-                            Call::kDeleteFile, Call::kSearch}) {
+                            Call::kTouchEntry, Call::kDeleteFile, Call::kSearch}) {
       const bool directory = c.path[0] == 'd';
       if (directory != (call == Call::kSearch)) continue;
       const bool link = c.path[0] == 'l';
@@ -105,6 +112,11 @@ TEST_F(HostDriveTest, AMarkedEntryIsWorkedOnOnlyAsItWasListed) {
         case Call::kSetFileDate:
           code = files.SetFileDate(path, PackDosDateTime({2001, 2, 3, 4, 5, 6}));
           break;
+        case Call::kTouchEntry: {
+          bool isLink = false;
+          code = files.TouchEntry(path, PackDosDateTime({2001, 2, 3, 4, 5, 6}), true, attr, isLink);
+          break;
+        }
         case Call::kDeleteFile: code = files.DeleteFile(path); break;
         case Call::kSearch: {
           SearchResult inside;
