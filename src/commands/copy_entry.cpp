@@ -484,7 +484,6 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
     if (attempt.code == dos::kOk) return WalkContinue;
     // After "Alle überspringen" a failed entry stays as it is without a word.
     if (run.answers.skipFailures) {
-      if (attempt.never) return WalkContinue;
       PassedByInWalk(run.removals, source);
       return WalkPassKeepMark;
     }
@@ -492,7 +491,12 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
     const FileErrorAnswer answer = ReportFileError(
         run.context.dialogs, error, ShownName(attempt.atTarget ? target : source), retry,
         SkipOffer::Yes);
-    if (attempt.never) return WalkContinue;
+    if (attempt.never) {
+      // Nothing to retry, and nothing was copied: the walk goes on past the entry, which stays
+      // marked (and so does the marked tree it lies in), as one passed by.
+      PassedByInWalk(run.removals, source);
+      return WalkPassKeepMark;
+    }
     switch (TakeFailureAnswer(run.answers, answer)) {
       case FailureStep::Retry: break;
       case FailureStep::Pass: PassedByInWalk(run.removals, source); return WalkPassKeepMark;

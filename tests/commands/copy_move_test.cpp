@@ -449,18 +449,23 @@ TEST_F(CopyMoveTest, LinksAreCopiedAsLinksAndNeverEntered) {
   EXPECT_EQ(Read("src/file.txt"), "f");
 }
 
+// A FIFO cannot be copied: it is reported without a retry and the walk goes on, but neither
+// it nor the marked tree it lies in counts as copied, so both keep their marks.
 TEST_F(CopyMoveTest, AFifoInATreeIsReportedAndTheRestIsCopied) {
   tree_.File("src/tree/a.txt", "a").Fifo("src/tree/pipe").File("src/tree/z.txt", "z");
-  tree_.File("src/after.txt", "after");
-  Mark({"tree", "after.txt"});
+  tree_.File("src/after.txt", "after").Fifo("src/rohr");
+  Mark({"tree", "after.txt", "rohr"});
   RunAction(kCopy);
   EXPECT_EQ(Read("dst/tree/a.txt"), "a");
   EXPECT_EQ(Read("dst/tree/z.txt"), "z");
   EXPECT_EQ(Read("dst/after.txt"), "after");
   EXPECT_FALSE(Exists("dst/tree/pipe"));
-  ASSERT_EQ(ErrorBoxes(), std::vector<std::string>{ErrorText("C:\\src\\tree\\pipe",
-                                                             "Zugriff verweigert")});
+  EXPECT_FALSE(Exists("dst/rohr"));
+  ASSERT_EQ(ErrorBoxes(),
+            (std::vector<std::string>{ErrorText("C:\\src\\tree\\pipe", "Zugriff verweigert"),
+                                      ErrorText("C:\\src\\rohr", "Zugriff verweigert")}));
   EXPECT_EQ(windows_.messageBoxes().back().buttons, MessageButtons::Ok) << "no retry to offer";
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"tree", "rohr"}));
 }
 
 TEST_F(CopyMoveTest, AMoveOnOneDriveRenames) {
