@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/window_events.h"
+#include "commands/action_table.h"
 #include "commands/drag_drop.h"
 #include "program_fixture.h"
 #include "util/file_uri.h"
@@ -196,6 +198,23 @@ TEST_F(DropTest, AListsOwnEntriesDroppedOnItDoNothing) {
   }
   EXPECT_TRUE(BoxTexts().empty());
   EXPECT_EQ(windows_.selectedLines(List(0)), std::vector<int>{Line(0, "a.txt")});
+}
+
+// A drop that comes while a command's walk runs (its progress window lets events through) is
+// refused: a second walk would work on the lists under the first.
+TEST_F(DropTest, NoDropIsTakenWhileACommandWalks) {
+  StartOnBoth();
+  windows_.selectLines(List(0), {Line(0, "c.txt"), Line(0, "TREE")});
+  bool taken = true;
+  windows_.atPump(1, [&] {
+    taken = program().events->takesDrop(List(1));
+    windows_.dropOn(List(1), Uris({"ANDERS/b.txt"}), kNoHandle);
+  });
+  RunAction(program().commandContext, 11);  // Kopiere
+  EXPECT_FALSE(taken);
+  EXPECT_TRUE(temp_.Exists("DST/c.txt")) << "the command itself ran";
+  EXPECT_FALSE(temp_.Exists("DST/b.txt"));
+  EXPECT_TRUE(program().events->takesDrop(List(1))) << "taken again once the walk is over";
 }
 
 TEST_F(DropTest, RemoteURIsAreRefusedAndNothingIsCopied) {
