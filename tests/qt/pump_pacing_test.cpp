@@ -127,9 +127,9 @@ TEST_F(PumpPacingTest, BurstOfPumpsPaintsEachWindowAtMostOncePerInterval) {
   clock.start();
   constexpr int kEntries = 1500;
   for (int k = 0; k < kEntries; ++k) Entry(k);
-  // A window paints at most once per 40 ms within pumps, plus one paint that was already due
+  // A window paints at most once per 100 ms within pumps, plus one paint that was already due
   // and one released as the interval ends.
-  const int bound = static_cast<int>(clock.elapsed() / 40) + 2;
+  const int bound = static_cast<int>(clock.elapsed() / 100) + 2;
   for (const PaintCounter* counter : {&name, &lines, &field}) {
     EXPECT_LE(counter->paints, bound) << "after " << clock.elapsed() << " ms of pumping";
   }
@@ -177,9 +177,9 @@ TEST_F(PumpPacingTest, QueuedClicksAreHandledByTheNextPumpInOrder) {
 
 TEST_F(PumpPacingTest, ResizeOutsideABurstPaintsAtOnce) {
   // Long after the last paint, nothing holds the bar back.
-  QTest::qWait(100);
+  QTest::qWait(250);
   items->showItem(kFileBar, true);
-  QTest::qWait(100);
+  QTest::qWait(250);
   PaintCounter bar(item(kFileBar));
   items->resizeItem(kFileBar, 120, 10);
   EXPECT_GT(bar.paints, 0);

@@ -44,10 +44,12 @@ namespace {
 
 const char* const kHandleProperty = "fenrikHandle";
 
-// The least time between two repaints of a window by pump: about 25 frames a second, quick
-// enough for progress texts to look live, slow enough that a walk pumping at every entry
-// spends its time on the entries.
-constexpr int kPumpPaintIntervalMs = 40;
+// The least time between two repaints of a window by pump: ten frames a second, quick enough
+// for progress texts to look live (a counter that changes more often cannot be read anyway),
+// slow enough that a walk pumping at every entry spends its time on the entries: a repaint of
+// the progress window costs a few milliseconds, at 25 frames a second a twentieth of the
+// walk's processor.
+constexpr int kPumpPaintIntervalMs = 100;
 
 // How long paintNow waits for the window to be shown, and in what steps.
 constexpr int kExposeWaitMs = 1000;

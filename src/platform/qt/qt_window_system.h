@@ -10,7 +10,7 @@
 // Widgets the core destroys are hidden at once and deleted at the next pass of the event loop,
 // so a control may destroy itself, or the main window, from within its own notification.
 //
-// pump() handles every queued event but repaints a window at most once in 40 ms; what it held
+// pump() handles every queued event but repaints a window at most once in 100 ms; what it held
 // back is painted when the interval ends, from whichever loop runs then (qt_paint_pacer.h).
 // pumpWhenDue() handles them at most once in kBusyPumpIntervalMs: a walk calls it at every
 // entry, and a pass of the event loop costs several entries' work.
@@ -52,7 +52,7 @@ class TemplateDialog;
 
 // The least time between two passes of the event loop by pumpWhenDue: a click on a walk's
 // "Abbruch" waits at most this long (plus one entry's work), which no user notices, and the
-// repaints, paced at 40 ms, lose nothing.
+// repaints, paced at 100 ms, lose nothing.
 constexpr int kBusyPumpIntervalMs = 10;
 
 class QtWindowSystem : public WindowSystem {
