@@ -4,8 +4,10 @@
 # answered "Überspringen" (Tab from "Wiederholen", then Return); afterwards a.txt and z.txt are
 # copied (the walk went on) and nothing of zu. Then "Lösche" on the same lines: the report
 # for zu is answered "Überspringen" again, a.txt and z.txt go, and no question follows about
-# zu or baum, which hold what was passed by (both stay). Mode 000 stops only another user than
-# root, so run as root the program runs as nobody; where that cannot be, the test is skipped.
+# zu or baum, which hold what was passed by (both stay). Last "Suche ges. Disk" for a name
+# that is nowhere: it asks nothing about zu, and at the end one report says that a directory
+# could not be searched. Mode 000 stops only another user than root, so run as root the
+# program runs as nobody; where that cannot be, the test is skipped.
 # Usage: unreadable_skip.sh FENRIK CLOSE-WINDOW FENRIK-TOOL
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/session_lib.sh"
@@ -27,7 +29,8 @@ echo z > "$work/Quelle/z.txt"
 write_ini C="$work"
 build_config <<'JSON'
 {"banks": [{"name": "Eins", "actionButtons": [[
-   {"caption": "Kopiere", "actionCode": 11}, {"caption": "Lösche", "actionCode": 14}]]}],
+   {"caption": "Kopiere", "actionCode": 11}, {"caption": "Lösche", "actionCode": 14},
+   {"caption": "Suche ges. Disk", "actionCode": 41}]]}],
  "activePane": 0,
  "panes": [{"path": "C:\\Quelle"}, {"path": "C:\\Ziel"}]}
 JSON
@@ -76,6 +79,18 @@ name_gone_within "Fehler" 10 || fail "the delete's report stays after Übersprin
 until_within 30 test ! -e "$work/Quelle/z.txt" || fail "z.txt was not deleted within 30 s"
 sleep 2
 [ -z "$(visible "Fehler")" ] || fail "a question came after Überspringen about what holds zu"
+
+focus_left_list
+to_action_button 2
+xdotool key --clearmodifiers space                      # "Suche ges. Disk"
+prompt=$(wait_for "Fenrik Eingabeaufforderung" 30) || fail "no prompt for the pattern within 30 s"
+type_into "$prompt" "nirgends.txt" 50
+sleep 0.3
+xdotool key --clearmodifiers Return
+report=$(wait_for "Fenrik-Information" 30) \
+  || fail "no report within 30 s that a directory could not be searched"
+[ -z "$(visible "Fehler")" ] || fail "the search asked about the directory it cannot read"
+press_enter_on "$report" "Fenrik-Information" || fail "Enter did not close the search's report"
 close_and_wait 60
 SESSION
 run_session
@@ -86,4 +101,4 @@ expect_content "$work/Ziel/z.txt" z
 [ ! -e "$work/Ziel/baum/zu/drin" ] || fail "the unreadable directory was copied after all"
 expect_content "$work/Quelle/baum/zu/drin" drin
 [ ! -e "$work/Quelle/baum/a.txt" ] || fail "the delete did not go on past zu"
-echo "e2e: Überspringen passed the directory that cannot be read; the copy and the delete went on, and the delete asked nothing about what holds it"
+echo "e2e: Überspringen passed the directory that cannot be read; the copy and the delete went on, the delete asked nothing about what holds it, and a search that found nothing said once that a directory could not be searched"
