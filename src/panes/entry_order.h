@@ -19,6 +19,7 @@ struct SortKeys {
   bool byDate = true;
 
   bool AnyOn() const { return dirsFirst || filesFirst || byName || byExt || bySize || byDate; }
+  bool operator==(const SortKeys&) const = default;
 };
 
 inline const char* const kDefaultDisplayOrder = "NEGDZA";

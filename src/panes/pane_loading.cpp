@@ -165,7 +165,20 @@ void ReloadBothPanes(PanesContext& context) {
     lines[static_cast<std::size_t>(pane)] = BuildListLines(state);
   };
   context.windows.setCursor(CursorShape::Wait);
-  if (paths[0] == paths[1] && SameFilter(left, right)) {
+  if (paths[0] == paths[1] && SameFilter(left, right) && left.sortKeys == right.sortKeys) {
+    // The same entries in the same order: sorted once, taken over while the other pane's
+    // lines are made (both only read the sorted entries).
+    ReadEntries(context.files, left, paths[0]);
+    SortEntries(left);
+    AtOnce(
+        [&] {
+          right.entries = left.entries;
+          right.current = kNoEntry;
+          right.removedEntries = 0;
+          lines[1] = BuildListLines(right);
+        },
+        [&] { lines[0] = BuildListLines(left); });
+  } else if (paths[0] == paths[1] && SameFilter(left, right)) {
     ReadEntries(context.files, left, paths[0]);
     right.entries = left.entries;
     right.current = kNoEntry;
