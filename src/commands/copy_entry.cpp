@@ -93,6 +93,13 @@ bool RefusedIntoItself(CopyRun& run, const std::string& source, const std::strin
       place == TargetPlace::kElsewhere) {
     return false;  // a source that cannot be looked at is reported by the attempt
   }
+  // An entry no list showed (one handed over by another program) may be a file whose target
+  // is itself by another way: the same-name decision leaves that as it is, with nothing said.
+  SearchResult entry;
+  if (LookupEntry(run.context.services.files, source, entry) == dos::kOk &&
+      ((entry.attr & kAttrDirectory) == 0 || entry.isLink)) {
+    return false;
+  }
   ShowCommandError(run.context, "Das Verzeichnis\r\n\r\n" + ShownName(source) +
                                     "\r\n\r\nkann nicht " +
                                     (place == TargetPlace::kSource ? "auf" : "in") +

@@ -200,6 +200,43 @@ TEST_F(DropTest, AListsOwnEntriesDroppedOnItDoNothing) {
   EXPECT_EQ(windows_.selectedLines(List(0)), std::vector<int>{Line(0, "a.txt")});
 }
 
+// Another program may name the pane's own entries by another way: a doubled or a trailing
+// slash, a linked parent. A file or a link is left as it is, untouched and without a word;
+// only a directory onto itself is refused, as the copy refuses it.
+TEST_F(DropTest, OwnEntriesByAnotherSpellingAreLeftAsTheyAre) {
+  std::filesystem::create_symlink("SRC", temp_.Path("LSRC"));
+  std::filesystem::create_symlink("a.txt", temp_.Path("SRC/flink"));
+  const struct {
+    std::string path;
+    bool refused;
+  } rows[] = {
+      {temp_.Path("SRC") + "//a.txt", false}, {temp_.Path("SRC/a.txt") + "/", false},
+      {temp_.Path("LSRC/a.txt"), false},      {temp_.Path("LSRC/flink"), false},
+      {temp_.Path("SRC/TREE") + "/", false},  {temp_.Path("LSRC/TREE"), true},
+  };
+  for (const bool shift : {false, true}) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.path + (shift ? " with Shift" : ""));
+      StartOnBoth();
+      const std::size_t boxes = BoxTexts().size();
+      const std::size_t dialogs = windows_.dialogs().size();
+      windows_.dropOn(List(0), UriListOf({row.path}), kNoHandle, {.shift = shift});
+      EXPECT_EQ(temp_.ReadFile("SRC/a.txt"), "neu");
+      EXPECT_TRUE(std::filesystem::is_symlink(temp_.Path("SRC/flink")));
+      EXPECT_EQ(temp_.ReadFile("SRC/TREE/x.txt"), "x");
+      for (std::size_t i = dialogs; i < windows_.dialogs().size(); ++i) {
+        EXPECT_NE(windows_.dialogs()[i].name, "AskAll") << "nothing was asked";
+      }
+      const std::vector<std::string> texts = BoxTexts();
+      EXPECT_EQ(texts.size(), boxes + (row.refused ? 1 : 0)) << texts.back();
+      if (row.refused && texts.size() > boxes) {
+        EXPECT_NE(texts.back().find("Das Verzeichnis"), std::string::npos) << texts.back();
+      }
+      windows_.closeMainWindow();
+    }
+  }
+}
+
 // A drop that comes while a command's walk runs (its progress window lets events through) is
 // refused: a second walk would work on the lists under the first.
 TEST_F(DropTest, NoDropIsTakenWhileACommandWalks) {
@@ -248,6 +285,32 @@ TEST_F(DropTest, FilesFromSeveralDirectoriesAllArrive) {
   EXPECT_EQ(temp_.ReadFile("DST/" + kRaw), "raw");
   EXPECT_FALSE(temp_.Exists("ANDERS/b.txt"));
   EXPECT_FALSE(temp_.Exists("SRC/" + kRaw));
+}
+
+// A dropped link is copied or moved as the link it is, as Kopiere does with a marked one:
+// never followed into the file or the tree it leads to, dangling or not.
+TEST_F(DropTest, LinksArriveAsLinks) {
+  std::filesystem::create_symlink("a.txt", temp_.Path("SRC/flink"));
+  std::filesystem::create_symlink("TREE", temp_.Path("SRC/dlink"));
+  std::filesystem::create_symlink("nirgends", temp_.Path("SRC/dangling"));
+  for (bool shift : {false, true}) {
+    SCOPED_TRACE(shift);
+    std::filesystem::remove_all(temp_.Path("DST"));
+    temp_.MakeDirectory("DST");
+    StartOnBoth();
+    windows_.dropOn(List(1), Uris({"SRC/flink", "SRC/dlink", "SRC/dangling"}), kNoHandle,
+                    {.shift = shift});
+    for (const std::string name : {"flink", "dlink", "dangling"}) {
+      EXPECT_TRUE(std::filesystem::is_symlink(temp_.Path("DST/" + name))) << name;
+      EXPECT_EQ(std::filesystem::is_symlink(temp_.Path("SRC/" + name)), !shift) << name;
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(temp_.Path("DST/dlink")), "TREE");
+    EXPECT_FALSE(temp_.Exists("DST/TREE")) << "the tree was not copied";
+    EXPECT_EQ(temp_.ReadFile("SRC/TREE/x.txt"), "x") << "nor moved away";
+    EXPECT_EQ(temp_.ReadFile("SRC/a.txt"), "neu");
+    EXPECT_TRUE(BoxTexts().empty());
+    windows_.closeMainWindow();
+  }
 }
 
 }  // namespace
