@@ -138,5 +138,12 @@ kill "$source_pid" 2>/dev/null || true
 close_and_wait 60
 kill "$manager" 2>/dev/null || true
 SESSION
+dump_config "$work/before.json"
 run_session --log "$work/target.log" --log "$work/source.log" "$peer"
+# What the drops did is on the disk only: the saved file has the right list active (the last
+# drop was on it) and is otherwise as it was.
+dump_config "$work/after.json"
+expect_in_dump "$work/after.json" '"activePane": 1'
+diff <(grep -v '"activePane"' "$work/before.json") <(grep -v '"activePane"' "$work/after.json") \
+  > "$work/config.diff" || { cat "$work/config.diff" >&2; fail "the drops changed the saved file"; }
 echo "e2e: entries dragged out of a list reach another program as file: URIs; files dropped from it are copied, moved with Shift, refused from another machine"
