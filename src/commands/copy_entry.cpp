@@ -392,19 +392,40 @@ Attempt TryEntry(CopyRun& run, const std::string& source, const std::string& tar
 // whole attempt again, here. False when the user gave up.
 bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
   if (failure.code == dos::kCancelled) return false;  // the user stopped it: nothing to tell
+  FileSystem& files = run.context.services.files;
   FileErrorState& error = run.context.state.fileError;
-  Attempt attempt = FailedFileCopy(run.context.services.files, failure.job.source, failure.code);
+  const std::string& source = failure.job.source;
+  // The walk has gone on since the copy failed: the looks at the source and the retries go to
+  // its directory as the walk read it, and only while its path still leads there. A link or
+  // another directory put in its place meanwhile is reported under its name.
+  std::unique_ptr<DirectoryHold> held;
+  std::string changed;
+  const auto holdSource = [&]() -> DosCode {
+    held.reset();
+    changed.clear();
+    if (failure.job.sourceDirectory == nullptr) return dos::kOk;
+    const std::string directory = PathSplit(source).directory;
+    const DosCode code =
+        files.AdoptUnchangedDirectory(*failure.job.sourceDirectory, directory, held);
+    if (code != dos::kOk) changed = directory;
+    return code;
+  };
+  // The failure itself is told as it came, whatever changed since.
+  Attempt attempt = holdSource() == dos::kOk ? FailedFileCopy(files, source, failure.code)
+                                             : Attempt{.code = failure.code};
+  changed.clear();
   for (;;) {
     error.fileErrorCode = attempt.code;
     if (run.answers.skipFailures) {
       if (!attempt.never) {
         run.passedInTree = true;
-        PassedByInWalk(run.removals, failure.job.source);
+        PassedByInWalk(run.removals, source);
       }
       return true;
     }
     const RetryOffer retry = attempt.never ? RetryOffer::No : RetryOffer::Yes;
-    const std::string& named = attempt.atTarget ? failure.job.target : failure.job.source;
+    const std::string& named =
+        !changed.empty() ? changed : attempt.atTarget ? failure.job.target : source;
     const FileErrorAnswer answer =
         ReportFileError(run.context.dialogs, error, ShownName(named), retry, SkipOffer::Yes);
     if (attempt.never) return true;
@@ -412,7 +433,7 @@ bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
       case FailureStep::Retry: break;
       case FailureStep::Pass:
         run.passedInTree = true;
-        PassedByInWalk(run.removals, failure.job.source);
+        PassedByInWalk(run.removals, source);
         return true;
       case FailureStep::StopWalk: return false;
     }
@@ -424,7 +445,11 @@ bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
       run.passedInTree = true;
       return true;
     }
-    attempt = TryEntry(run, failure.job.source, failure.job.target, false, false, false);
+    if (const DosCode code = holdSource()) {
+      attempt = {.code = code};
+      continue;
+    }
+    attempt = TryEntry(run, source, failure.job.target, false, false, false);
     if (attempt.code == dos::kOk) return true;
   }
 }

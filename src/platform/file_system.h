@@ -316,6 +316,19 @@ class FileSystem {
     return nullptr;
   }
 
+  // AdoptDirectory, but only while directory's path still leads to the very directory
+  // shared holds: a retry made later on this thread (the walk has gone on meanwhile) works
+  // on the directory the walk read or on none. Codes: 5 a link, a file or another directory
+  // has taken its place, 3 it is gone. The default holds nothing (null) and answers 0: the
+  // calls go by path.
+  virtual DosCode AdoptUnchangedDirectory(const DirectoryHold& shared, std::string_view directory,
+                                          std::unique_ptr<DirectoryHold>& hold) {
+    static_cast<void>(shared);
+    static_cast<void>(directory);
+    hold = nullptr;
+    return dos::kOk;
+  }
+
   // Holds directory as the one a copy or move puts entries into (its parent's entry, held by
   // HoldDirectory or by this call on this thread): opened relative to the parent as held and
   // never through a symbolic link, so that a directory of the target's tree swapped for a

@@ -262,6 +262,62 @@ TEST_P(TreeCopyTest, ADirectorySwappedWhileItsFilesAreCopiedLeadsTheCopiesNowher
   }
 }
 
+// A copy handed to a thread fails; Retry, answered after the walk has left the directory,
+// takes the file from it.
+TEST_P(TreeCopyTest, ARetryOfACopyThatFailedOnAThreadTakesTheFile) {
+  faulty_->SetConcurrentCopies(true);
+  faulty_->FailCall(FsOperation::kCopyWholeFile, 1, dos::kWriteFault);
+  std::filesystem::remove(tree_.Path("c/src/top/g.txt"));  // f.txt is the one copy on a thread
+  Start();
+  const std::size_t firstBox = windows_.messageBoxes().size();
+  windows_.queueMessageBoxAnswer(MessageResult::Retry);
+  RunWalk();
+  const bool move = GetParam().walk == Walk::kMoveAcross;
+  EXPECT_EQ(Read(move ? "d/dst/top/inner/f.txt" : "c/dst/top/inner/f.txt"), "f");
+  EXPECT_EQ(ErrorBoxes(firstBox).size(), 1u);
+  EXPECT_EQ(Exists("c/src/top"), !move);
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{}) << "the tree is done";
+}
+
+// A copy handed to a thread fails, and while its report is up, src/top/inner is moved aside
+// and a link to the victim, which holds a file of the same name, takes its place. The retry
+// copies nothing through the link: the changed directory is reported under its name, the
+// file stays where it was, and the tree stays marked.
+TEST_P(TreeCopyTest, ARetryAfterTheSourceDirectoryWasSwappedForALinkLeadsNowhere) {
+  tree_.File("c/victim/f.txt", "secret");
+  std::filesystem::remove(tree_.Path("c/src/top/g.txt"));  // f.txt is the one copy on a thread
+  faulty_->SetConcurrentCopies(true);
+  faulty_->FailCall(FsOperation::kCopyWholeFile, 1, dos::kWriteFault);
+  bool swapped = false;
+  windows_.setMessageBoxHook([&](std::string_view text) {
+    if (swapped || text.find("f.txt") == std::string_view::npos) return;
+    swapped = true;
+    std::filesystem::rename(tree_.Path("c/src/top/inner"), tree_.Path("c/src/inner.aside"));
+    std::filesystem::create_directory_symlink(tree_.Path("c/victim"),
+                                              tree_.Path("c/src/top/inner"));
+  });
+  Start();
+  const TreeSnapshot victim = SnapshotTree(tree_.Path("c/victim"));
+  const std::size_t firstBox = windows_.messageBoxes().size();
+  windows_.queueMessageBoxAnswer(MessageResult::Retry);
+  windows_.queueMessageBoxAnswer(MessageResult::Skip);
+  RunWalk();
+  windows_.setMessageBoxHook(nullptr);
+  ASSERT_TRUE(swapped) << "the failed copy was not reported";
+  const std::string copy =
+      GetParam().walk == Walk::kCopy ? "c/dst/top/inner/f.txt" : "d/dst/top/inner/f.txt";
+  EXPECT_FALSE(Exists(copy)) << "the retry copied the victim's file: " << Read(copy);
+  EXPECT_EQ(DescribeTreeChanges(victim, SnapshotTree(tree_.Path("c/victim"))), "");
+  EXPECT_EQ(Read("c/src/inner.aside/f.txt"), "f") << "the file that could not go is kept";
+  const std::vector<std::string> errors = ErrorBoxes(firstBox);
+  ASSERT_EQ(errors.size(), 2u) << "the changed source directory was passed over in silence";
+  EXPECT_NE(errors[0].find("f.txt"), std::string::npos) << errors[0];
+  EXPECT_EQ(errors[1], ErrorText("C:\\src\\top\\inner", "Zugriff verweigert"));
+  EXPECT_EQ(windows_.messageBoxes()[firstBox + 1].buttons, MessageButtons::RetrySkipCancel)
+      << "no Retry offered";
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"}) << "the tree is not done";
+}
+
 // The target side: right after the walk made dst/top/inner (and before it reads src/top/inner
 // and puts its file there), someone moves the new directory aside and puts a link to the
 // victim in its place. Nothing goes through the link, on the walk's thread or on the copy

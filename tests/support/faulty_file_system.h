@@ -137,6 +137,10 @@ class FaultyFileSystem final : public FileSystem {
                                                 std::string_view directory) override {
     return inner_.AdoptDirectory(shared, directory);
   }
+  DosCode AdoptUnchangedDirectory(const DirectoryHold& shared, std::string_view directory,
+                                  std::unique_ptr<DirectoryHold>& hold) override {
+    return inner_.AdoptUnchangedDirectory(shared, directory, hold);
+  }
   DosCode HoldTargetDirectory(std::string_view directory, DirectoryIdentity& identity,
                               std::shared_ptr<const DirectoryHold>& hold) override {
     return inner_.HoldTargetDirectory(directory, identity, hold);

@@ -171,6 +171,7 @@ void ScriptedWindowSystem::clickModelessAtPump(std::string_view templateName, in
 MessageResult ScriptedWindowSystem::messageBox(Handle owner, std::string_view text,
                                                std::string_view caption, MessageButtons buttons,
                                                MessageIcon icon) {
+  if (boxHook_) boxHook_(text);
   MessageResult answer = DefaultAnswer(buttons);
   if (!boxAnswers_.empty()) {
     answer = boxAnswers_.front();

@@ -149,6 +149,9 @@ class ScriptedWindowSystem final : public WindowSystem {
   void queueDialog(std::string_view templateName, std::vector<DialogAction> actions);
   // Answers for the next boxes, in order. Nothing queued: Ok, Cancel or No, by the buttons.
   void queueMessageBoxAnswer(MessageResult answer) { boxAnswers_.push_back(answer); }
+  // Called with the text of every box as it comes up, before it is answered: a test may
+  // change the disk while the user looks at it.
+  void setMessageBoxHook(std::function<void(std::string_view)> hook) { boxHook_ = hook; }
   void queueFileChoice(std::optional<std::string> path) { fileChoices_.push_back(path); }
   void queueFontChoice(std::optional<LogFont> font) { fontChoices_.push_back(font); }
   // The user took ms to answer a box or dialog: a test whose clock jumps while one is up adds
@@ -294,6 +297,7 @@ class ScriptedWindowSystem final : public WindowSystem {
   std::deque<DialogRecord> dialogs_;
   std::vector<std::pair<std::string, std::vector<DialogAction>>> scripts_;
   std::deque<MessageResult> boxAnswers_;
+  std::function<void(std::string_view)> boxHook_;
   std::vector<MessageBoxRecord> boxes_;
   std::deque<std::optional<std::string>> fileChoices_;
   std::vector<FileDialogRecord> fileDialogs_;

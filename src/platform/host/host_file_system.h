@@ -78,6 +78,8 @@ class HostFileSystem final : public FileSystem {
   std::shared_ptr<const DirectoryHold> ShareDirectory(std::string_view directory) override;
   std::unique_ptr<DirectoryHold> AdoptDirectory(const DirectoryHold& shared,
                                                 std::string_view directory) override;
+  DosCode AdoptUnchangedDirectory(const DirectoryHold& shared, std::string_view directory,
+                                  std::unique_ptr<DirectoryHold>& hold) override;
   DosCode HoldTargetDirectory(std::string_view directory, DirectoryIdentity& identity,
                               std::shared_ptr<const DirectoryHold>& hold) override;
   void ExpectListedEntry(std::string_view path, const EntryId& id, bool isLink) override {

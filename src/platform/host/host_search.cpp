@@ -670,6 +670,26 @@ std::unique_ptr<DirectoryHold> HostFileSystem::AdoptDirectory(const DirectoryHol
   return std::make_unique<HeldDirectory>(searchDirectories_, fd);
 }
 
+DosCode HostFileSystem::AdoptUnchangedDirectory(const DirectoryHold& shared,
+                                                std::string_view directory,
+                                                std::unique_ptr<DirectoryHold>& hold) {
+  hold = nullptr;
+  const int from = SharedDirectoryFd(&shared);
+  ResolvedPath resolved;
+  if (const DosCode code = ResolveDosPath(state_, directory, resolved)) return code;
+  if (from < 0) return dos::kOk;
+  struct stat held, now;
+  if (fstat(from, &held) != 0) return DosCodeFromErrno(errno);
+  // The path as it leads now, its last name never followed: whatever way it takes, only the
+  // held directory itself has its identity.
+  if (lstat(resolved.host.c_str(), &now) != 0) {
+    return DosCodeFromErrno(errno, ErrnoContext::kDirectory);
+  }
+  if (now.st_dev != held.st_dev || now.st_ino != held.st_ino) return dos::kAccessDenied;
+  hold = AdoptDirectory(shared, directory);
+  return dos::kOk;
+}
+
 std::unique_ptr<DirectoryHold> HostFileSystem::HoldDirectory(std::string_view directory) {
   ResolvedPath resolved;
   if (ResolveDosPath(state_, directory, resolved) != dos::kOk) return nullptr;
