@@ -7,6 +7,8 @@
 #include "commands/new_name.h"
 #include "dialogs/copy_params_dialog.h"
 #include "panes/batch_walk.h"
+#include "panes/shown_names.h"
+#include "util/path.h"
 
 namespace fenrik {
 
@@ -106,6 +108,23 @@ void DropCommand(CommandContext& context, int pane, const DropPlan& plan) {
     return;
   }
   const bool move = plan.step == DropStep::Move;
+  const std::string targetDirectory = GetPathText(context.panes, pane);
+  // The pane's directory removed since the pane read it: every entry would fail on its own,
+  // a move naming its source as not found. Said once, before anything is touched.
+  SearchResult found;
+  std::unique_ptr<DirectorySearch> search;
+  if (context.services.files.FindFirst(PathJoin(targetDirectory, "*.*"), kAttrAll, found,
+                                       search) == dos::kPathNotFound) {
+    search.reset();
+    ShowCommandError(context, "Das Verzeichnis\r\n\r\n" + ShownPath(targetDirectory) +
+                                  "\r\n\r\ngibt es nicht mehr." +
+                                  (move ? "\r\n\r\nEs wurde nichts verschoben."
+                                        : "\r\n\r\nEs wurde nichts kopiert."));
+    ReloadPane(context.panes, pane);
+    UpdateStatus(context.panes, pane, 0, 0, Recount::Yes);
+    return;
+  }
+  search.reset();
   const CopyParamSet& params = context.state.copyParams.sets[move ? 1 : 0];
   const CopySwitches switches{.keepDate = params.keepDate != 0,
                               .keepArchive = params.archiveKeep != 0,
@@ -118,7 +137,7 @@ void DropCommand(CommandContext& context, int pane, const DropPlan& plan) {
               .kind = {.move = move},
               .params = params,
               .switches = switches,
-              .targetDirectory = GetPathText(context.panes, pane),
+              .targetDirectory = targetDirectory,
               .wholeDirectoryMoves = move && switches.keepDate && switches.keepArchive};
   // A drag takes no marks away: what was marked stays marked where it still is.
   const std::unordered_set<std::string> marked[2] = {MarkedNames(context, 0),

@@ -313,5 +313,30 @@ TEST_F(DropTest, LinksArriveAsLinks) {
   }
 }
 
+
+// A pane whose directory another program removed before the pane saw it: the drop is refused
+// once, naming that directory, before anything is touched; the sources stay where they are.
+TEST_F(DropTest, ADropOnAPaneWhoseDirectoryIsGoneIsRefused) {
+  for (const bool shift : {false, true}) {
+    SCOPED_TRACE(shift ? "move" : "copy");
+    temp_.MakeDirectory("DST");
+    StartOnBoth();
+    std::filesystem::remove_all(temp_.Path("DST"));
+    const std::size_t boxes = BoxTexts().size();
+    windows_.dropOn(List(1), Uris({"SRC/c.txt", "SRC/TREE"}), kNoHandle, {.shift = shift});
+    EXPECT_FALSE(temp_.Exists("DST"));
+    EXPECT_EQ(temp_.ReadFile("SRC/c.txt"), "c");
+    EXPECT_EQ(temp_.ReadFile("SRC/TREE/x.txt"), "x");
+    const std::vector<std::string> texts = BoxTexts();
+    ASSERT_EQ(texts.size(), boxes + 1) << texts.back();
+    EXPECT_NE(texts.back().find("C:\\DST"), std::string::npos) << texts.back();
+    EXPECT_EQ(texts.back().find("C:\\SRC"), std::string::npos) << texts.back();
+    EXPECT_NE(texts.back().find(shift ? "nichts verschoben" : "nichts kopiert"),
+              std::string::npos)
+        << texts.back();
+    windows_.closeMainWindow();
+  }
+}
+
 }  // namespace
 }  // namespace fenrik
