@@ -196,5 +196,30 @@ TEST_F(PassedInTreeTest, TheDirectoriesHoldingWhatWasPassedByAreLeftWithoutAQues
   }
 }
 
+// A move across file systems cannot take a FIFO: reported without a retry and passed by. The
+// directories that hold it are not removed (no question about them), the rest of the tree
+// goes, a directory the walk emptied beside them too, and the marked tree keeps its mark.
+TEST_F(PassedInTreeTest, AMoveAcrossFileSystemsLeavesTheDirectoriesHoldingAFifo) {
+  tree_.Fifo("c/src/top/sub/pipe").File("c/src/top/a.txt", "a").File("c/src/top/sub/b.txt", "b");
+  std::filesystem::remove(tree_.Path("c/src/top/sub/bad.txt"));
+  other_.Inject(*faulty_);
+  UseFileSystem(*faulty_);
+  Params(1).keepDate = 0;
+  Show("C:\\src", "D:\\dst", {"top"});
+  const std::size_t first = windows_.messageBoxes().size();
+  RunAction(kMoveAction);
+  EXPECT_EQ(ErrorBoxes(first),
+            std::vector<std::string>{ErrorText("C:\\src\\top\\sub\\pipe", "Zugriff verweigert")});
+  EXPECT_EQ(windows_.messageBoxes()[first].buttons, MessageButtons::Ok) << "no retry to offer";
+  EXPECT_TRUE(std::filesystem::is_fifo(tree_.Path("c/src/top/sub/pipe")));
+  EXPECT_FALSE(Exists("d/dst/top/sub/pipe"));
+  EXPECT_EQ(Read("d/dst/top/a.txt"), "a");
+  EXPECT_EQ(Read("d/dst/top/sub/b.txt"), "b");
+  EXPECT_FALSE(Exists("c/src/top/a.txt"));
+  EXPECT_FALSE(Exists("c/src/top/sub/b.txt"));
+  EXPECT_FALSE(Exists("c/src/top/empty")) << "the emptied directory beside it stayed";
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"}) << "the tree is not done";
+}
+
 }  // namespace
 }  // namespace fenrik
