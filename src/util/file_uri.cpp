@@ -86,22 +86,24 @@ ListedUri ReadUri(std::string_view uri) {
 
 }  // namespace
 
-std::string FileUriOf(std::string_view hostPath) {
+std::string PercentEncodePath(std::string_view hostPath) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file://";
-  uri.reserve(uri.size() + hostPath.size());
+  std::string encoded;
+  encoded.reserve(hostPath.size());
   for (const char c : hostPath) {
     const auto byte = static_cast<unsigned char>(c);
     if (Unreserved(byte) || c == '/') {
-      uri += c;
+      encoded += c;
     } else {
-      uri += '%';
-      uri += kHex[byte >> 4];
-      uri += kHex[byte & 0x0F];
+      encoded += '%';
+      encoded += kHex[byte >> 4];
+      encoded += kHex[byte & 0x0F];
     }
   }
-  return uri;
+  return encoded;
 }
+
+std::string FileUriOf(std::string_view hostPath) { return "file://" + PercentEncodePath(hostPath); }
 
 std::string UriListOf(const std::vector<std::string>& hostPaths) {
   std::string list;

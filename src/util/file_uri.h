@@ -10,6 +10,10 @@
 
 namespace fenrik {
 
+// hostPath with every byte except A-Z a-z 0-9 - . _ ~ and '/' written as %XX (capital hex
+// digits): the path part of a file: URI, and the form the desktop's trash keeps paths in.
+std::string PercentEncodePath(std::string_view hostPath);
+
 // "file://" and the absolute host path with every byte except A-Z a-z 0-9 - . _ ~ and '/'
 // written as %XX (capital hex digits).
 std::string FileUriOf(std::string_view hostPath);

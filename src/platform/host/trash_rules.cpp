@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "util/file_uri.h"
+
 namespace fenrik {
 
 namespace {
@@ -14,11 +16,6 @@ std::string JoinHost(std::string_view directory, std::string_view name) {
   if (joined.empty() || joined.back() != '/') joined += '/';
   joined += name;
   return joined;
-}
-
-bool Unescaped(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~' || c == '/';
 }
 
 }  // namespace
@@ -37,23 +34,6 @@ TrashChoice FallbackTrash(const TrashSituation& situation, const TrashChoice& fa
   if (!failed.shared) return {};
   return {JoinHost(situation.topDirectory, ".Trash-" + std::to_string(situation.uid)),
           situation.topDirectory, false};
-}
-
-std::string PercentEncodePath(std::string_view hostPath) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  encoded.reserve(hostPath.size());
-  for (const char c : hostPath) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (Unescaped(byte)) {
-      encoded += c;
-    } else {
-      encoded += '%';
-      encoded += kHex[byte >> 4];
-      encoded += kHex[byte & 0xF];
-    }
-  }
-  return encoded;
 }
 
 std::string TrashInfoPath(const TrashChoice& choice, std::string_view hostPath) {

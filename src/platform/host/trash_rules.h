@@ -52,8 +52,6 @@ TrashChoice ChooseTrash(const TrashSituation& situation);
 // when there is none (the home trash has no second choice).
 TrashChoice FallbackTrash(const TrashSituation& situation, const TrashChoice& failed);
 
-// hostPath with every byte escaped as %XX except letters, digits, "-._~" and '/'.
-std::string PercentEncodePath(std::string_view hostPath);
 
 // The original place as the info file states it: the absolute hostPath for the home trash,
 // else hostPath relative to choice.relativeTo. Not yet escaped.
