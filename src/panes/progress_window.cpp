@@ -78,6 +78,8 @@ void OpenProgress(PanesContext& context, std::string_view title) {
     progress.procedure.reset();
     return;
   }
+  progress.pending = false;
+  context.windows.setBeforeEvents([&context] { FlushProgress(context); });
   items->setItemText(kProgressTitle, title);
   const PixelRect bar = items->itemRect(kProgressDirBar);
   progress.barFullWidth = static_cast<std::int32_t>(std::clamp(bar.width, 0, 32767)) * 65536;
@@ -85,47 +87,81 @@ void OpenProgress(PanesContext& context, std::string_view title) {
   CenterWindow(context.windows, context.mainWindow, *items);
 }
 
+namespace {
+
+void SetBarOf(ProgressWindow& progress, DialogItems& items, int done, int total,
+              std::int32_t& width, int barId) {
+  // 64-bit on the way: a directory that gained entries since it was counted may report
+  // more done than its total.
+  std::int64_t value = total <= 0 ? 0 : std::int64_t{progress.barFullWidth / total} * done;
+  if (value <= 0) {
+    items.showItem(barId, false);
+    value = 0;
+  } else {
+    value = std::min<std::int64_t>(value, progress.barFullWidth);
+    if (width == 0) {
+      items.showItem(barId, true);
+    }
+    items.resizeItem(barId, static_cast<int>(value / 65536), progress.barHeight);
+  }
+  width = static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
 void SetBar(PanesContext& context, int done, int total, std::int32_t& width, int barId) {
   ProgressWindow& progress = context.progress;
   DialogItems* items = context.windows.modelessItems(progress.window);
   if (items == nullptr) {
     return;
   }
-  // 64-bit on the way: a directory that gained entries since it was counted may report
-  // more done than its total.
-  std::int64_t value = total <= 0 ? 0 : std::int64_t{progress.barFullWidth / total} * done;
-  if (value <= 0) {
-    items->showItem(barId, false);
-    value = 0;
-  } else {
-    value = std::min<std::int64_t>(value, progress.barFullWidth);
-    if (width == 0) {
-      items->showItem(barId, true);
-    }
-    items->resizeItem(barId, static_cast<int>(value / 65536), progress.barHeight);
-  }
-  width = static_cast<std::int32_t>(value);
+  SetBarOf(progress, *items, done, total, width, barId);
+}
+
+void FlushProgress(PanesContext& context) {
+  ProgressWindow& progress = context.progress;
+  if (!progress.pending) return;
+  progress.pending = false;
+  DialogItems* items = context.windows.modelessItems(progress.window);
+  if (items == nullptr) return;
+  items->setItemText(kProgressPath, ShownName(progress.relativePath));
+  items->setItemText(kProgressDirCount,
+                     CountText("Verzeichnis ", progress.dirsDone, progress.dirsTotal));
+  SetBarOf(progress, *items, progress.dirsDone, progress.dirsTotal, progress.dirBarWidth,
+           kProgressDirBar);
+  items->setItemText(kProgressName, "Datei: " + ShownName(progress.name));
+  items->setItemText(kProgressFileCount,
+                     CountText("Datei ", progress.filesDone, progress.filesTotal));
+  SetBarOf(progress, *items, progress.filesDone, progress.filesTotal, progress.fileBarWidth,
+           kProgressFileBar);
 }
 
 bool ShowProgress(PanesContext& context, std::string_view relativePath, std::string_view name,
                   int dirsDone, int dirsTotal, int filesDone, int filesTotal) {
   ProgressWindow& progress = context.progress;
-  DialogItems* items = context.windows.modelessItems(progress.window);
-  if (items == nullptr) {
-    return true;
+  if (progress.window == kNoHandle) return true;
+  // The walk's critical path: only the state is kept per entry; the texts are made when the
+  // window system is about to handle its events (FlushProgress through its hook), at most
+  // once per pass.
+  progress.relativePath.assign(relativePath);
+  progress.name.assign(name);
+  progress.dirsDone = dirsDone;
+  progress.dirsTotal = dirsTotal;
+  progress.filesDone = filesDone;
+  progress.filesTotal = filesTotal;
+  progress.pending = true;
+  if (!context.windows.pumpDue()) {
+    // Nothing is handled now: no click can have paused or ended the walk since the last pass.
+    progress.lookedAt = MonotonicMilliseconds(context);
+    return progress.goOn;
   }
-  items->setItemText(kProgressPath, ShownName(relativePath));
-  items->setItemText(kProgressDirCount, CountText("Verzeichnis ", dirsDone, dirsTotal));
-  SetBar(context, dirsDone, dirsTotal, progress.dirBarWidth, kProgressDirBar);
-  items->setItemText(kProgressName, "Datei: " + ShownName(name));
-  items->setItemText(kProgressFileCount, CountText("Datei ", filesDone, filesTotal));
-  SetBar(context, filesDone, filesTotal, progress.fileBarWidth, kProgressFileBar);
   return PumpProgress(context);
 }
 
 bool PumpProgress(PanesContext& context) {
   ProgressWindow& progress = context.progress;
   if (context.windows.modelessItems(progress.window) == nullptr) return true;
+  FlushProgress(context);  // a window system that pumps without calling its hook
   context.windows.pumpWhenDue();
   while (progress.paused && context.windows.modelessItems(progress.window) != nullptr) {
     context.windows.waitAndPump();
@@ -141,6 +177,7 @@ bool ShowFileBytes(PanesContext& context, std::uint64_t done, std::uint64_t tota
   if (MonotonicMilliseconds(context) - progress.lookedAt < kFileBytesIntervalMs) {
     return progress.goOn;
   }
+  FlushProgress(context);  // the entry's texts first: the bytes replace its file count
   items->setItemText(kProgressFileCount, BytesText(done, total));
   const std::uint64_t permille = total == 0 ? 1000 : std::min(done, total) * 1000 / total;
   SetBar(context, static_cast<int>(permille), 1000, progress.fileBarWidth, kProgressFileBar);
@@ -163,6 +200,8 @@ std::string BytesText(std::uint64_t done, std::uint64_t total) {
 
 void CloseProgress(PanesContext& context) {
   ProgressWindow& progress = context.progress;
+  FlushProgress(context);
+  context.windows.setBeforeEvents({});
   if (progress.window != kNoHandle) {
     context.windows.closeModeless(progress.window);
   }

@@ -35,6 +35,15 @@ struct ProgressWindow {
   std::int32_t dirBarWidth = 0;  // 0: hidden
   std::int32_t fileBarWidth = 0;
   std::int64_t lookedAt = 0;  // clock value when the program's events were last handled
+  // Where the walk is, kept back from the window until the window system handles its events
+  // (nobody sees the window in between): the texts are formatted only then.
+  bool pending = false;
+  std::string relativePath;
+  std::string name;
+  int dirsDone = 0;
+  int dirsTotal = 0;
+  int filesDone = 0;
+  int filesTotal = 0;
   std::unique_ptr<ProgressProcedure> procedure;
 
   ProgressWindow();
@@ -77,6 +86,9 @@ std::string BytesText(std::uint64_t done, std::uint64_t total);
 
 // New bar width (barFullWidth div total) x done, at most the full width; 0 hides the bar.
 void SetBar(PanesContext& context, int done, int total, std::int32_t& width, int barId);
+
+// Hands the window the state ShowProgress kept back, if any.
+void FlushProgress(PanesContext& context);
 
 void CloseProgress(PanesContext& context);
 

@@ -437,6 +437,13 @@ class WindowSystem {
   // handling anything when it last handled its events only moments ago, too short a time for
   // a click to wait noticeably or for the screen to change. The default always pumps.
   virtual void pumpWhenDue() { pump(); }
+  // True when pumpWhenDue would handle the events now. A walk formats what its window shows
+  // only then: in between nobody sees it. The default always pumps.
+  virtual bool pumpDue() const { return true; }
+  // Called before this window system handles events (a pump, a modal dialog or box, whose
+  // loops paint every window): a walk hands its window the state it kept back, so whatever
+  // is painted, and the window behind a question, is current. An empty hook removes it.
+  void setBeforeEvents(std::function<void()> hook) { beforeEvents_ = std::move(hook); }
   // Waits until at least one event arrives, handles it and whatever else is queued.
   virtual void waitAndPump() = 0;
   // Waits at most timeoutMs milliseconds (returning earlier when something was handled),
@@ -460,6 +467,15 @@ class WindowSystem {
     static_cast<void>(milliseconds);
     static_cast<void>(due);
   }
+
+ protected:
+  // For implementations: call before handling events (see setBeforeEvents).
+  void beforeEvents() {
+    if (beforeEvents_) beforeEvents_();
+  }
+
+ private:
+  std::function<void()> beforeEvents_;
 };
 
 }  // namespace fenrik

@@ -224,6 +224,33 @@ TEST_F(PumpPacingTest, PumpsWhenDueHandleTheEventsOncePerIntervalAndAClickSoon) 
   EXPECT_LE(clock.elapsed(), 1000) << "the click waits about an interval, not for a plain pump";
 }
 
+// A walk hands its window what it kept back from the hook, so the hook runs before every
+// pass of the events and pumpDue says whether pumpWhenDue would make one.
+TEST_F(PumpPacingTest, TheHookRunsBeforeEachPassAndPumpDueFollowsTheInterval) {
+  int calls = 0;
+  ws.setBeforeEvents([&] { ++calls; });
+  QElapsedTimer clock;
+  ws.pump();
+  clock.start();
+  EXPECT_EQ(calls, 1);
+  const bool dueAtOnce = ws.pumpDue();
+  ws.pumpWhenDue();
+  if (clock.elapsed() < kBusyPumpIntervalMs / 2) {  // a slow machine may take the interval
+    EXPECT_FALSE(dueAtOnce);
+    EXPECT_EQ(calls, 1) << "no pass, so no hook";
+  }
+  QTest::qWait(2 * kBusyPumpIntervalMs);
+  EXPECT_TRUE(ws.pumpDue());
+  const int before = calls;
+  ws.pumpWhenDue();
+  EXPECT_EQ(calls, before + 1);
+  ws.pumpExcludingInput(0);
+  EXPECT_EQ(calls, before + 2);
+  ws.setBeforeEvents({});
+  ws.pump();
+  EXPECT_EQ(calls, before + 2) << "an empty hook is none";
+}
+
 // A text of the shown window is read back at once and reaches its label with the next pass
 // of whichever event loop runs: a pump, a modal dialog's or box's loop, a wait.
 TEST_F(PumpPacingTest, TextsReachTheirLabelsWithTheNextPassOfAnyLoop) {

@@ -101,6 +101,7 @@ int ScriptedWindowSystem::runModal(const DialogTemplate* dialog, Handle owner,
     ++missingTemplates_;
     return -1;
   }
+  beforeEvents();
   Handle handle = nextHandle_++;
   ScriptedDialog open(*dialog, handle, placeDialog(*dialog, owner), systemMetrics_, true);
   DialogRecord& record = dialogs_.emplace_back();
@@ -171,6 +172,7 @@ void ScriptedWindowSystem::clickModelessAtPump(std::string_view templateName, in
 MessageResult ScriptedWindowSystem::messageBox(Handle owner, std::string_view text,
                                                std::string_view caption, MessageButtons buttons,
                                                MessageIcon icon) {
+  beforeEvents();
   if (boxHook_) boxHook_(text);
   MessageResult answer = DefaultAnswer(buttons);
   if (!boxAnswers_.empty()) {

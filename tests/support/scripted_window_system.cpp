@@ -428,11 +428,13 @@ void ScriptedWindowSystem::runDue(bool includeInput) {
 }
 
 void ScriptedWindowSystem::pump() {
+  beforeEvents();
   ++pumps_;
   runDue(true);
 }
 
 void ScriptedWindowSystem::waitAndPump() {
+  beforeEvents();
   ++pumps_;
   if (scheduled_.empty()) {
     if (++idleWaits_ > kMaxIdleWaits) {
@@ -448,6 +450,7 @@ void ScriptedWindowSystem::waitAndPump() {
 }
 
 void ScriptedWindowSystem::pumpExcludingInput(int timeoutMs) {
+  beforeEvents();
   ++pumps_;
   waitedMilliseconds_ += timeoutMs;
   runDue(false);

@@ -157,6 +157,9 @@ class ScriptedWindowSystem final : public WindowSystem {
   // The user took ms to answer a box or dialog: a test whose clock jumps while one is up adds
   // the same here (userWaitMilliseconds), as the real window system measures it.
   void addUserWait(std::int64_t ms) { userWait_ += ms; }
+  // What pumpDue answers from now on (true at first): false stands for a window system that
+  // handled its events only moments ago.
+  void setPumpDue(bool due) { pumpDue_ = due; }
 
   // ---- Reading back ----
   const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
@@ -259,6 +262,7 @@ class ScriptedWindowSystem final : public WindowSystem {
   void pump() override;
   void waitAndPump() override;
   void pumpExcludingInput(int timeoutMs) override;
+  bool pumpDue() const override { return pumpDue_; }
 
  private:
   struct Scheduled {
@@ -321,6 +325,7 @@ class ScriptedWindowSystem final : public WindowSystem {
   CursorShape cursor_ = CursorShape::Arrow;
   std::vector<Scheduled> scheduled_;
   int pumps_ = 0;
+  bool pumpDue_ = true;
   int idleWaits_ = 0;
   int waitedMilliseconds_ = 0;
   std::int64_t userWait_ = 0;

@@ -598,6 +598,7 @@ TemplateDialog* QtWindowSystem::makeDialog(const DialogTemplate& dialog, Handle 
 int QtWindowSystem::runModal(const DialogTemplate* dialog, Handle owner,
                              DialogProcedure& procedure) {
   if (dialog == nullptr) return -1;
+  beforeEvents();
   const UserWait wait(*this);
   const Handle handle = next_++;
   QPointer<TemplateDialog> made = makeDialog(*dialog, owner, handle, procedure, true);
@@ -660,6 +661,7 @@ bool QtWindowSystem::openViewer(Handle owner, std::unique_ptr<ViewerContent> con
 MessageResult QtWindowSystem::messageBox(Handle owner, std::string_view text,
                                          std::string_view caption, MessageButtons buttons,
                                          MessageIcon icon) {
+  beforeEvents();
   const UserWait wait(*this);
   return ShowMessageBox(ownerWidget(owner), text, caption, buttons, icon);
 }
@@ -668,11 +670,13 @@ std::optional<std::string> QtWindowSystem::openFileDialog(Handle owner, std::str
                                                           const std::vector<FileFilter>& filters,
                                                           std::string_view initialName,
                                                           std::size_t maxChars) {
+  beforeEvents();
   const UserWait wait(*this);
   return ShowOpenFileDialog(ownerWidget(owner), title, filters, initialName, maxChars);
 }
 
 bool QtWindowSystem::chooseFont(Handle owner, LogFont& font) {
+  beforeEvents();
   const UserWait wait(*this);
   const bool translated = QCoreApplication::removeTranslator(translator_.get());
   const bool chosen = ShowFontDialog(ownerWidget(owner), font, QApplication::font());
@@ -758,23 +762,29 @@ std::int64_t SteadyNanoseconds() {
 }  // namespace
 
 void QtWindowSystem::pump() {
+  beforeEvents();
   const bool outer = pacer_->beginPump();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   pacer_->endPump(outer);
   pumpedAt_ = SteadyNanoseconds();
 }
 
-void QtWindowSystem::pumpWhenDue() {
+bool QtWindowSystem::pumpDue() const {
   constexpr std::int64_t kInterval = std::int64_t{kBusyPumpIntervalMs} * 1'000'000;
-  if (pumpedAt_ != 0 && SteadyNanoseconds() - pumpedAt_ < kInterval) return;
-  pump();
+  return pumpedAt_ == 0 || SteadyNanoseconds() - pumpedAt_ >= kInterval;
+}
+
+void QtWindowSystem::pumpWhenDue() {
+  if (pumpDue()) pump();
 }
 
 void QtWindowSystem::waitAndPump() {
+  beforeEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void QtWindowSystem::pumpExcludingInput(int timeoutMs) {
+  beforeEvents();
   // Unlike the start's paint, which keeps the user's first keys, the wait drops what is aimed
   // at the main window (see qt_input_drop.h): all events are handled, so nothing is left to be
   // replayed when the program has ended.
@@ -791,6 +801,7 @@ void QtWindowSystem::pumpExcludingInput(int timeoutMs) {
 }
 
 void QtWindowSystem::processExcludingInput(int timeoutMs) {
+  beforeEvents();
   if (timeoutMs > 0) {
     // The timer only bounds the wait: its expiry is an event, so processEvents returns by then.
     QTimer limit;

@@ -121,6 +121,7 @@ class QtWindowSystem : public WindowSystem {
   void postQuit(int code) override;
   void pump() override;
   void pumpWhenDue() override;
+  bool pumpDue() const override;
   void waitAndPump() override;
   void pumpExcludingInput(int timeoutMs) override;
   void watchDescriptor(int descriptor, std::function<void()> ready) override;
