@@ -409,6 +409,29 @@ TEST_F(ListTest, ADropIsToldWithItsBytesAfterTheDropHasEnded) {
   QDragEnterEvent enter(lineCentre(2), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(view->viewport(), &enter);
   EXPECT_FALSE(enter.isAccepted());
+  // A program that offers its files only to be moved deletes them once the drop has ended,
+  // before the copy here could be made: refused, at every step. One that offers a link only
+  // keeps them and is told of a link.
+  events.drops.clear();
+  for (const Qt::DropActions offered :
+       {Qt::DropActions(Qt::MoveAction), Qt::DropActions(Qt::LinkAction)}) {
+    const bool taken = offered == Qt::LinkAction;
+    SCOPED_TRACE(taken ? "a link" : "only a move");
+    QDragEnterEvent offer(lineCentre(2), offered, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &offer);
+    EXPECT_EQ(offer.isAccepted(), taken);
+    QDragMoveEvent over(lineCentre(2), offered, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &over);
+    EXPECT_EQ(over.isAccepted(), taken);
+    QDropEvent drop(QPointF(lineCentre(2)), offered, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_EQ(drop.isAccepted(), taken);
+    if (taken) {
+      EXPECT_EQ(drop.dropAction(), Qt::LinkAction);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.drops.size(), taken ? 1u : 0u);
+  }
 }
 
 // A plain press that moves by the drag distance asks what to drag from its line and leaves the

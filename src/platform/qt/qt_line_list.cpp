@@ -386,12 +386,17 @@ bool OffersUris(const QMimeData* data) {
   return data != nullptr && data->hasFormat(QStringLiteral("text/uri-list"));
 }
 
-// What the list tells the program the files come from: a copy, unless only a move is
-// offered. A move done here is still told as a copy where the source allows one, so that the
-// source deletes nothing of its own after the drop.
+// What the list tells the program the files come from: a copy, or a link where it offers no
+// copy. A move done here is still told as a copy, so that the source deletes nothing of its
+// own after the drop.
 Qt::DropAction AcceptedAction(const QDropEvent* event) {
-  return (event->possibleActions() & Qt::CopyAction) != 0 ? Qt::CopyAction
-                                                           : event->proposedAction();
+  return (event->possibleActions() & Qt::CopyAction) != 0 ? Qt::CopyAction : Qt::LinkAction;
+}
+
+// A program that offers its files only to be moved deletes them once the drop has ended, and
+// the copy here runs after that: such a drop would lose them.
+bool LeavesTheFiles(const QDropEvent* event) {
+  return (event->possibleActions() & (Qt::CopyAction | Qt::LinkAction)) != 0;
 }
 
 }  // namespace
@@ -418,8 +423,8 @@ void LineListView::dragMoveEvent(QDragMoveEvent* event) {
 void LineListView::dragLeaveEvent(QDragLeaveEvent* event) { event->accept(); }
 
 bool LineListView::takesDropOf(const QDropEvent* event) const {
-  return dropped_ && OffersUris(event->mimeData()) && event->source() != this &&
-         (!takes_ || takes_());
+  return dropped_ && OffersUris(event->mimeData()) && LeavesTheFiles(event) &&
+         event->source() != this && (!takes_ || takes_());
 }
 
 void LineListView::dropEvent(QDropEvent* event) {
