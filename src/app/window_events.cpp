@@ -105,6 +105,13 @@ void MainWindowEvents::onDrop(Handle list, std::string_view uriList, Handle sour
         return files.HostToDos(host, dos);
       });
   if (plan.step == DropStep::Ignore) return;
+  // A path typed into the pane's field and not yet taken is not where the user dropped: the
+  // drop goes to the directory the list shows, and the field shows it again.
+  const PaneState& state = program_.panes.panes[static_cast<std::size_t>(pane)];
+  if (!state.listedDirectory.empty() &&
+      GetPathText(program_.panes, pane) != state.listedDirectory) {
+    SetPathText(program_.panes, pane, state.listedDirectory);
+  }
   const bool command = !program_.panes.follow.commandRunning;
   if (command) BeginCommand(program_.panes);
   // The user pointed at that pane: it is the one the next command acts on.

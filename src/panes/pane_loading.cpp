@@ -25,6 +25,7 @@ DosCode ReadEntries(FileSystem& files, PaneState& pane, std::string_view directo
   pane.entries.clear();
   pane.current = kNoEntry;
   pane.removedEntries = 0;
+  pane.listedDirectory = directory;
   // A host path that is still one lies on no drive (ReloadPane turns every other into DOS
   // form); searched as a DOS path it would name another directory of the current drive.
   if (directory.starts_with('/')) {

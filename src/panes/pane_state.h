@@ -31,6 +31,9 @@ struct PaneState {
   Handle infoField = kNoHandle;
   Handle filterButton = kNoHandle;  // shows "F+" or "F-"
   std::vector<DirEntry> entries;    // in list order, removed slots included
+  // The directory entries was last read from: the path field may hold a path typed since
+  // and not yet taken.
+  std::string listedDirectory;
   SortKeys sortKeys;
   // The counters are 32-bit: a directory of 100,000 entries is nothing unusual.
   int dirCount = 0;

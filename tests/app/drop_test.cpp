@@ -338,5 +338,20 @@ TEST_F(DropTest, ADropOnAPaneWhoseDirectoryIsGoneIsRefused) {
   }
 }
 
+
+// A path typed into the pane's field but not yet taken (the field still has the keyboard)
+// names no directory the list shows: a drop on the list goes where the list shows, and the
+// field shows that directory again.
+TEST_F(DropTest, ADropGoesWhereTheListShowsNotToAPathTypedButNotTaken) {
+  StartOnBoth();
+  windows_.typeInto(controls().pathFields[1], "C:\\ANDERS");
+  windows_.dropOn(List(1), Uris({"SRC/c.txt"}), kNoHandle);
+  EXPECT_EQ(temp_.ReadFile("DST/c.txt"), "c");
+  EXPECT_FALSE(temp_.Exists("ANDERS/c.txt"));
+  EXPECT_EQ(PathText(1), "C:\\DST");
+  EXPECT_TRUE(Lists(1, "c.txt"));
+  EXPECT_TRUE(Lists(1, "a.txt"));
+}
+
 }  // namespace
 }  // namespace fenrik
