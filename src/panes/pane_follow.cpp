@@ -13,6 +13,22 @@ namespace fenrik {
 
 namespace {
 
+// The directory the list shows: the field may hold a path the user typed and has not taken
+// yet, whose entries must not be patched into a list of another directory.
+std::string ShownDirectory(PanesContext& context, int pane) {
+  const std::string& listed = context.panes[pane].listedDirectory;
+  return listed.empty() ? GetPathText(context, pane) : listed;
+}
+
+void WatchDirectory(PanesContext& context, int pane, const std::string& path) {
+  FollowState& follow = context.follow;
+  if (follow.watcher == nullptr) return;
+  if (path == follow.watchedPath[pane] && follow.watch[pane] != 0) return;
+  follow.watcher->Unwatch(follow.watch[pane]);
+  follow.watch[pane] = follow.watcher->Watch(path);
+  follow.watchedPath[pane] = path;
+}
+
 bool SameEntry(const DirEntry& a, const DirEntry& b) {
   return a.name == b.name && a.attr == b.attr && a.time == b.time && a.size == b.size &&
          a.isLink == b.isLink && a.isMountPoint == b.isMountPoint;
@@ -192,7 +208,7 @@ void WatchAgain(PanesContext& context, int pane) {
   follow.watcher->Unwatch(follow.watch[pane]);
   follow.watch[pane] = 0;
   follow.watchedPath[pane].clear();
-  WatchBeforeReading(context, pane);
+  WatchDirectory(context, pane, ShownDirectory(context, pane));
 }
 
 void Apply(PanesContext& context, const std::array<bool, 2>& refilled) {
@@ -221,14 +237,9 @@ void StartFollowing(PanesContext& context) {
                                   [&context] { OnWatchReady(context); });
 }
 
+
 void WatchBeforeReading(PanesContext& context, int pane) {
-  FollowState& follow = context.follow;
-  if (follow.watcher == nullptr) return;
-  const std::string path = GetPathText(context, pane);
-  if (path == follow.watchedPath[pane] && follow.watch[pane] != 0) return;
-  follow.watcher->Unwatch(follow.watch[pane]);
-  follow.watch[pane] = follow.watcher->Watch(path);
-  follow.watchedPath[pane] = path;
+  WatchDirectory(context, pane, GetPathText(context, pane));
 }
 
 void FollowPaneDirectory(PanesContext& context, int pane) {
@@ -278,7 +289,7 @@ void RereadUnfollowedPanes(PanesContext& context) {
   if (follow.watcher == nullptr || follow.commandRunning || context.walkRunning) return;
   for (int pane = 0; pane < 2; ++pane) {
     if (follow.watch[pane] == 0 && !follow.watchedPath[pane].empty()) {
-      WatchBeforeReading(context, pane);  // a watch may be free again
+      WatchDirectory(context, pane, ShownDirectory(context, pane));  // a watch may be free again
       RereadPane(context, pane);
     }
   }
@@ -287,7 +298,7 @@ void RereadUnfollowedPanes(PanesContext& context) {
 void PatchPane(PanesContext& context, int pane, const std::unordered_set<std::string>& names) {
   PaneState& state = context.panes[pane];
   if (state.removedEntries != 0 || names.empty()) return;  // only between walks
-  const std::string directory = GetPathText(context, pane);
+  const std::string directory = ShownDirectory(context, pane);
   // Which listed entries the names are. Most names of a burst are new, most entries are not
   // named: a name's length and first byte rule out nearly every entry without hashing it.
   std::vector<char> possible(256 * 64, 0);
@@ -329,7 +340,7 @@ void RereadPane(PanesContext& context, int pane) {
   PaneState read;
   read.filter = state.filter;
   read.filterOn = state.filterOn;
-  ReadEntries(context.files, read, GetPathText(context, pane));
+  ReadEntries(context.files, read, ShownDirectory(context, pane));
   std::unordered_map<std::string_view, std::size_t> listed;
   listed.reserve(state.entries.size());
   for (std::size_t slot = 0; slot < state.entries.size(); ++slot) {

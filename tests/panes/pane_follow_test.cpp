@@ -78,6 +78,32 @@ TEST_F(FollowTest, CreatedDeletedAndChangedEntriesArePatchedInKeepingMarksCaretA
   EXPECT_EQ(windows_.listPatches(), 1);
 }
 
+// A path typed into the field and not yet taken names another directory: what changes in the
+// one the list shows is still looked up there, by a patch and by a whole re-read alike.
+TEST_F(FollowTest, ChangesAreTakenFromTheListedDirectoryNotFromAPathTypedButNotTaken) {
+  struct Case {
+    const char* what;
+    const char* directory;
+    int created;  // 1 is patched in, 5 of 2 listed entries is most of them and re-read
+  };
+  MakeFile("X/fremd.txt", 1);
+  for (const Case c : {Case{"patch", "W1", 1}, Case{"re-read", "W2", 5}}) {
+    SCOPED_TRACE(c.what);
+    const std::string directory = c.directory;
+    MakeFile(directory + "/a.txt", 1);
+    MakeFile(directory + "/b.txt", 1);
+    Load(0, "C:\\" + directory);
+    SetPathText(*context_, 0, "C:\\X");  // typed, Enter not pressed
+    for (int i = 0; i < c.created; ++i) {
+      Write(directory + "/n" + std::to_string(i) + ".txt", "neu");
+    }
+    Deliver();
+    Texts expected = {"a.txt", "b.txt"};
+    for (int i = 0; i < c.created; ++i) expected.push_back("n" + std::to_string(i) + ".txt");
+    EXPECT_EQ(Names(0), expected);
+  }
+}
+
 TEST_F(FollowTest, BothPanesOnOneDirectoryShareItsWatchAndEachFollowsIt) {
   MakeFile("W/a.txt");
   MakeDir("V");
