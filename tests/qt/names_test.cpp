@@ -76,6 +76,22 @@ TEST_F(NamesTest, TheTextConversionsKeepEveryByte) {
   EXPECT_EQ(CutToChars(ToQString(kLatin1 + "xyz"), 4), kLatin1);
 }
 
+// The viewer marks a search hit by characters; Qt measures in UTF-16 units.
+TEST(Utf16OffsetTest, CountsACharacterOfTwoUnitsOnceAndAByteStandInOnce) {
+  struct Case {
+    std::string text;
+    std::size_t chars;
+    qsizetype units;
+  };
+  const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600, a surrogate pair
+  for (const Case& c : {Case{"abc", 2, 2}, Case{emoji + "ab", 1, 2}, Case{emoji + "ab", 2, 3},
+                        Case{"a" + emoji + emoji + "b", 3, 5}, Case{"M\xFC" "ll", 2, 2},
+                        Case{"\xFC\xFC" + emoji, 2, 2}, Case{"ab", 7, 2}, Case{"", 1, 0}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Utf16Offset(ToQString(c.text), c.chars), c.units);
+  }
+}
+
 TEST_F(NamesTest, ADirectoryWhoseNameIsNoTextOrHoldsANewlineIsEntered) {
   for (const std::string& directory : {kLatin1, std::string("zwei\nzeilen")}) {
     SCOPED_TRACE(directory);

@@ -93,6 +93,18 @@ std::size_t CodePointCount(const QString& text) {
   return count;
 }
 
+qsizetype Utf16Offset(const QString& text, std::size_t chars) {
+  qsizetype position = 0;
+  for (; position < text.size() && chars > 0; --chars) {
+    ++position;
+    while (position < text.size() && text[position].isLowSurrogate() &&
+           !IsByteStandIn(text, position)) {
+      ++position;
+    }
+  }
+  return position;
+}
+
 std::string CutToChars(const QString& text, std::size_t maxChars) {
   std::size_t chars = 0;
   qsizetype end = 0;

@@ -22,6 +22,10 @@ std::string ToUtf8(const QString& text);
 // The number of code points in text (a surrogate pair counts once, a byte's stand-in once).
 std::size_t CodePointCount(const QString& text);
 
+// Where the code point at index chars begins in text, in UTF-16 units (the size of text when it
+// has fewer): the core counts a line's characters, QString counts units, and an emoji is two.
+qsizetype Utf16Offset(const QString& text, std::size_t chars);
+
 // The first maxChars code points of text as UTF-8; a pair is never split.
 std::string CutToChars(const QString& text, std::size_t maxChars);
 

@@ -92,8 +92,11 @@ void QtViewerWindow::paintEvent(QPaintEvent* event) {
   for (const ViewerLine& line : page.lines) {
     const QString text = ToQString(line.text);
     if (line.markStart >= 0 && line.markLength > 0) {
-      const int x = kMargin + metrics.horizontalAdvance(text.left(line.markStart));
-      const int w = metrics.horizontalAdvance(text.mid(line.markStart, line.markLength));
+      const qsizetype from = Utf16Offset(text, static_cast<std::size_t>(line.markStart));
+      const qsizetype to =
+          Utf16Offset(text, static_cast<std::size_t>(line.markStart + line.markLength));
+      const int x = kMargin + metrics.horizontalAdvance(text.left(from));
+      const int w = metrics.horizontalAdvance(text.mid(from, to - from));
       painter.fillRect(x, y, w, lineHeight, colours.color(QPalette::Highlight));
     }
     painter.setPen(colours.color(QPalette::Text));
