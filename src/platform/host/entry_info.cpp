@@ -29,16 +29,42 @@ constexpr unsigned kStatxFields =
 constexpr std::uint8_t kStoredBits = kAttrHidden | kAttrSystem | kAttrArchive;
 constexpr std::size_t kValueMax = 512;
 
-// getxattrat (Linux 6.13) reads relative to the open directory, as statx does; without it
-// the value is read by full path, which costs a path walk per entry.
+// getxattrat and setxattrat (Linux 6.13) work relative to an open directory, as statx does;
+// without them a value goes by full path, which costs a path walk per entry. Where the calls
+// are unknown they fail with ENOSYS, as on an older kernel.
 #if defined(__x86_64__) || defined(__aarch64__)
 constexpr long kGetxattratCall = 464;
+constexpr long kSetxattratCall = 463;
 struct XattrArgs {
   std::uint64_t value;
   std::uint32_t size;
   std::uint32_t flags;
 };
 #endif
+
+ssize_t GetValueRelative(int directoryFd, const char* name, int flags, char* buffer,
+                         std::size_t size) {
+#if defined(__x86_64__) || defined(__aarch64__)
+  XattrArgs args{reinterpret_cast<std::uintptr_t>(buffer), static_cast<std::uint32_t>(size), 0};
+  return syscall(kGetxattratCall, directoryFd, name, flags, kDosAttribName, &args, sizeof args);
+#else
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+int SetValueRelative(int directoryFd, const char* name, int flags, const std::string& value) {
+#if defined(__x86_64__) || defined(__aarch64__)
+  XattrArgs args{reinterpret_cast<std::uintptr_t>(value.data()),
+                 static_cast<std::uint32_t>(value.size()), 0};
+  const long done =
+      syscall(kSetxattratCall, directoryFd, name, flags, kDosAttribName, &args, sizeof args);
+  return done == 0 ? 0 : -1;
+#else
+  errno = ENOSYS;
+  return -1;
+#endif
+}
 
 // The value of the entry hostName of the source's directory or, when target is a
 // descriptor (O_PATH), of the file it stands for: the kernel reads an O_PATH descriptor's
@@ -50,16 +76,11 @@ ssize_t ReadValueAt(AttributeSource& source, const char* hostName, int target, c
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", target);
     return getxattr(path, kDosAttribName, buffer, size);
   }
-#if defined(__x86_64__) || defined(__aarch64__)
   if (source.relativeCall) {
-    XattrArgs args{reinterpret_cast<std::uintptr_t>(buffer), static_cast<std::uint32_t>(size), 0};
-    const long length =
-        syscall(kGetxattratCall, source.directoryFd, hostName, 0, kDosAttribName, &args,
-                sizeof args);
+    const ssize_t length = GetValueRelative(source.directoryFd, hostName, 0, buffer, size);
     if (length >= 0 || errno != ENOSYS) return length;
     source.relativeCall = false;
   }
-#endif
   std::string path = hostName[0] == '/'             ? std::string(hostName)
                      : source.directoryPath == "/" ? "/" + std::string(hostName)
                                                    : source.directoryPath + "/" + hostName;
@@ -357,12 +378,9 @@ std::optional<std::uint32_t> StoredDosValue::Word() const {
 
 namespace {
 
-#if defined(__x86_64__) || defined(__aarch64__)
-constexpr long kSetxattratCall = 463;
-// Whether the kernel has getxattrat and setxattrat (Linux 6.13), learned at the first call:
-// a property of the kernel, the same for every caller.
+// Whether the kernel has getxattrat and setxattrat, learned at the first call: a property of
+// the kernel, the same for every caller.
 std::atomic<bool> relativeValueCalls{true};
-#endif
 
 int AtFlags(const ValueAt& at) { return at.link == LinkAtPath::kOwn ? AT_SYMLINK_NOFOLLOW : 0; }
 
@@ -372,31 +390,22 @@ std::string PathOf(const ValueAt& at) {
 }
 
 ssize_t GetValue(const ValueAt& at, char* buffer, std::size_t size) {
-#if defined(__x86_64__) || defined(__aarch64__)
   if (relativeValueCalls.load(std::memory_order_relaxed)) {
-    XattrArgs args{reinterpret_cast<std::uintptr_t>(buffer), static_cast<std::uint32_t>(size), 0};
-    const long length = syscall(kGetxattratCall, at.directoryFd, at.name, AtFlags(at),
-                                kDosAttribName, &args, sizeof args);
+    const ssize_t length = GetValueRelative(at.directoryFd, at.name, AtFlags(at), buffer, size);
     if (length >= 0 || errno != ENOSYS) return length;
     relativeValueCalls.store(false, std::memory_order_relaxed);
   }
-#endif
   const std::string path = PathOf(at);
   return at.link == LinkAtPath::kOwn ? lgetxattr(path.c_str(), kDosAttribName, buffer, size)
                                      : getxattr(path.c_str(), kDosAttribName, buffer, size);
 }
 
 int SetValue(const ValueAt& at, const std::string& value) {
-#if defined(__x86_64__) || defined(__aarch64__)
   if (relativeValueCalls.load(std::memory_order_relaxed)) {
-    XattrArgs args{reinterpret_cast<std::uintptr_t>(value.data()),
-                   static_cast<std::uint32_t>(value.size()), 0};
-    const long done = syscall(kSetxattratCall, at.directoryFd, at.name, AtFlags(at),
-                              kDosAttribName, &args, sizeof args);
-    if (done == 0 || errno != ENOSYS) return done == 0 ? 0 : -1;
+    const int done = SetValueRelative(at.directoryFd, at.name, AtFlags(at), value);
+    if (done == 0 || errno != ENOSYS) return done;
     relativeValueCalls.store(false, std::memory_order_relaxed);
   }
-#endif
   const std::string path = PathOf(at);
   return at.link == LinkAtPath::kOwn
              ? lsetxattr(path.c_str(), kDosAttribName, value.data(), value.size(), 0)
