@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,35 @@ inline void MakeLevels(const std::filesystem::path& root, std::span<const TreeLe
     std::snprintf(name, sizeof name, levels.front().format, i);
     MakeLevels(root / name, levels.subspan(1), fill);
   }
+}
+
+// A file of one byte, as the walks' benchmarks fill their trees with.
+inline void WriteSmallFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    benchmark::DoNotOptimize(write(fd, "x", 1));
+    close(fd);
+  }
+}
+
+// 40 directories of 50 directories of 10 files: 20,000 files in 2,040 directories.
+inline void MakeSmallTree(const std::string& top) {
+  constexpr TreeLevel kLevels[] = {{"a%d", 40}, {"b%d", 50}};
+  MakeLevels(top, kLevels, [](const std::filesystem::path& inner) {
+    for (int f = 0; f < 10; ++f) WriteSmallFile(inner.string() + "/f" + std::to_string(f) + ".dat");
+  });
+}
+
+inline std::string FlatName(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "f%06d.dat", i);
+  return name;
+}
+
+// count files f000000.dat ... in one directory.
+inline void MakeFlatFiles(const std::string& top, int count) {
+  std::filesystem::create_directories(top);
+  for (int i = 0; i < count; ++i) WriteSmallFile(top + "/" + FlatName(i));
 }
 
 // CPU seconds of the tools run so far whose time a benchmark counts (Tool::Run unless the

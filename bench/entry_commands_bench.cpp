@@ -39,32 +39,10 @@ const std::string& Root() {
   return root;
 }
 
-void WriteSmallFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    benchmark::DoNotOptimize(write(fd, "x", 1));
-    close(fd);
-  }
-}
+using fenrik::bench::FlatName;
 
-// 40 directories of 50 directories of 10 files: 20,000 files in 2,040 directories.
-void MakeTree(const std::string& top) {
-  constexpr fenrik::bench::TreeLevel kLevels[] = {{"a%d", 40}, {"b%d", 50}};
-  fenrik::bench::MakeLevels(top, kLevels, [](const fs::path& inner) {
-    for (int f = 0; f < 10; ++f) WriteSmallFile(inner.string() + "/f" + std::to_string(f) + ".dat");
-  });
-}
-
-std::string FlatName(int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "f%06d.dat", i);
-  return name;
-}
-
-void MakeFlat(const std::string& top) {
-  fs::create_directories(top);
-  for (int i = 0; i < kFlatFiles; ++i) WriteSmallFile(top + "/" + FlatName(i));
-}
+void MakeTree(const std::string& top) { fenrik::bench::MakeSmallTree(top); }
+void MakeFlat(const std::string& top) { fenrik::bench::MakeFlatFiles(top, kFlatFiles); }
 
 // A tool over every file of the flat directory, 20,000 names a call, as xargs would.
 bool RunOverFlat(const std::vector<std::string>& tool, const std::string& directory,
