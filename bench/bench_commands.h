@@ -8,11 +8,33 @@
 
 #include "bench_windows.h"
 #include "commands/command_context.h"
+#include "panes/marking.h"
 #include "panes/panes_context.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_system_info.h"
 
 namespace fenrik::bench {
+
+// Shows the DOS directory in pane and, in the left pane, marks the entry named, or every entry
+// when name is empty, as the user would before starting a command.
+inline void ShowAndMark(PanesContext& panes, WindowSystem& windows, int pane,
+                        const std::string& dos, const std::string& marked) {
+  SetPathText(panes, pane, dos);
+  ReloadPane(panes, pane);
+  if (pane != 0) return;
+  const PaneState& left = panes.panes[0];
+  if (marked.empty()) {
+    SetAllMarks(panes, 0, true);
+  } else {
+    for (std::size_t line = 0; line < left.entries.size(); ++line) {
+      if (left.entries[line].name == marked) {
+        windows.setLineSelected(left.list, static_cast<int>(line), true);
+      }
+    }
+  }
+  UpdateStatus(panes, 0, 0, 0, Recount::Yes);
+  windows.pump();
+}
 
 class NoShell final : public ShellHooks {
  public:

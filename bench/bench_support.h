@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -96,6 +98,20 @@ inline std::string FlatName(int i) {
 inline void MakeFlatFiles(const std::string& top, int count) {
   std::filesystem::create_directories(top);
   for (int i = 0; i < count; ++i) WriteSmallFile(top + "/" + FlatName(i));
+}
+
+// What a command's walk reads of each entry beside its look: the stored DOS attributes,
+// relative to the open directory (getxattrat, Linux 6.13; 464 on x86-64 and arm64).
+inline long ReadStoredAttributesAt(int directoryFd, const char* name) {
+  struct {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+  } args{};
+  char value[128];
+  args.value = reinterpret_cast<std::uintptr_t>(value);
+  args.size = sizeof value;
+  return syscall(464, directoryFd, name, 0, "user.DOSATTRIB", &args, sizeof args);
 }
 
 // CPU seconds of the tools run so far whose time a benchmark counts (Tool::Run unless the

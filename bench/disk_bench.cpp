@@ -126,14 +126,6 @@ std::uint64_t WalkFloorOf(int parent, const char* name) {
     if (fd >= 0) close(fd);
     return 0;
   }
-  struct {
-    std::uint64_t value;
-    std::uint32_t size;
-    std::uint32_t flags;
-  } args{};
-  char value[128];
-  args.value = reinterpret_cast<std::uintptr_t>(value);
-  args.size = sizeof value;
   std::uint64_t files = 0;
   while (const struct dirent* entry = readdir(directory)) {
     if (entry->d_name[0] == '.' &&
@@ -146,7 +138,7 @@ std::uint64_t WalkFloorOf(int parent, const char* name) {
               &info) != 0) {
       continue;
     }
-    syscall(464, fd, entry->d_name, 0, "user.DOSATTRIB", &args, sizeof args);
+    fenrik::bench::ReadStoredAttributesAt(fd, entry->d_name);
     if (S_ISDIR(info.stx_mode)) {
       files += WalkFloorOf(fd, entry->d_name);
     } else {

@@ -150,14 +150,6 @@ bool SystemCallFloor(const std::string& directory, bool touch, bool readOnly) {
   const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) & ~1L, 0}};
-  struct {
-    std::uint64_t value;
-    std::uint32_t size;
-    std::uint32_t flags;
-  } args{};
-  char value[128];
-  args.value = reinterpret_cast<std::uintptr_t>(value);
-  args.size = sizeof value;
   bool done = true;
   for (int i = 0; i < kFlatFiles && done; ++i) {
     const std::string name = FlatName(i);
@@ -169,7 +161,7 @@ bool SystemCallFloor(const std::string& directory, bool touch, bool readOnly) {
                           STATX_CTIME,
                       &look) == 0
               : fstatat(fd, name.c_str(), &info, 0) == 0;
-    syscall(464, fd, name.c_str(), 0, "user.DOSATTRIB", &args, sizeof args);
+    fenrik::bench::ReadStoredAttributesAt(fd, name.c_str());
     done = looked && (touch ? utimensat(fd, name.c_str(), times, 0)
                             : fchmodat(fd, name.c_str(),
                                        readOnly ? info.st_mode & 0555 : info.st_mode | 0200, 0)) == 0;

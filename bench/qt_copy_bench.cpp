@@ -80,21 +80,7 @@ class Program : fenrik::bench::CommandRecords<fenrik::QtWindowSystem> {
   void Show(int pane, const std::string& directory, const std::string& marked = {}) {
     std::string dos;
     files.HostToDos(directory, dos);
-    fenrik::SetPathText(panes, pane, dos);
-    fenrik::ReloadPane(panes, pane);
-    if (pane != 0) return;
-    const fenrik::PaneState& left = panes.panes[0];
-    if (marked.empty()) {
-      fenrik::SetAllMarks(panes, 0, true);
-    } else {
-      for (std::size_t line = 0; line < left.entries.size(); ++line) {
-        if (left.entries[line].name == marked) {
-          windows.setLineSelected(left.list, static_cast<int>(line), true);
-        }
-      }
-    }
-    fenrik::UpdateStatus(panes, 0, 0, 0, fenrik::Recount::Yes);
-    windows.pump();
+    fenrik::bench::ShowAndMark(panes, windows, pane, dos, marked);
   }
 
   // The walk of the copy or move command without its window: what the engine itself costs.

@@ -99,21 +99,7 @@ class Program : public fenrik::bench::CommandRecords<BenchQtWindows> {
   // left pane, marks the entry named, or every entry when name is empty.
   void Show(int pane, const std::string& directory, const std::string& marked = {}) {
     const std::string dos = directory == "." ? "C:\\" : "C:\\" + directory;
-    fenrik::SetPathText(panes, pane, dos);
-    fenrik::ReloadPane(panes, pane);
-    if (pane != 0) return;
-    const fenrik::PaneState& left = panes.panes[0];
-    if (marked.empty()) {
-      fenrik::SetAllMarks(panes, 0, true);
-    } else {
-      for (std::size_t line = 0; line < left.entries.size(); ++line) {
-        if (left.entries[line].name == marked) {
-          windows.setLineSelected(left.list, static_cast<int>(line), true);
-        }
-      }
-    }
-    fenrik::UpdateStatus(panes, 0, 0, 0, fenrik::Recount::Yes);
-    windows.pump();
+    fenrik::bench::ShowAndMark(panes, windows, pane, dos, marked);
   }
 
  private:
