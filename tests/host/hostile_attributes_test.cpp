@@ -225,6 +225,51 @@ TEST(HostileAttributes, ValuesByPathOnOlderKernelsKeepTheWalksRules) {
   EXPECT_LT(getxattr(temp.Path("victim").c_str(), kDosAttribName, value, sizeof value), 0);
 }
 
+// A sandbox that does not know the relative calls refuses them, with ENOSYS or, as container
+// runtimes do, with EPERM, which is also a link's or FIFO's answer for a value it cannot have:
+// the stored bits are still shown, kept and written, by path.
+TEST(HostileAttributes, StoredValuesGoByPathWhereASandboxRefusesTheRelativeCalls) {
+  for (const int refusal : {ENOSYS, EPERM}) {
+    SCOPED_TRACE(refusal);
+    TempDir temp;
+    temp.WriteFile("p/h", "x");
+    temp.WriteFile("p/t", "x");
+    ASSERT_EQ(setxattr(temp.Path("p/h").c_str(), kDosAttribName, "0x22", 4, 0), 0);
+    ASSERT_EQ(mkfifo(temp.Path("p/fifo").c_str(), 0644), 0);
+    const int outcome = RunInChild([&] {
+      if (!RefusingXattratCalls(refusal)) return 255;
+      HostFileSystem files(temp.AsDrive('T'), "", temp.path());
+      int bits = 0;
+      {
+        SearchResult entry;
+        std::unique_ptr<DirectorySearch> search;
+        DosCode code = files.FindFirst("T:\\p\\*.*", kAttrAll, entry, search);
+        for (; code == dos::kOk; code = search->FindNext(entry)) {
+          if (entry.name == "h" && entry.attr == (kAttrHidden | kAttrArchive)) bits |= 1;
+        }
+      }
+      std::uint8_t attr = 0;
+      if (files.ChangeAttributes("T:\\p\\h", 0xFF, kAttrSystem, attr) == dos::kOk &&
+          attr == (kAttrHidden | kAttrSystem | kAttrArchive)) {
+        bits |= 2;
+      }
+      bool isLink = false;
+      if (files.TouchEntry("T:\\p\\t", PackDosDateTime({2001, 2, 3, 4, 5, 6}), true, attr,
+                           isLink) == dos::kOk &&
+          files.ChangeAttributes("T:\\p\\t", 0, kAttrHidden, attr) == dos::kOk) {
+        bits |= 4;
+      }
+      return bits;
+    });
+    EXPECT_EQ(outcome, 7) << "1: listed, 2: kept and stored, 4: touched and stored";
+    char value[64];
+    ssize_t length = getxattr(temp.Path("p/h").c_str(), kDosAttribName, value, sizeof value);
+    EXPECT_EQ(std::string(value, length > 0 ? static_cast<std::size_t>(length) : 0), "0x26");
+    length = getxattr(temp.Path("p/t").c_str(), kDosAttribName, value, sizeof value);
+    EXPECT_EQ(std::string(value, length > 0 ? static_cast<std::size_t>(length) : 0), "0x2");
+  }
+}
+
 }  // namespace
 }  // namespace fenrik
 #endif

@@ -66,6 +66,31 @@ int SetValueRelative(int directoryFd, const char* name, int flags, const std::st
 #endif
 }
 
+// Whether getxattrat and setxattrat cannot be had, learned from the first answer that shows
+// it: a property of the kernel and of the sandbox the process runs in, the same for every
+// caller.
+std::atomic<bool> relativeCallsMissing{false};
+
+// The answer of relative (a relative call: a length or 0, or -1 with errno), or of byPath
+// (the same request by path) where the relative calls cannot be had. An older kernel answers
+// ENOSYS; a sandbox whose filter does not know them answers as it answers every call it does
+// not know, often with EPERM (container runtimes do), which is also the answer of an entry
+// that cannot carry user values (a link, a FIFO): such an EPERM is asked again by path, and
+// any other answer there shows the sandbox's refusal.
+template <typename Relative, typename ByPath>
+ssize_t RelativeOrByPath(const Relative& relative, const ByPath& byPath) {
+  if (relativeCallsMissing.load(std::memory_order_relaxed)) return byPath();
+  const ssize_t answer = relative();
+  if (answer >= 0 || (errno != ENOSYS && errno != EPERM)) return answer;
+  const bool refused = errno == EPERM;
+  const ssize_t again = byPath();
+  if (refused && again < 0 && errno == EPERM) return again;  // the entry's own refusal
+  const int error = errno;
+  relativeCallsMissing.store(true, std::memory_order_relaxed);
+  errno = error;
+  return again;
+}
+
 // The value of the entry hostName of the source's directory or, when target is a
 // descriptor (O_PATH), of the file it stands for: the kernel reads an O_PATH descriptor's
 // values only through its name in /proc.
@@ -76,20 +101,26 @@ ssize_t ReadValueAt(AttributeSource& source, const char* hostName, int target, c
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", target);
     return getxattr(path, kDosAttribName, buffer, size);
   }
-  if (source.relativeCall) {
-    const ssize_t length = GetValueRelative(source.directoryFd, hostName, 0, buffer, size);
-    if (length >= 0 || errno != ENOSYS) return length;
+  const auto byPath = [&] {
+    std::string path = hostName[0] == '/'             ? std::string(hostName)
+                       : source.directoryPath == "/" ? "/" + std::string(hostName)
+                                                     : source.directoryPath + "/" + hostName;
+    // An entry of a directory near the path limit may lie beyond it: it is reached through
+    // the open directory's name in /proc, which is short.
+    if (path.size() >= PATH_MAX) {
+      path = "/proc/self/fd/" + std::to_string(source.directoryFd) + "/" + hostName;
+    }
+    return getxattr(path.c_str(), kDosAttribName, buffer, size);
+  };
+  if (!source.relativeCall) return byPath();
+  const ssize_t length = RelativeOrByPath(
+      [&] { return GetValueRelative(source.directoryFd, hostName, 0, buffer, size); }, byPath);
+  if (relativeCallsMissing.load(std::memory_order_relaxed)) {
+    const int error = errno;
     source.relativeCall = false;
+    errno = error;
   }
-  std::string path = hostName[0] == '/'             ? std::string(hostName)
-                     : source.directoryPath == "/" ? "/" + std::string(hostName)
-                                                   : source.directoryPath + "/" + hostName;
-  // An entry of a directory near the path limit may lie beyond it: it is reached through the
-  // open directory's name in /proc, which is short.
-  if (path.size() >= PATH_MAX) {
-    path = "/proc/self/fd/" + std::to_string(source.directoryFd) + "/" + hostName;
-  }
-  return getxattr(path.c_str(), kDosAttribName, buffer, size);
+  return length;
 }
 
 // The kernel clears a buffer of the size asked for on every read. The text form and Samba's
@@ -378,10 +409,6 @@ std::optional<std::uint32_t> StoredDosValue::Word() const {
 
 namespace {
 
-// Whether the kernel has getxattrat and setxattrat, learned at the first call: a property of
-// the kernel, the same for every caller.
-std::atomic<bool> relativeValueCalls{true};
-
 int AtFlags(const ValueAt& at) { return at.link == LinkAtPath::kOwn ? AT_SYMLINK_NOFOLLOW : 0; }
 
 std::string PathOf(const ValueAt& at) {
@@ -390,26 +417,27 @@ std::string PathOf(const ValueAt& at) {
 }
 
 ssize_t GetValue(const ValueAt& at, char* buffer, std::size_t size) {
-  if (relativeValueCalls.load(std::memory_order_relaxed)) {
-    const ssize_t length = GetValueRelative(at.directoryFd, at.name, AtFlags(at), buffer, size);
-    if (length >= 0 || errno != ENOSYS) return length;
-    relativeValueCalls.store(false, std::memory_order_relaxed);
-  }
-  const std::string path = PathOf(at);
-  return at.link == LinkAtPath::kOwn ? lgetxattr(path.c_str(), kDosAttribName, buffer, size)
-                                     : getxattr(path.c_str(), kDosAttribName, buffer, size);
+  return RelativeOrByPath(
+      [&] { return GetValueRelative(at.directoryFd, at.name, AtFlags(at), buffer, size); },
+      [&] {
+        const std::string path = PathOf(at);
+        return at.link == LinkAtPath::kOwn
+                   ? lgetxattr(path.c_str(), kDosAttribName, buffer, size)
+                   : getxattr(path.c_str(), kDosAttribName, buffer, size);
+      });
 }
 
 int SetValue(const ValueAt& at, const std::string& value) {
-  if (relativeValueCalls.load(std::memory_order_relaxed)) {
-    const int done = SetValueRelative(at.directoryFd, at.name, AtFlags(at), value);
-    if (done == 0 || errno != ENOSYS) return done;
-    relativeValueCalls.store(false, std::memory_order_relaxed);
-  }
-  const std::string path = PathOf(at);
-  return at.link == LinkAtPath::kOwn
-             ? lsetxattr(path.c_str(), kDosAttribName, value.data(), value.size(), 0)
-             : setxattr(path.c_str(), kDosAttribName, value.data(), value.size(), 0);
+  return static_cast<int>(RelativeOrByPath(
+      [&] { return ssize_t{SetValueRelative(at.directoryFd, at.name, AtFlags(at), value)}; },
+      [&] {
+        const std::string path = PathOf(at);
+        return ssize_t{at.link == LinkAtPath::kOwn
+                           ? lsetxattr(path.c_str(), kDosAttribName, value.data(),
+                                       value.size(), 0)
+                           : setxattr(path.c_str(), kDosAttribName, value.data(),
+                                      value.size(), 0)};
+      }));
 }
 
 }  // namespace
