@@ -137,25 +137,31 @@ std::uint8_t DeleteOne(CommandContext& context, DirRemovalList& removals, WalkAn
 
 std::uint8_t SetAttributesOne(CommandContext& context, WalkAnswers& answers,
                               const std::string& path) {
-  FileSystem& files = context.services.files;
-  const SetAttrMasks masks = context.state.setAttrMasks;
-  // A link the user marked stands for its file; one met inside a marked directory may point
-  // anywhere outside it and is left alone.
-  const bool followLinks = AtTopLevel(context);
-  bool skipped = false;
-  bool passed = false;
-  std::uint8_t changed = 0;
-  const DosCode code = RetryWalkStep(context, ShownNameOf(path), answers, passed, [&] {
-    if (!followLinks) {
-      SearchResult entry;
-      if (const DosCode read = LookupEntry(files, path, entry)) return read;
-      skipped = entry.isLink;
-      if (skipped) return dos::kOk;
+  // The step's state in one record, which the step refers to: a step of one reference is
+  // kept without the heap (a walk over many files makes one per file).
+  struct Step {
+    FileSystem& files;
+    const std::string& path;
+    SetAttrMasks masks;
+    // A link the user marked stands for its file; one met inside a marked directory may
+    // point anywhere outside it and is left alone.
+    bool followLinks;
+    bool skipped = false;
+    std::uint8_t changed = 0;
+    DosCode operator()() {
+      if (!followLinks) {
+        SearchResult entry;
+        if (const DosCode read = LookupEntry(files, path, entry)) return read;
+        skipped = entry.isLink;
+        if (skipped) return dos::kOk;
+      }
+      return files.ChangeAttributes(path, static_cast<std::uint8_t>(masks.keep),
+                                    static_cast<std::uint8_t>(masks.set), changed);
     }
-    return files.ChangeAttributes(path, static_cast<std::uint8_t>(masks.keep),
-                                  static_cast<std::uint8_t>(masks.set), changed);
-  });
-  if (code == dos::kOk && !skipped) SetCurrentAttr(Active(context), changed);
+  } step{context.services.files, path, context.state.setAttrMasks, AtTopLevel(context)};
+  bool passed = false;
+  const DosCode code = RetryWalkStepOn(context, path, answers, passed, [&step] { return step(); });
+  if (code == dos::kOk && !step.skipped) SetCurrentAttr(Active(context), step.changed);
   return WalkAnswerAfter(code, passed);
 }
 
@@ -183,19 +189,24 @@ std::uint8_t AttributeDialogOne(CommandContext& context, const std::string& path
 
 DosCode TouchFile(CommandContext& context, std::string_view path, OnLink onLink,
                   TouchStamp* stamp, WalkAnswers* answers, bool* skippedByUser) {
-  FileSystem& files = context.services.files;
-  const std::uint32_t time = PackDosDateTime(context.services.system.Now());
-  TouchStamp touched{time, 0};
-  bool skipped = false;
-  const auto step = [&] {
-    return files.TouchEntry(path, time, onLink == OnLink::Follow, touched.attr, skipped);
-  };
+  // As in SetAttributesOne: one record the step refers to, kept without the heap.
+  struct Step {
+    FileSystem& files;
+    std::string_view path;
+    bool followLinks;
+    TouchStamp touched;
+    bool skipped = false;
+    DosCode operator()() {
+      return files.TouchEntry(path, touched.time, followLinks, touched.attr, skipped);
+    }
+  } step{context.services.files, path, onLink == OnLink::Follow,
+         TouchStamp{PackDosDateTime(context.services.system.Now()), 0}};
+  const auto run = [&step] { return step(); };
   bool passed = false;
-  const DosCode code = answers != nullptr
-                           ? RetryWalkStep(context, ShownNameOf(path), *answers, passed, step)
-                           : RetryFileStep(context, ShownNameOf(path), step);
+  const DosCode code = answers != nullptr ? RetryWalkStepOn(context, path, *answers, passed, run)
+                                          : RetryFileStepOn(context, path, run);
   if (skippedByUser != nullptr) *skippedByUser = passed;
-  if (code == dos::kOk && !skipped && stamp != nullptr) *stamp = touched;
+  if (code == dos::kOk && !step.skipped && stamp != nullptr) *stamp = step.touched;
   return code;
 }
 

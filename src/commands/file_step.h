@@ -24,6 +24,14 @@ DosCode RetryFileStep(CommandContext& context, std::string_view name,
 DosCode RetryWalkStep(CommandContext& context, std::string_view name, WalkAnswers& answers,
                       bool& skipped, const std::function<DosCode()>& step);
 
+// RetryFileStep and RetryWalkStep for the entry at path (a DOS path): the name a report shows
+// is made from the path only when there is a report to make, so that a walk over many files
+// that all succeed makes none.
+DosCode RetryFileStepOn(CommandContext& context, std::string_view path,
+                        const std::function<DosCode()>& step);
+DosCode RetryWalkStepOn(CommandContext& context, std::string_view path, WalkAnswers& answers,
+                        bool& skipped, const std::function<DosCode()>& step);
+
 // The walk's answer for an entry whose steps ended with code: WalkContinue for 0,
 // WalkPassKeepMark when the user skipped it, WalkStopKeepMark after Cancel.
 std::uint8_t WalkAnswerAfter(DosCode code, bool skipped);

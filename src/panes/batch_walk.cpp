@@ -29,6 +29,8 @@ struct Walk {
   // Something within the tree of the marked entry being walked failed or was refused: the
   // entry keeps its mark.
   bool treeFailed = false;
+  // The path of the marked entry being walked: its room serves one entry after the other.
+  std::string markedPath;
 };
 
 bool Descends(const SearchResult& result) {
@@ -187,7 +189,9 @@ void WalkMarkedEntry(Walk& walk, std::size_t line, KindCounts& done, const KindC
   OpenProgressWhenDue(walk);
   walk.goOn =
       ShowProgress(walk.context, "", entry.name, done.dirs, total.dirs, done.files, total.files);
-  const std::string path = walk.basePath + entry.name;
+  std::string& path = walk.markedPath;
+  path.assign(walk.basePath);
+  path += entry.name;
   if (walk.options.skipOtherPanePath && path == walk.otherPath) {
     return;
   }
@@ -313,6 +317,8 @@ void BatchWalk(PanesContext& context, int pane, const EntryOperation& operation,
             options.skipOtherPanePath ? GetPathText(context, 1 - pane) : std::string(),
             true,
             false,
+            std::string(),
+            false,
             std::string()};
   if (ownsProgress && !delayed) {
     OpenProgress(context, title);
@@ -362,6 +368,8 @@ bool BatchWalkNamed(PanesContext& context, const std::string& directory,
             PathJoin(directory, ""),
             std::string(),
             true,
+            false,
+            std::string(),
             false,
             std::string()};
   if (ownsProgress) OpenProgress(context, title);

@@ -69,5 +69,39 @@ TEST_F(ZoneTest, EveryHourOfTwoYearsMeansWhatMktimeMeans) {
   EXPECT_GT(compared, 17000);
 }
 
+// One date converted again and again, as a walk gives many files one: each time the moment
+// it is in the zone now in force, however the zone changed in between.
+TEST(HostTimeTest, OneDateAgainMeansItsMomentInTheZoneNowInForce) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old != nullptr ? old : "";
+  const DosDateTime value{2027, 1, 3, 12, 30, 10};
+  const std::uint32_t packed = PackDosDateTime(value);
+  for (const char* zone : {"UTC", "Europe/Berlin", "Europe/Berlin", "America/New_York", "UTC"}) {
+    SCOPED_TRACE(zone);
+    setenv("TZ", zone, 1);
+    tzset();
+    struct tm fields = {};
+    fields.tm_year = value.year - 1900;
+    fields.tm_mon = value.month - 1;
+    fields.tm_mday = value.day;
+    fields.tm_hour = value.hour;
+    fields.tm_min = value.minute;
+    fields.tm_sec = value.second;
+    fields.tm_isdst = -1;
+    const std::time_t expected = mktime(&fields);
+    for (int again = 0; again < 2; ++again) {
+      std::time_t seconds = 0;
+      ASSERT_TRUE(HostTimeFromPacked(packed, seconds));
+      EXPECT_EQ(seconds, expected);
+    }
+  }
+  if (old != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
 }  // namespace
 }  // namespace fenrik

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "host/host_drive_fixture.h"
 #include "util/dos_date.h"
@@ -136,10 +137,15 @@ TEST_F(HostDriveTest, AMarkedEntryIsWorkedOnOnlyAsItWasListed) {
       }
     }
   }
-  // Without an expectation a link the user marked stands for its file, as always.
+  // Without an expectation a link the user marked stands for its file, as always; also once
+  // the thread's walk dropped the one it had for that very path, while another thread's walk
+  // still expects an entry of its own.
   Clear(temp);
   temp.WriteFile("victim/v", "victim");
   fs::create_symlink(temp.Path("victim/v"), temp.Path("f"));
+  files.ExpectListedEntry("T:\\f", EntryId{1, 1}, false);
+  files.ExpectListedEntry({}, {}, false);
+  std::thread([this] { files.ExpectListedEntry("T:\\other", EntryId{2, 2}, false); }).join();
   std::uint8_t attr = 0;
   EXPECT_EQ(files.ChangeAttributes("T:\\f", 0, kAttrReadOnly, attr), dos::kOk);
   EXPECT_EQ(Mode("victim/v") & 0222, 0u);

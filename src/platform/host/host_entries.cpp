@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <string>
+#include <utility>
 
 #include "platform/host/dos_names.h"
 #include "platform/host/entry_info.h"
@@ -98,11 +100,17 @@ std::string PathJoinHost(const std::string& directory, const std::string& name) 
 // The attributes of one resolved path, as a search for it would show them; whether it is a
 // mount point is not asked, nor its date. Returns an errno.
 int DescribeAt(const LocatedEntry& entry, const ResolvedPath& path, SearchResult& result) {
+  // The directory's path is needed only where the kernel lacks the calls relative to a
+  // directory; its room is kept on the thread from call to call (a walk over many files
+  // would otherwise ask the heap for it at each).
+  thread_local std::string directoryRoom;
   AttributeSource source;
   source.directoryFd = entry.directoryFd;
-  source.directoryPath = std::string(entry.directory);
+  directoryRoom.assign(entry.directory);
+  source.directoryPath = std::move(directoryRoom);
   source.timeWanted = false;
   const int error = DescribeEntry(source, entry.name, false, 0, result);
+  directoryRoom = std::move(source.directoryPath);
   if (error == 0 && !path.lastName.empty() && path.lastName[0] == '.') {
     result.attr |= kAttrHidden;
   }
@@ -232,7 +240,7 @@ DosCode HostFileSystem::SetAttributes(std::string_view path, std::uint8_t attr) 
 DosCode HostFileSystem::ChangeAttributes(std::string_view path, std::uint8_t keep,
                                          std::uint8_t set, std::uint8_t& attr) {
   constexpr std::uint8_t kChangeable = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
-  ResolvedPath resolved;
+  thread_local ResolvedPath resolved;  // as in TouchEntry
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   if (const DosCode code = RefuseDriveRoot(resolved)) return code;  // C: may be "/"
   const LocatedEntry entry = LocateListed(searchDirectories_, listed_, path, resolved);
@@ -312,7 +320,9 @@ DosCode HostFileSystem::SetFileDate(std::string_view path, std::uint32_t packedT
 DosCode HostFileSystem::TouchEntry(std::string_view path, std::uint32_t packedTime,
                                    bool followLinks, std::uint8_t& attr, bool& isLink) {
   isLink = false;
-  ResolvedPath resolved;
+  // Kept for the next call on the thread, as in Rename: a walk touches one file after
+  // another, and the paths reuse the room of the last ones.
+  thread_local ResolvedPath resolved;
   if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
   const LocatedEntry entry = LocateListed(searchDirectories_, listed_, path, resolved);
   SearchResult found;

@@ -22,7 +22,31 @@ std::uint32_t PackedFromHostTime(std::time_t seconds) {
   return PackDosDateTime(value);
 }
 
+namespace {
+
+// Whether seconds is where HostTimeFromPacked's steps end for the fields read as UTC (utc):
+// its zone offset leads back to it.
+bool SettlesAt(std::time_t utc, std::time_t seconds) {
+  struct tm zone;
+  return localtime_r(&seconds, &zone) != nullptr && utc - zone.tm_gmtoff == seconds;
+}
+
+}  // namespace
+
 bool HostTimeFromPacked(std::uint32_t packed, std::time_t& seconds) {
+  // A walk gives many files one date: the last answer on the thread is taken again while it
+  // still settles in the zone now in force (one conversion instead of three).
+  struct Last {
+    std::uint32_t packed = 0;
+    std::time_t utc = 0;
+    std::time_t seconds = 0;
+    bool valid = false;
+  };
+  thread_local Last last;
+  if (last.valid && last.packed == packed && SettlesAt(last.utc, last.seconds)) {
+    seconds = last.seconds;
+    return true;
+  }
   const DosDateTime value = UnpackDosDateTime(packed);
   if (!IsValidDosDateTime(value)) return false;
   struct tm local = {};
@@ -46,6 +70,7 @@ bool HostTimeFromPacked(std::uint32_t packed, std::time_t& seconds) {
     result = next;
   }
   seconds = result;
+  last = {packed, utc, result, true};
   return true;
 }
 

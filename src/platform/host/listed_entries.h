@@ -29,20 +29,29 @@ class ListedEntries {
     const bool expects = !key.empty() && id.Known();
     const std::thread::id self = std::this_thread::get_id();
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto it = expected_.begin(); it != expected_.end(); ++it) {
-      if (it->thread != self) continue;
-      if (!expects) {
-        expected_.erase(it);
-        count_.store(expected_.size(), std::memory_order_relaxed);
-        return;
+    // A thread's record stays when its expectation is dropped, so that a walk setting one
+    // per marked entry reuses its room instead of asking the heap for it each time.
+    for (Expected& expected : expected_) {
+      if (expected.thread != self) continue;
+      if (expected.active != expects) {
+        expected.active = expects;
+        active_ += expects ? 1 : -1;
+        count_.store(active_, std::memory_order_relaxed);
       }
-      it->path.assign(key);
-      it->listed = {id, isLink};
+      if (expects) {
+        expected.path.assign(key);
+        expected.listed = {id, isLink};
+      }
       return;
     }
     if (!expects) return;
-    expected_.push_back({self, std::string(key), {id, isLink}});
-    count_.store(expected_.size(), std::memory_order_relaxed);
+    // Threads come and go: the records of those that expect nothing go when there are many.
+    if (expected_.size() >= kKeptRecords) {
+      std::erase_if(expected_, [](const Expected& expected) { return !expected.active; });
+    }
+    expected_.push_back({self, std::string(key), {id, isLink}, true});
+    ++active_;
+    count_.store(active_, std::memory_order_relaxed);
   }
 
   // What the calling thread's walk expects at path, if it expects it.
@@ -52,7 +61,7 @@ class ListedEntries {
     const std::thread::id self = std::this_thread::get_id();
     std::lock_guard<std::mutex> lock(mutex_);
     for (const Expected& expected : expected_) {
-      if (expected.thread == self && expected.path == key) {
+      if (expected.thread == self && expected.active && expected.path == key) {
         listed = expected.listed;
         return true;
       }
@@ -65,7 +74,9 @@ class ListedEntries {
     std::thread::id thread;
     std::string path;
     Listed listed;
+    bool active = false;
   };
+  static constexpr std::size_t kKeptRecords = 64;
 
   // "C:\DIR\" and "C:\DIR" name one directory; a root keeps its separator.
   static std::string_view Key(std::string_view path) {
@@ -75,6 +86,7 @@ class ListedEntries {
 
   mutable std::mutex mutex_;
   std::vector<Expected> expected_;
+  std::size_t active_ = 0;  // records that expect an entry; count_ tells it without the lock
   std::atomic<std::size_t> count_{0};
 };
 
