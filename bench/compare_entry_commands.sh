@@ -51,6 +51,9 @@ compare() {  # compare LABEL DIRECTORY
   row "$json" "$1: delete a directory of 100,000 files, no screen / rm -rf" DeleteFlat RmRfFlat "wall<=1.1"
   row "$json" "$1: Touch 100,000 files / touch" TouchFlat TouchTool "wall<=1.2"
   row "$json" "$1: Attribute Setzen on 100,000 files / chmod" SetAttributesFlat ChmodTool "wall<=1.2"
+  row "$json" "$1: Touch 100,000 files / its system calls in a loop" TouchFlat TouchFloor "wall<=1.1"
+  row "$json" "$1: Attribute Setzen on 100,000 files / its system calls in a loop" \
+      SetAttributesFlat ChmodFloor "wall<=1.1"
   row "$json" "$1: Touch's system calls in a loop (statx, getxattrat, utimensat) / touch" \
       TouchFloor TouchTool -
   row "$json" "$1: Attribute Setzen's system calls in a loop (fstatat, getxattrat, fchmodat) / chmod" \

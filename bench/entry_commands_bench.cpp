@@ -8,6 +8,7 @@
 //   FENRIK_ENTRY_BENCH_DIR=/dir/on/the/disk entry_commands_bench
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -172,6 +173,16 @@ bool SystemCallFloor(const std::string& directory, bool touch, bool readOnly) {
 
 enum class Side { Command, Tool, Floor };
 
+// The calling thread's user and system CPU seconds: the command and the floor run on it, so
+// the split shows whether what a command costs beyond its floor is its own work or the
+// kernel's.
+std::pair<double, double> ThreadCpuSeconds() {
+  struct rusage usage {};
+  getrusage(RUSAGE_THREAD, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+  return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
 // Each round changes every file: touch gives a new time, the attributes alternate between
 // read-only and writable.
 void Change(benchmark::State& state, bool touch, Side side) {
@@ -180,11 +191,14 @@ void Change(benchmark::State& state, bool touch, Side side) {
   Program program;
   program.Show("C:\\changes");
   bool readOnly = true;
+  double user = 0;
+  double system = 0;
   for (auto _ : state) {
     state.PauseTiming();
     program.Mark("");
     program.state.setAttrMasks = readOnly ? fenrik::SetAttrMasks{0xFFFF, fenrik::kAttrReadOnly}
                                           : fenrik::SetAttrMasks{0xFFFE, 0};
+    const auto [userBefore, systemBefore] = ThreadCpuSeconds();
     state.ResumeTiming();
     bool done = true;
     if (side == Side::Floor) {
@@ -198,9 +212,16 @@ void Change(benchmark::State& state, bool touch, Side side) {
     } else {
       fenrik::SetAttributesCommand(program.context);
     }
+    state.PauseTiming();
+    const auto [userAfter, systemAfter] = ThreadCpuSeconds();
+    user += userAfter - userBefore;
+    system += systemAfter - systemBefore;
+    state.ResumeTiming();
     readOnly = !readOnly;
     if (!done || program.windows.boxes != 0) state.SkipWithError("the change failed");
   }
+  state.counters["user_ms"] = benchmark::Counter(user * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["sys_ms"] = benchmark::Counter(system * 1e3, benchmark::Counter::kAvgIterations);
   if (!readOnly) RunOverFlat({"chmod", "u+w"}, top, true);  // an odd count of rounds left it so
 }
 
