@@ -39,7 +39,20 @@ struct FollowState {
   bool commandRunning = false;
   std::array<unsigned, 2> fillsAtStart{};
   std::int64_t lastApplyMs = 0;  // what applying the last burst cost
+  // The directory a pane showed is no longer found (deleted, moved away): lost until the pane
+  // reads a directory again. While looksLeft[pane] is not 0 the pane waits for it to come back
+  // (made anew, moved back) and looks for it every kLookIntervalMs; then it goes to the nearest
+  // directory above that can be read. A lost pane with no looks left found none on its drive.
+  std::array<bool, 2> lost{};
+  std::array<int, 2> looksLeft{};
+  bool lookScheduled = false;  // a single-shot timer will look for the lost directories
 };
+
+// A directory gone for a second is gone for good: a tool that replaces a directory (a build
+// that removes and makes it again, a directory moved aside and another put in its place) has
+// made the new one by then, and the pane shows and follows that instead of leaving it.
+constexpr int kLookIntervalMs = 200;
+constexpr int kLooksForLostDirectory = 5;
 
 // Files the reported changes under every pane whose directory they belong to: both panes on
 // one directory share its watch and both get the names. A lost queue makes every watched pane

@@ -211,13 +211,84 @@ void WatchAgain(PanesContext& context, int pane) {
   WatchDirectory(context, pane, ShownDirectory(context, pane));
 }
 
+bool Readable(DosCode code) { return code == dos::kOk || code == dos::kFileNotFound; }
+
+// Whether the directory can be read now: its first entry is looked up, not all of them.
+bool CanRead(FileSystem& files, const std::string& directory) {
+  if (directory.empty() || directory.starts_with('/')) return false;
+  SearchResult result;
+  std::unique_ptr<DirectorySearch> search;
+  return Readable(files.FindFirst(PathJoin(directory, "*.*"), kAttrAll, result, search));
+}
+
+void BeginLooking(FollowState& follow, int pane) {
+  follow.lost[pane] = true;
+  follow.looksLeft[pane] = kLooksForLostDirectory;
+}
+
+void NoLongerLost(FollowState& follow, int pane) {
+  follow.lost[pane] = false;
+  follow.looksLeft[pane] = 0;
+}
+
+// Whether the lost pane's directory can be read again; then the pane follows and shows it.
+bool FoundAgain(PanesContext& context, int pane) {
+  if (!CanRead(context.files, ShownDirectory(context, pane))) return false;
+  NoLongerLost(context.follow, pane);
+  WatchAgain(context, pane);
+  RereadPane(context, pane);
+  return true;
+}
+
+// The lost pane goes to the nearest directory above its own that can be read, on the same
+// drive (its root at worst), and follows that one. With none to go to it stays as it is.
+void GoUp(PanesContext& context, int pane) {
+  std::string directory = ShownDirectory(context, pane);
+  for (;;) {
+    std::string above = PathSplit(directory).directory;
+    if (above.empty() || above.size() >= directory.size()) return;
+    directory = std::move(above);
+    if (CanRead(context.files, directory)) break;
+  }
+  SetPathText(context, pane, directory);
+  ReloadPane(context, pane);  // no longer lost: FollowPaneDirectory
+}
+
+void ScheduleLook(PanesContext& context);
+
+void LookForLostDirectories(PanesContext& context) {
+  FollowState& follow = context.follow;
+  follow.lookScheduled = false;
+  // A command holds on to the panes' entries: its end looks on (EndCommand).
+  if (follow.watcher == nullptr || follow.commandRunning || context.walkRunning) return;
+  for (int pane = 0; pane < 2; ++pane) {
+    if (follow.looksLeft[pane] == 0 || FoundAgain(context, pane)) continue;
+    if (--follow.looksLeft[pane] == 0) GoUp(context, pane);
+  }
+  ScheduleLook(context);
+}
+
+void ScheduleLook(PanesContext& context) {
+  FollowState& follow = context.follow;
+  if (follow.lookScheduled || follow.commandRunning || context.walkRunning) return;
+  if (follow.looksLeft[0] == 0 && follow.looksLeft[1] == 0) return;
+  follow.lookScheduled = true;
+  context.windows.startSingleShot(kLookIntervalMs,
+                                  [&context] { LookForLostDirectories(context); });
+}
+
 void Apply(PanesContext& context, const std::array<bool, 2>& refilled) {
   FollowState& follow = context.follow;
   const std::int64_t began = MonotonicMilliseconds(context);
   for (int pane = 0; pane < 2; ++pane) {
     PendingChanges pending = std::move(follow.pending[pane]);
     follow.pending[pane].Clear();
-    if (pending.gone) WatchAgain(context, pane);
+    if (pending.gone) {
+      // Whatever a command read before may be the directory that went.
+      WatchAgain(context, pane);
+      if (!Readable(RereadPane(context, pane))) BeginLooking(follow, pane);
+      continue;
+    }
     switch (ChooseUpdate(pending, EntryCount(context.panes[pane]), refilled[pane])) {
       case PaneUpdate::kPatch: PatchPane(context, pane, pending.names); break;
       case PaneUpdate::kFull: RereadPane(context, pane); break;
@@ -226,6 +297,7 @@ void Apply(PanesContext& context, const std::array<bool, 2>& refilled) {
     }
   }
   follow.lastApplyMs = MonotonicMilliseconds(context) - began;
+  ScheduleLook(context);
 }
 
 }  // namespace
@@ -248,7 +320,16 @@ void FollowPaneDirectory(PanesContext& context, int pane) {
   WatchBeforeReading(context, pane);
   // What came up to the reading is in the list now.
   TakeWaitingChanges(context);
+  const bool gone = follow.pending[pane].gone;
   follow.pending[pane].Clear();
+  // What the pane shows now is what a reading (the user's, a command's) found there.
+  NoLongerLost(follow, pane);
+  if (gone) {
+    // The directory went before the reading or while it ran: its watch follows nothing any
+    // more, and a directory in its place may have been made after the reading.
+    WatchAgain(context, pane);
+    if (follow.watch[pane] != 0) follow.pending[pane].gone = follow.pending[pane].full = true;
+  }
   ScheduleApply(context);
 }
 
@@ -282,17 +363,26 @@ void EndCommand(PanesContext& context) {
     Apply(context, refilled);
   }
   ScheduleApply(context);
+  ScheduleLook(context);
 }
 
 void RereadUnfollowedPanes(PanesContext& context) {
   FollowState& follow = context.follow;
   if (follow.watcher == nullptr || follow.commandRunning || context.walkRunning) return;
   for (int pane = 0; pane < 2; ++pane) {
+    if (follow.lost[pane]) {
+      // Found nowhere to go before: perhaps its drive is back.
+      if (follow.looksLeft[pane] == 0 && !FoundAgain(context, pane)) GoUp(context, pane);
+      continue;
+    }
     if (follow.watch[pane] == 0 && !follow.watchedPath[pane].empty()) {
+      const bool wasThere = Readable(context.panes[pane].listedCode);
       WatchDirectory(context, pane, ShownDirectory(context, pane));  // a watch may be free again
-      RereadPane(context, pane);
+      // Gone since it was read, on a disk that does not tell: lost as if it had told.
+      if (RereadPane(context, pane) == dos::kPathNotFound && wasThere) BeginLooking(follow, pane);
     }
   }
+  ScheduleLook(context);
 }
 
 void PatchPane(PanesContext& context, int pane, const std::unordered_set<std::string>& names) {
@@ -334,13 +424,13 @@ void PatchPane(PanesContext& context, int pane, const std::unordered_set<std::st
   ApplyEntryChanges(context, pane, removed, std::move(fresh));
 }
 
-void RereadPane(PanesContext& context, int pane) {
+DosCode RereadPane(PanesContext& context, int pane) {
   PaneState& state = context.panes[pane];
-  if (state.removedEntries != 0) return;
+  if (state.removedEntries != 0) return state.listedCode;
   PaneState read;
   read.filter = state.filter;
   read.filterOn = state.filterOn;
-  ReadEntries(context.files, read, ShownDirectory(context, pane));
+  state.listedCode = ReadEntries(context.files, read, ShownDirectory(context, pane));
   std::unordered_map<std::string_view, std::size_t> listed;
   listed.reserve(state.entries.size());
   for (std::size_t slot = 0; slot < state.entries.size(); ++slot) {
@@ -361,6 +451,7 @@ void RereadPane(PanesContext& context, int pane) {
   for (const auto& [name, slot] : listed) removed.push_back(slot);
   std::sort(removed.begin(), removed.end());
   ApplyEntryChanges(context, pane, removed, std::move(fresh));
+  return state.listedCode;
 }
 
 }  // namespace fenrik

@@ -6,6 +6,14 @@
 // reading the whole directory (that happens only when changes were lost or most of it
 // changed). A pane whose directory reports no changes (network and FUSE file systems, no
 // watch left) is read again when the window becomes active.
+//
+// When the directory a pane shows goes for good (deleted or moved away, with the directories
+// above it perhaps), the pane goes to the nearest directory above it that can be read, on the
+// same drive, and follows that. A directory made again in its place within a second
+// (kLooksForLostDirectory looks) is followed in its new form instead. A drive with nothing
+// left to read keeps the pane as it is, looked at again when the window becomes active. A
+// reading the user or a command asked for decides alone what the pane shows: a path that is
+// not found there leaves the list empty.
 #pragma once
 
 #include <string>
@@ -46,7 +54,8 @@ void RereadUnfollowedPanes(PanesContext& context);
 // shown anew. Marks, caret and view stay with their entries.
 void PatchPane(PanesContext& context, int pane, const std::unordered_set<std::string>& names);
 
-// Reads the pane's directory again, as PatchPane would show each difference.
-void RereadPane(PanesContext& context, int pane);
+// Reads the pane's directory again, as PatchPane would show each difference. Returns what
+// the search answered (ReadEntries).
+DosCode RereadPane(PanesContext& context, int pane);
 
 }  // namespace fenrik

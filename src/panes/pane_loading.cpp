@@ -21,7 +21,9 @@ void SetPathText(PanesContext& context, int pane, std::string_view text) {
   context.windows.setText(context.panes[pane].pathField, ShownPath(text));
 }
 
-DosCode ReadEntries(FileSystem& files, PaneState& pane, std::string_view directory) {
+namespace {
+
+DosCode SearchEntries(FileSystem& files, PaneState& pane, std::string_view directory) {
   pane.entries.clear();
   pane.current = kNoEntry;
   pane.removedEntries = 0;
@@ -47,6 +49,13 @@ DosCode ReadEntries(FileSystem& files, PaneState& pane, std::string_view directo
   // reversed until it is sorted.
   std::reverse(pane.entries.begin(), pane.entries.end());
   return dos::kOk;
+}
+
+}  // namespace
+
+DosCode ReadEntries(FileSystem& files, PaneState& pane, std::string_view directory) {
+  pane.listedCode = SearchEntries(files, pane, directory);
+  return pane.listedCode;
 }
 
 void ReadDirectory(PanesContext& context, int pane) {
@@ -134,6 +143,16 @@ bool SameFilter(const PaneState& a, const PaneState& b) {
   return a.filterOn == b.filterOn && (!a.filterOn || a.filter == b.filter);
 }
 
+// What ReadEntries would have given the other pane on the same directory through the same
+// filter.
+void TakeOverReading(const PaneState& read, PaneState& other) {
+  other.entries = read.entries;
+  other.current = kNoEntry;
+  other.removedEntries = 0;
+  other.listedDirectory = read.listedDirectory;
+  other.listedCode = read.listedCode;
+}
+
 // Runs work on a thread of its own while other runs here; both on this thread, one after the
 // other, when no thread can be had.
 template <class Work, class Other>
@@ -173,17 +192,13 @@ void ReloadBothPanes(PanesContext& context) {
     SortEntries(left);
     AtOnce(
         [&] {
-          right.entries = left.entries;
-          right.current = kNoEntry;
-          right.removedEntries = 0;
+          TakeOverReading(left, right);
           lines[1] = BuildListLines(right);
         },
         [&] { lines[0] = BuildListLines(left); });
   } else if (paths[0] == paths[1] && SameFilter(left, right)) {
     ReadEntries(context.files, left, paths[0]);
-    right.entries = left.entries;
-    right.current = kNoEntry;
-    right.removedEntries = 0;
+    TakeOverReading(left, right);
     AtOnce([&] { sortAndBuild(right, 1); }, [&] { sortAndBuild(left, 0); });
   } else if (HasDriveLetter(paths[0]) && HasDriveLetter(paths[1])) {
     // The file system lets searches on paths with a drive letter run at once.

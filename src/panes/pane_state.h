@@ -34,6 +34,8 @@ struct PaneState {
   // The directory entries was last read from: the path field may hold a path typed since
   // and not yet taken.
   std::string listedDirectory;
+  // What the search of that reading answered (ReadEntries): whether the directory was there.
+  DosCode listedCode = dos::kPathNotFound;
   SortKeys sortKeys;
   // The counters are 32-bit: a directory of 100,000 entries is nothing unusual.
   int dirCount = 0;

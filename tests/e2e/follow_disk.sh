@@ -5,6 +5,9 @@
 # line (Home, Shift+End) must find neu.txt listed and b_weg.txt gone: the trash receives
 # exactly a.txt, neu.txt and z.txt, and no error is reported. Then the shell deletes the shown
 # directory and makes it anew with a file, and a second file a moment later: both are listed.
+# Last the pane enters a subdirectory that the shell then deletes for good: the pane goes back
+# up to its parent, where "Kopiere" finds the parent's file, and the saved Fenrik.CFG keeps the
+# parent.
 # Usage: follow_disk.sh FENRIK CLOSE-WINDOW FENRIK-TOOL
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/session_lib.sh"
@@ -67,6 +70,24 @@ ask=$(wait_for "Fenrik Systemmeldung" 30) || fail "no question within 30 s befor
 answer_yes "$ask" || fail "the second question stays after Ja"
 until_within 30 test ! -e "$PWD/Arbeit/spaeter.txt" \
   || fail "spaeter.txt was not trashed within 30 s: the new directory was not followed"
+
+# The pane goes into Tief; the shell deletes Tief for good: the pane shows Arbeit again, where
+# "Kopiere" on its first line copies oben.txt.
+mkdir "$PWD/Arbeit/Tief" && echo t > "$PWD/Arbeit/Tief/t.txt"
+sleep 1.5
+focus_left_list
+keys Home Return                                        # into Tief
+sleep 1
+echo o > "$PWD/Arbeit/oben.txt"
+rm -rf "$PWD/Arbeit/Tief"
+sleep 2.5
+focus_left_list
+xdotool key --clearmodifiers Home                       # marks the first line: oben.txt
+sleep 0.3
+to_action_button 0
+xdotool key --clearmodifiers space                      # "Kopiere"
+until_within 30 test -e "$PWD/Ziel/oben.txt" \
+  || fail "oben.txt was not copied within 30 s: the pane did not go up from the deleted Tief"
 close_and_wait 60
 kill "$manager" 2>/dev/null || true
 SESSION
@@ -74,5 +95,9 @@ run_session
 
 [ "$(ls "$work/data/Trash/files" | tr '\n' ' ')" = "a.txt neu.txt spaet.txt spaeter.txt z.txt " ] \
   || fail "the trash holds $(ls -A "$work/data/Trash/files")"
-[ -z "$(ls -A "$work/Arbeit")" ] || fail "Arbeit still holds $(ls -A "$work/Arbeit")"
-echo "e2e: a file made and one deleted by a shell appear and vanish in the shown pane, the mark kept; a directory made anew is followed"
+[ "$(ls -A "$work/Arbeit")" = oben.txt ] || fail "Arbeit holds $(ls -A "$work/Arbeit")"
+# The saved file keeps the directory the pane went to, not the one that was deleted.
+dump_config "$work/after.json"
+expect_in_dump "$work/after.json" '"C:\\Arbeit"'
+! grep -q Tief "$work/after.json" || { cat "$work/after.json" >&2; fail "the saved file names the deleted Tief"; }
+echo "e2e: a file made and one deleted by a shell appear and vanish in the shown pane, the mark kept; a directory made anew is followed; one deleted for good is left for its parent"

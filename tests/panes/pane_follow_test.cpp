@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <thread>
 
 #include "panes/pane_fixture.h"
 #include "platform/host/inotify_watcher.h"
+#include "support/faulty_file_system.h"
 
 namespace fenrik {
 namespace {
@@ -120,6 +123,13 @@ TEST_F(FollowTest, BothPanesOnOneDirectoryShareItsWatchAndEachFollowsIt) {
   Deliver();
   EXPECT_EQ(Names(0), (Texts{"b.txt"}));
   EXPECT_TRUE(Names(1).empty());
+  // Both read at once onto one directory (read once for both): the right one follows it, not
+  // the one it showed before.
+  SetPathText(*context_, 1, "C:\\W");
+  ReloadBothPanes(*context_);
+  Write("W/c.txt", "");
+  Deliver();
+  EXPECT_EQ(Names(1), (Texts{"b.txt", "c.txt"}));
 }
 
 // The shown directory replaced by a new one of the same name (a build directory made anew, a
@@ -154,6 +164,166 @@ TEST_F(FollowTest, ADirectoryReplacedUnderThePanesIsFollowedInItsNewForm) {
     Load(0, "C:\\");
     Load(1, "C:\\");
   }
+}
+
+// Panes over a file system that can refuse to read chosen directories, as an unreadable
+// drive does.
+class LostDirectoryTest : public FollowTest {
+ protected:
+  LostDirectoryTest() {
+    std::unique_ptr<PanesContext> old = std::move(context_);
+    context_ = std::make_unique<PanesContext>(windows_, faulty_);
+    context_->mainWindow = old->mainWindow;
+    context_->panes = old->panes;
+    context_->follow.watcher = &inotify_;
+    StartFollowing(*context_);
+    faulty_.SetFindFirstHook([this](std::string_view pattern) {
+      if (unreadable_ && pattern == "C:\\*.*") {
+        faulty_.FailCall(FsOperation::kFindFirst, 1, dos::kAccessDenied);
+      }
+    });
+  }
+  // Removes everything on the drive and makes its root again.
+  void ClearDrive() {
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directory(root_);
+  }
+
+  FaultyFileSystem faulty_{*files_};
+  bool unreadable_ = false;  // the drive's root cannot be listed
+};
+
+// The directory both panes show goes for good: each pane goes to the nearest directory above
+// it that can be read and follows that; one that is made again within the panes' second of
+// looking is followed in its new form. With nothing left to read on the drive a pane keeps
+// its path and an empty list, and goes up once the window is active and the drive is back.
+TEST_F(LostDirectoryTest, APaneWhoseDirectoryWentGoesToTheNearestDirectoryAboveIt) {
+  enum class Back { kNever, kAtOnce, kWhileLooking };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Back back;             // when the test makes P/W again, with neu.txt in it
+    const char* path;      // where both panes stand in the end
+    Texts names;           // what they show there
+    bool driveLost;        // the drive offered nothing: up only when the window is active
+  };
+  const auto removed = [this](const char* what) { return [this, what] { Remove(what); }; };
+  const auto moved = [this](const char* to) {
+    return [this, to] { std::filesystem::rename(root_ / "P/W", root_ / to); };
+  };
+  const Case cases[] = {
+      {"deleted", removed("P/W"), Back::kNever, "C:\\P", {"b.txt"}, false},
+      {"moved away", moved("W.alt"), Back::kNever, "C:\\P", {"b.txt"}, false},
+      {"deleted and made again at once", removed("P/W"), Back::kAtOnce, "C:\\P\\W", {"neu.txt"},
+       false},
+      {"moved aside and another made while the pane looks", moved("P/W.alt"),
+       Back::kWhileLooking, "C:\\P\\W", {"neu.txt"}, false},
+      {"its parent deleted too", removed("P"), Back::kNever, "C:\\", {"x.txt"}, false},
+      {"the drive's root gone", [this] { std::filesystem::remove_all(root_); }, Back::kNever,
+       "C:\\", {"x.txt"}, true},
+      {"the drive's root unreadable",
+       [this] {
+         Remove("P");
+         unreadable_ = true;
+       },
+       Back::kNever, "C:\\", {"x.txt"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDrive();
+    MakeFile("x.txt");
+    MakeFile("P/b.txt");
+    MakeFile("P/W/a.txt");
+    Load(1, "C:\\P\\W");
+    Load(0, "C:\\P\\W");
+    c.change();
+    const auto makeAgain = [this] {
+      MakeDir("P/W");
+      Write("P/W/neu.txt", "");
+    };
+    if (c.back == Back::kAtOnce) makeAgain();
+    if (c.back == Back::kWhileLooking) {
+      windows_.deliverOutsideEvents(3);  // the changes and two looks
+      for (int pane = 0; pane < 2; ++pane) {
+        EXPECT_EQ(PathText(pane), "C:\\P\\W") << "still looking";
+        EXPECT_TRUE(Names(pane).empty());
+      }
+      makeAgain();
+    }
+    Deliver();
+    if (c.driveLost) {
+      for (int pane = 0; pane < 2; ++pane) {
+        EXPECT_EQ(PathText(pane), "C:\\P\\W") << "nothing on the drive to go to";
+        EXPECT_TRUE(Names(pane).empty());
+      }
+      unreadable_ = false;
+      std::filesystem::create_directory(root_);
+      MakeFile("x.txt");
+      RereadUnfollowedPanes(*context_);  // the window became active
+    }
+    for (int pane = 0; pane < 2; ++pane) {
+      EXPECT_EQ(PathText(pane), c.path);
+      EXPECT_EQ(Names(pane), c.names);
+    }
+    // And follows it from there.
+    std::string shown = std::string(c.path).substr(3);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    Write((shown.empty() ? "" : shown + "/") + "z.txt", "");
+    Deliver();
+    Texts names = c.names;
+    names.push_back("z.txt");
+    for (int pane = 0; pane < 2; ++pane) EXPECT_EQ(Names(pane), names);
+  }
+}
+
+// A walk holds on to the panes' entries: a pane whose directory went stays as it is until the
+// walk has ended, also when the directory went while the pane was looking for it.
+TEST_F(LostDirectoryTest, APaneGoesUpOnlyAfterTheWalkThatRuns) {
+  for (const bool whileLooking : {false, true}) {
+    SCOPED_TRACE(whileLooking ? "gone before the walk" : "gone during the walk");
+    ClearDrive();
+    MakeFile("P/W/a.txt");
+    Load(0, "C:\\P\\W");
+    Load(1, "C:\\P\\W");
+    if (whileLooking) {
+      Remove("P/W");
+      windows_.deliverOutsideEvents(2);  // the changes and one look
+    }
+    BeginCommand(*context_);
+    context_->walkRunning = true;
+    Remove("P/W");
+    Deliver();
+    for (int pane = 0; pane < 2; ++pane) EXPECT_EQ(PathText(pane), "C:\\P\\W");
+    if (!whileLooking) {
+      EXPECT_EQ(Names(1), (Texts{"a.txt"})) << "not read under the walk";
+    }
+    context_->walkRunning = false;
+    EndCommand(*context_);
+    Deliver();
+    for (int pane = 0; pane < 2; ++pane) EXPECT_EQ(PathText(pane), "C:\\P");
+  }
+}
+
+// A path the user reads that is not there leaves the list empty and the path as typed, also
+// later: only a directory that was there and went is left for the one above it.
+TEST_F(LostDirectoryTest, APathNotFoundWhenTheUserReadsItStaysAsTyped) {
+  MakeFile("P/b.txt");
+  MakeFile("P/W/a.txt");
+  Load(0, "C:\\P\\nichts");
+  Load(1, "C:\\P\\W");
+  Remove("P/W");
+  Load(1, "C:\\P\\W");  // read by the user before the pane took the notice
+  Deliver();
+  RereadUnfollowedPanes(*context_);
+  Deliver();
+  EXPECT_EQ(PathText(0), "C:\\P\\nichts");
+  EXPECT_EQ(PathText(1), "C:\\P\\W");
+  EXPECT_TRUE(Names(0).empty());
+  EXPECT_TRUE(Names(1).empty());
+  // And still follows the path it shows: the directory made there is shown.
+  MakeFile("P/W/neu.txt");
+  RereadUnfollowedPanes(*context_);
+  EXPECT_EQ(Names(1), (Texts{"neu.txt"}));
 }
 
 // A watcher that counts its watches and where they were made, over the host's.
@@ -300,6 +470,19 @@ TEST_F(DeafFollowTest, WithoutNoticesThePaneReadsAgainWhenTheWindowIsActive) {
   RereadUnfollowedPanes(*context_);
   EXPECT_EQ(Names(0), (Texts{"b.txt", "c.txt"}));
   EXPECT_EQ(MarkedNames(0), (Texts{"b.txt"}));
+}
+
+// On a disk that does not tell, a directory found gone when the window becomes active is left
+// for the one above it, as if the disk had told.
+TEST_F(DeafFollowTest, ADirectoryFoundGoneWhenTheWindowIsActiveIsLeftForItsParent) {
+  MakeFile("P/b.txt");
+  MakeFile("P/W/a.txt");
+  Load(0, "C:\\P\\W");
+  Remove("P/W");
+  RereadUnfollowedPanes(*context_);
+  Deliver();
+  EXPECT_EQ(PathText(0), "C:\\P");
+  EXPECT_EQ(Names(0), (Texts{"b.txt"}));
 }
 
 }  // namespace

@@ -231,10 +231,10 @@ void ScriptedWindowSystem::patchListLines(Handle list, const LinePatch& patch) {
   found->currentLine = patch.currentLine;
 }
 
-std::vector<int> ScriptedWindowSystem::deliverOutsideEvents() {
+std::vector<int> ScriptedWindowSystem::deliverOutsideEvents(std::size_t mostTimers) {
   if (descriptorReady_) descriptorReady_();
   std::vector<int> delays;
-  while (!singleShots_.empty()) {
+  while (!singleShots_.empty() && delays.size() < mostTimers) {
     SingleShot shot = std::move(singleShots_.front());
     singleShots_.erase(singleShots_.begin());
     delays.push_back(shot.milliseconds);

@@ -20,6 +20,7 @@
 //   600 × 400 window has a 592 × 373 client area.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -224,8 +225,9 @@ class ScriptedWindowSystem final : public WindowSystem {
   }
   int watchedDescriptor() const { return watchedDescriptor_; }
   // Calls the watched descriptor's handler (as when it became readable) and then every timer
-  // due, also those started meanwhile. Returns the delays of the timers that ran.
-  std::vector<int> deliverOutsideEvents();
+  // due, also those started meanwhile, at most mostTimers of them (the rest stay due). Returns
+  // the delays of the timers that ran.
+  std::vector<int> deliverOutsideEvents(std::size_t mostTimers = SIZE_MAX);
   int listPatches() const { return listPatches_; }  // patchListLines calls so far
   int lineCount(Handle list) const override;
   void setLineText(Handle list, int line, std::string_view text) override;
