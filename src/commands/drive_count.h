@@ -5,29 +5,27 @@
 // second it shows the progress window ("Bytes werden gezählt"), whose Abbruch ends the count
 // with what was counted so far.
 //
-// A few threads read directories at once (each entry costs the host one path lookup more
-// than `du` makes, for the stored DOS attributes); the program's thread only watches them
-// and handles the events. The file system is used by nothing else meanwhile: the count
-// marks the panes' walk as running, so the main window takes no commands.
+// The count readers read directories on a few threads at once (each entry costs the host one
+// path lookup more than `du` makes, for the stored DOS attributes); the program's thread only
+// watches them and handles the events. The file system is used by nothing else meanwhile:
+// the count marks the panes' walk as running, so the main window takes no commands.
 #pragma once
 
 #include <string_view>
 
 #include "commands/command_context.h"
+#include "commands/count_readers.h"
 #include "commands/disk_report.h"
 
 namespace fenrik {
-
-enum class CountEnd { Complete, Aborted };
 
 // Counts everything below drive ("C:") into counters, whose geometry gives the cluster size.
 // A directory that cannot be read (or is no longer the one its parent listed) ends only its
 // own part of the count; how many there were is in counters.unreadableDirectories.
 CountEnd CountDrive(CommandContext& context, std::string_view drive, DiskCounters& counters);
 
-// How long the count runs before its progress window shows, and how often the window is
-// brought up to date afterwards (each update handles the program's events).
+// How long the count runs before its progress window shows (afterwards it is brought up to
+// date every kCountProgressEveryMs).
 inline constexpr std::int64_t kCountProgressAfterMs = 500;
-inline constexpr std::int64_t kCountProgressEveryMs = 40;
 
 }  // namespace fenrik

@@ -1,12 +1,25 @@
 // "Bytes zählen" and "Kopieren Testen" over the marked entries, on real temporary drives with
-// chosen geometries: the counts, the receiving drive's clusters, and marks that stay.
+// chosen geometries: the counts, the receiving drive's clusters, and marks that stay; and the
+// readers that count marked directories several at once against a walk in one thread, with
+// unreadable directories and Abbruch.
 #include "commands/byte_count.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "commands/command_fixture.h"
+#include "commands/disk_info.h"
+#include "commands/file_step.h"
+#include "panes/batch_walk.h"
+#include "panes/progress_window.h"
 #include "host/dos_code_assert.h"
 #include "support/faulty_file_system.h"
 
@@ -173,6 +186,294 @@ TEST_F(ByteCountTest, TheCopyTestOntoNoDriveSaysSoInsteadOfAVerdict) {
   EXPECT_EQ(box.text, "Fehler bei der Bearbeitung von\r\n\r\nQ:\\\r\n\r\nUngültiges Laufwerk");
   EXPECT_EQ(box.icon, MessageIcon::Stop);
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"brief"});
+}
+
+
+// The readers against the count as one thread walks it, entry by entry through the walk's own
+// descent (what the command did before it had readers).
+class CountReadersTest : public ByteCountTest {
+ protected:
+  CountReadersTest() { system_.processors = 4; }  // several readers, whatever the machine
+
+  // The box the one-thread count shows for the active pane's marks: the report, or the copy
+  // test's verdict ("" for none).
+  std::string OneThreadCount(std::uint8_t action) {
+    const bool copyTest = action == kCopyTest;
+    DiskCounters counters = ResetAndQuery(*context_, copyTest ? 1 : 0);
+    const EntryOperation count = [&](const std::string& path) -> std::uint8_t {
+      if (const SearchResult* found = panes_->walkedEntry) {
+        CountEntry(counters, *found);
+        return WalkContinue;
+      }
+      SearchResult entry;
+      if (LookupEntry(*faulty_, path, entry) != dos::kOk) return WalkStopKeepMark;
+      CountEntry(counters, entry);
+      return WalkContinue;
+    };
+    BatchWalk(*panes_, 0, count,
+              {.applyToFiles = true,
+               .applyToDirs = true,
+               .recurse = true,
+               .skipOtherPanePath = copyTest,
+               .fullEntries = true,
+               .unreadable = ReportUnreadable(*context_)},
+              "Bytes werden gezählt");
+    return copyTest ? CopyFitText(counters) : DiskReportText(counters, std::nullopt);
+  }
+
+  // The text of the last box the command showed, "" when it showed none.
+  std::string CommandBox(std::uint8_t action) {
+    const std::size_t before = windows_.messageBoxes().size();
+    RunAction(action);
+    return windows_.messageBoxes().size() > before ? windows_.messageBoxes().back().text : "";
+  }
+
+  void Fresh() {
+    std::filesystem::remove_all(tree_.Path("c"));
+    tree_.Dir("c");
+  }
+
+  std::string Outside(std::string_view name) const {
+    return temp_.path() + "/" + std::string(name);
+  }
+};
+
+std::uint64_t ReportedBytes(const std::string& report) {
+  std::string digits;
+  for (const char c : report.substr(0, report.find(' '))) {
+    if (c != '_') digits += c;
+  }
+  return digits.empty() ? 0 : std::stoull(digits);
+}
+
+TEST_F(CountReadersTest, TheReadersCountWhatAWalkInOneThreadCounts) {
+  const struct {
+    const char* name;
+    void (*make)(TreeBuilder& tree, const std::string& outside);
+    std::vector<std::string> marked;
+    const char* filter;     // the pane's filter pattern for files, nullptr: off
+    const char* receiving;  // the other pane's directory
+  } trees[] = {
+      {"a wide tree, hidden files among them",
+       [](TreeBuilder& tree, const std::string&) {
+         for (int top = 0; top < 30; ++top) {
+           for (int sub = 0; sub < 4; ++sub) {
+             for (int file = 0; file < 3; ++file) {
+               const std::string name = (file == 0 && top % 5 == 0 ? ".h" : "f") +
+                                        std::to_string(file);
+               tree.File("c/m/t" + std::to_string(top) + "/s" + std::to_string(sub) + "/" + name,
+                         std::string(static_cast<std::size_t>((top * 37 + sub * 11 + file) % 700),
+                                     'x'));
+             }
+           }
+         }
+         tree.File("c/zz", std::string(1500, 'z')).Dir("c/m/leer");
+       },
+       {"m", "zz"},
+       nullptr,
+       "D:\\"},
+      {"the receiving directory deep inside the marked tree",
+       [](TreeBuilder& tree, const std::string&) {
+         for (int top = 0; top < 6; ++top) {
+           for (int sub = 0; sub < 3; ++sub) {
+             tree.File("c/m/t" + std::to_string(top) + "/s" + std::to_string(sub) + "/f",
+                       std::string(static_cast<std::size_t>(600 + top * 100 + sub), 'f'));
+           }
+         }
+       },
+       {"m"},
+       nullptr,
+       "C:\\m\\t3\\s1"},
+      {"hard links: every name counts",
+       [](TreeBuilder& tree, const std::string&) {
+         tree.File("c/m/a/orig", std::string(700, 'o')).Dir("c/m/b");
+         std::filesystem::create_hard_link(tree.Path("c/m/a/orig"), tree.Path("c/m/b/same"));
+         std::filesystem::create_hard_link(tree.Path("c/m/a/orig"), tree.Path("c/m/same2"));
+         std::filesystem::create_hard_link(tree.Path("c/m/a/orig"), tree.Path("c/x"));
+       },
+       {"m", "x"},
+       nullptr,
+       "D:\\"},
+      {"links to directories and files, in the tree and out of it: empty files",
+       [](TreeBuilder& tree, const std::string& outside) {
+         std::filesystem::create_directories(outside + "/victim/deep");
+         TreeBuilder(outside).File("victim/big", std::string(90000, 'v'));
+         tree.File("c/m/deep/f", "123")
+             .Link("c/m/up", "..")
+             .Link("c/m/deep/self", ".")
+             .Link("c/m/out", outside + "/victim")
+             .Link("c/m/deep/bigfile", outside + "/victim/big")
+             .Link("c/m/dangling", outside + "/nothing");
+       },
+       {"m"},
+       nullptr,
+       "D:\\"},
+      {"a deep chain",
+       [](TreeBuilder& tree, const std::string&) {
+         std::string path = "c/m";
+         for (int level = 0; level < 40; ++level) {
+           path += "/l" + std::to_string(level);
+           tree.File(path + "/f", std::string(static_cast<std::size_t>(level * 30), 'd'));
+         }
+       },
+       {"m"},
+       nullptr,
+       "D:\\"},
+      {"the pane's filter applies below the marks",
+       [](TreeBuilder& tree, const std::string&) {
+         tree.File("c/m/x.txt", "12345")
+             .File("c/m/y.dat", std::string(900, 'y'))
+             .File("c/m/sub/z.TXT", "zz")
+             .File("c/m/sub/w.dat", std::string(800, 'w'))
+             .File("c/m/.versteckt.txt", std::string(600, 'v'))
+             .Dir("c/m/sub/leer.dat");
+       },
+       {"m"},
+       "*.txt",
+       "D:\\"},
+  };
+  for (const auto& t : trees) {
+    SCOPED_TRACE(t.name);
+    const std::size_t boxes = windows_.messageBoxes().size();
+    Fresh();
+    std::filesystem::remove_all(Outside("victim"));
+    t.make(tree_, temp_.path());
+    PaneState& pane = panes_->panes[0];
+    pane.filterOn = t.filter != nullptr;
+    pane.filter.pattern = t.filter != nullptr ? t.filter : "";
+    Load(0, "C:\\");
+    Load(1, t.receiving);
+    SetActive(0);
+    MarkNames(0, t.marked);
+    SetClusters(4, 4, 100000);
+    for (const std::uint8_t action : {kCountBytes, kCopyTest}) {
+      const std::string expected = OneThreadCount(action);
+      ASSERT_FALSE(expected.empty());
+      EXPECT_EQ(CommandBox(action), expected)
+          << (action == kCountBytes ? "Bytes zählen" : "Kopieren Testen");
+      EXPECT_EQ(MarkedNames(0), t.marked);
+    }
+    EXPECT_EQ(windows_.messageBoxes().size(), boxes + 2) << "no error on the way";
+  }
+}
+
+
+// m holds only bad, so the readers read m, then bad: the calls up to bad's are the same in
+// every run. bad fails as a whole (its search) or half way (its third entry); the report
+// names it with Retry and Cancel, as the walk in one thread did. Retry reads it whole again
+// and counts it once; Cancel ends the count with what was counted, and the marked file after
+// m is not counted.
+TEST_F(CountReadersTest, AnUnreadableDirectoryIsReportedAndReadAgainOrEndsTheCount) {
+  const struct {
+    const char* name;
+    FsOperation failing;
+    int call;  // the failing call, counted from the command's start
+    MessageResult answer;
+  } cases[] = {
+      {"its search fails, Retry", FsOperation::kFindFirst, 3, MessageResult::Retry},
+      {"its search fails, Cancel", FsOperation::kFindFirst, 3, MessageResult::Cancel},
+      {"it fails half way, Retry", FsOperation::kFindNext, 6, MessageResult::Retry},
+      {"it fails half way, Cancel", FsOperation::kFindNext, 6, MessageResult::Cancel},
+  };
+  for (int file = 0; file < 10; ++file) tree_.File("c/m/bad/f" + std::to_string(file), "1");
+  tree_.File("c/zz", std::string(100000, 'z'));
+  Load(0, "C:\\");
+  ASSERT_EQ(Names(0), (std::vector<std::string>{"m", "zz"}));
+  MarkNames(0, {"m", "zz"});
+  const std::string whole = OneThreadCount(kCountBytes);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t boxes = windows_.messageBoxes().size();
+    faulty_->FailCall(c.failing, c.call, dos::kAccessDenied);
+    windows_.queueMessageBoxAnswer(c.answer);
+    RunAction(kCountBytes);
+    faulty_->ClearFaults();
+    ASSERT_EQ(windows_.messageBoxes().size(), boxes + 2);
+    const MessageBoxRecord& error = windows_.messageBoxes()[boxes];
+    EXPECT_EQ(error.text,
+              "Fehler bei der Bearbeitung von\r\n\r\nC:\\m\\bad\r\n\r\nZugriff verweigert");
+    EXPECT_EQ(error.buttons, MessageButtons::RetryCancel);
+    const std::string report = windows_.messageBoxes().back().text;
+    if (c.answer == MessageResult::Retry) {
+      EXPECT_EQ(report, whole) << "bad counted once, whole";
+    } else {
+      EXPECT_LT(ReportedBytes(report), 100000u) << "the count went on after Cancel:\n" << report;
+      EXPECT_NE(report.find("_________2 Verzeichnisse"), std::string::npos) << report;
+    }
+    EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"m", "zz"}));
+  }
+}
+
+// A directory whose search is held until the test lets it go on, so that Abbruch comes while
+// a reader is inside it, whatever the machine's speed; every search is noted.
+class HeldSearch {
+ public:
+  HeldSearch(FaultyFileSystem& files, std::string pattern) : pattern_(std::move(pattern)) {
+    files.SetFindFirstHook([this](std::string_view pattern) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      searched_.emplace(pattern);
+      if (pattern != pattern_) return;
+      entered_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return open_; });
+    });
+  }
+  // Waits until a reader is inside the held search (or no longer than a few seconds).
+  bool Entered() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return entered_; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  std::set<std::string> Searched() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return searched_;
+  }
+
+ private:
+  std::string pattern_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool entered_ = false;
+  bool open_ = false;
+  std::set<std::string> searched_;
+};
+
+TEST_F(CountReadersTest, AbbruchStopsTheReadersAndReportsWhatWasCounted) {
+  for (int sub = 0; sub < 20; ++sub) tree_.File("c/m/big/s" + std::to_string(sub) + "/f", "f");
+  tree_.File("c/m/eins", "1").File("c/zz", std::string(100000, 'z'));
+  Load(0, "C:\\");
+  MarkNames(0, {"m", "zz"});
+  HeldSearch held(*faulty_, "C:\\m\\big\\*.*");
+  // The first look at the window is the walk's at m; the second comes from the count, while
+  // a reader is held in big.
+  const int second = windows_.pumps() + 2;
+  bool entered = false;
+  windows_.atPump(second, [&] { entered = held.Entered(); });
+  windows_.clickModelessAtPump("BusyInfo", second, kProgressAbort);
+  windows_.atPump(second, [&] { held.Open(); });
+  RunAction(kCountBytes);
+  held.Open();
+  EXPECT_TRUE(entered);
+  for (const std::string& pattern : held.Searched()) {
+    EXPECT_EQ(pattern.find("\\big\\s"), std::string::npos) << pattern << " was read after Abbruch";
+  }
+  const DialogRecord* progress = windows_.lastDialog("BusyInfo");
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(progress->closed);
+  const std::vector<std::string> texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  // m, big and eins; of big what the held reader read as Abbruch came: its 20 directories as
+  // entries, none of their files; zz never.
+  EXPECT_EQ(texts[0].rfind("_________1 Bytes belegt durch\r\n"
+                           "________22 Verzeichnisse und\r\n"
+                           "_________1 Dateien\r\n", 0), 0u) << texts[0];
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"m", "zz"}));
+  EXPECT_FALSE(panes_->walkRunning);
+  EXPECT_EQ(windows_.cursor(), CursorShape::Arrow);
 }
 
 }  // namespace

@@ -1,0 +1,313 @@
+#include "commands/count_readers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "panes/progress_window.h"
+
+namespace fenrik {
+
+namespace {
+
+// Four readers take a count of 200,000 entries from twice the time of `du -sx` to about
+// three quarters of it; more gain little, since the kernel's lookups start to contend.
+constexpr unsigned kMaxReaders = 4;
+
+// What one reader made of one directory.
+struct DirectoryRead {
+  CountedTree directory;
+  DiskCounters counts;  // its entries (the cluster size of the count, nothing else set)
+  std::vector<CountedTree> subdirectories;
+  std::string lastName;
+  DosCode failure = dos::kOk;  // it could not be read, whole or in part
+};
+
+bool Descends(const SearchResult& entry) {
+  return (entry.attr & kAttrDirectory) != 0 && !entry.isLink && !entry.isMountPoint;
+}
+
+void Add(DiskCounters& total, const DiskCounters& part) {
+  for (int i = 0; i < 2; ++i) {
+    total.bytes[i] += part.bytes[i];
+    total.sectors[i] += part.sectors[i];
+    total.clusters[i] += part.clusters[i];
+    total.files[i] += part.files[i];
+  }
+  total.directories += part.directories;
+  total.unreadableDirectories += part.unreadableDirectories;
+}
+
+int Clamped(std::uint64_t value) {
+  return static_cast<int>(std::min<std::uint64_t>(value, 0x7FFFFFFF));
+}
+
+}  // namespace
+
+bool ShowCountProgress(PanesContext& context, std::string_view relative,
+                       const CountProgress& progress) {
+  return ShowProgress(context, relative, progress.name, Clamped(progress.directoriesRead),
+                      Clamped(progress.directoriesFound), Clamped(progress.files), kUnknownTotal);
+}
+
+struct CountReaders::Shared {
+  Shared(FileSystem& fileSystem, unsigned processors, CountRules countRules)
+      : files(fileSystem),
+        readers(std::clamp(processors, 1u, kMaxReaders)),
+        rules(std::move(countRules)) {}
+
+  FileSystem& files;
+  const unsigned readers;
+  const CountRules rules;
+  std::vector<std::thread> threads;
+  bool started = false;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  // Directories still to read. Taken from the back, so the count goes deep first and the list
+  // holds little more than the siblings along one path.
+  std::vector<CountedTree> pending;
+  // Directories that could not be read, waiting for the program's thread to ask about them.
+  std::vector<DirectoryRead> failed;
+  int reading = 0;    // readers inside a directory now
+  bool held = false;  // the program's thread shows the progress or asks: take no new work
+  bool stop = false;  // Abbruch: take no new work, and leave the directory being read
+  bool quit = false;  // the reader set ends
+  std::atomic<bool> stopping{false};  // stop, for readers inside a directory
+  DiskCounters counters;  // of the tree being counted
+  DiskCounters geometry;  // the cluster size and nothing counted: where a reader starts
+  std::uint64_t directoriesRead = 0;
+  std::uint64_t directoriesFound = 0;
+  std::uint64_t filesBefore = 0;  // counted in the trees before this one
+  std::string lastDirectory;
+  std::string lastName;
+
+  bool Done() const { return pending.empty() && failed.empty() && reading == 0; }
+
+  void Read(DirectoryRead& read, const EntryFilter& filter);
+  void Reader();
+  void Finish(DirectoryRead&& read);
+  void Merge(DirectoryRead& read, bool withSubdirectories);
+  bool AskAbout(std::unique_lock<std::mutex>& lock);
+  bool ShowProgress(std::unique_lock<std::mutex>& lock);
+  bool ReadHere(std::unique_lock<std::mutex>& lock);
+};
+
+// Reads one directory into counts of its own and the list of subdirectories to read.
+void CountReaders::Shared::Read(DirectoryRead& read, const EntryFilter& filter) {
+  const std::string& directory = read.directory.path;
+  const std::unique_ptr<DirectoryHold> parent =
+      read.directory.parent != nullptr
+          ? files.AdoptDirectory(*read.directory.parent, read.directory.parentPath)
+          : nullptr;
+  files.ExpectListedEntry(directory, read.directory.id, false);
+  SearchResult entry;
+  std::unique_ptr<DirectorySearch> search;
+  DosCode code = files.FindFirst(directory + "*.*", kAttrAll, entry, search);
+  files.ExpectListedEntry({}, {}, false);
+  if (code != dos::kOk) {
+    read.failure = code;
+    return;
+  }
+  std::shared_ptr<const DirectoryHold> held;  // this directory, for its subdirectories' readers
+  unsigned seen = 0;
+  do {
+    // Abbruch in a directory of a million entries should not wait for its end.
+    if (++seen % 256 == 0 && stopping.load(std::memory_order_relaxed)) return;
+    if (!filter.Accepts(entry.name, entry.attr, entry.time)) continue;
+    if (Descends(entry)) {
+      std::string path = directory + entry.name;
+      if (!rules.leftOut.empty() && path == rules.leftOut) continue;
+      if (held == nullptr) held = files.ShareDirectory(directory);
+      path += '\\';
+      read.subdirectories.push_back({std::move(path), held, directory, entry.id});
+    }
+    CountEntry(read.counts, entry);
+    read.lastName = entry.name;
+  } while ((code = search->FindNext(entry)) == dos::kOk);
+  if (code != dos::kNoMoreFiles) read.failure = code;  // read in part
+}
+
+void CountReaders::Shared::Merge(DirectoryRead& read, bool withSubdirectories) {
+  Add(counters, read.counts);
+  ++directoriesRead;
+  if (withSubdirectories) {
+    directoriesFound += read.subdirectories.size();
+    for (CountedTree& subdirectory : read.subdirectories) {
+      pending.push_back(std::move(subdirectory));
+    }
+  }
+  lastDirectory = read.directory.path;
+  lastName = std::move(read.lastName);
+}
+
+// Under the lock: a directory read, whole or as far as it could be.
+void CountReaders::Shared::Finish(DirectoryRead&& read) {
+  if (read.failure != dos::kOk && !stop) {
+    if (rules.unreadable) {
+      failed.push_back(std::move(read));
+      return;
+    }
+    // Nothing to find is no fault in a root (it has neither "." nor ".."), and a directory
+    // that went away since its parent was read held nothing to count.
+    if (read.failure != dos::kFileNotFound && read.failure != dos::kPathNotFound) {
+      ++read.counts.unreadableDirectories;
+    }
+  }
+  Merge(read, !stop);
+}
+
+void CountReaders::Shared::Reader() {
+  const EntryFilter filter(rules.filter, rules.filterOn);  // its matcher is one thread's
+  std::unique_lock<std::mutex> lock(mutex);
+  for (;;) {
+    changed.wait(lock, [&] { return quit || (!held && !stop && !pending.empty()); });
+    if (quit) return;
+    DirectoryRead read{std::move(pending.back()), geometry, {}, {}, dos::kOk};
+    pending.pop_back();
+    ++reading;
+    lock.unlock();
+    Read(read, filter);
+    lock.lock();
+    --reading;
+    Finish(std::move(read));
+    changed.notify_all();
+  }
+}
+
+// Asks the caller about the first directory that could not be read, the readers held.
+// False: the count stops.
+bool CountReaders::Shared::AskAbout(std::unique_lock<std::mutex>& lock) {
+  DirectoryRead read = std::move(failed.front());
+  failed.erase(failed.begin());
+  held = true;
+  lock.unlock();
+  // Reported as the walks report a directory: without the separator at its end.
+  const std::string& path = read.directory.path;
+  const UnreadableStep step = rules.unreadable(path.substr(0, path.size() - 1), read.failure);
+  lock.lock();
+  held = false;
+  changed.notify_all();
+  switch (step) {
+    case UnreadableStep::ReadAgain:
+      // Read whole once more: what this reading found is not taken.
+      pending.push_back(std::move(read.directory));
+      return true;
+    case UnreadableStep::Pass: Merge(read, true); return true;
+    case UnreadableStep::StopWalk: break;
+  }
+  Merge(read, false);
+  return false;
+}
+
+// Brings the caller's progress up to date, the readers held; false: Abbruch.
+bool CountReaders::Shared::ShowProgress(std::unique_lock<std::mutex>& lock) {
+  held = true;
+  const CountProgress progress{lastDirectory, lastName, directoriesRead, directoriesFound,
+                               filesBefore + counters.files[0] + counters.files[1]};
+  lock.unlock();
+  const bool goOn = rules.progress(progress);
+  lock.lock();
+  held = false;
+  changed.notify_all();
+  return goOn;
+}
+
+// Without reader threads (none could be started) the program's thread reads, without
+// progress, asking at once about what it cannot read. False: the count was stopped.
+bool CountReaders::Shared::ReadHere(std::unique_lock<std::mutex>& lock) {
+  const EntryFilter filter(rules.filter, rules.filterOn);
+  while (!pending.empty()) {
+    DirectoryRead read{std::move(pending.back()), geometry, {}, {}, dos::kOk};
+    pending.pop_back();
+    lock.unlock();
+    Read(read, filter);
+    lock.lock();
+    Finish(std::move(read));
+    while (!failed.empty()) {
+      if (!AskAbout(lock)) {
+        failed.clear();
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+CountReaders::CountReaders(FileSystem& files, unsigned processors, CountRules rules)
+    : shared_(std::make_unique<Shared>(files, processors, std::move(rules))) {}
+
+CountReaders::~CountReaders() {
+  {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->quit = true;
+    shared_->stopping = true;
+  }
+  shared_->changed.notify_all();
+  for (std::thread& thread : shared_->threads) thread.join();
+}
+
+CountEnd CountReaders::Count(const CountedTree& tree, DiskCounters& counters) {
+  Shared& shared = *shared_;
+  if (!shared.started) {
+    shared.started = true;
+    for (unsigned i = 0; i < shared.readers; ++i) {
+      try {
+        shared.threads.emplace_back([&shared] { shared.Reader(); });
+      } catch (const std::system_error&) {
+        break;  // fewer readers, or none: then this thread reads
+      }
+    }
+  }
+  std::unique_lock<std::mutex> lock(shared.mutex);
+  shared.geometry = DiskCounters{};
+  shared.geometry.sectorsPerCluster = counters.sectorsPerCluster;
+  shared.geometry.bytesPerSector = counters.bytesPerSector;
+  shared.counters = shared.geometry;
+  shared.stop = false;
+  shared.stopping = false;
+  shared.pending.push_back(tree);
+  ++shared.directoriesFound;
+  shared.changed.notify_all();
+  bool complete = true;
+  if (shared.threads.empty()) {
+    complete = shared.ReadHere(lock);
+  } else {
+    while (!shared.Done()) {
+      const bool woken = shared.changed.wait_for(
+          lock, std::chrono::milliseconds(kCountProgressEveryMs),
+          [&] { return shared.Done() || !shared.failed.empty(); });
+      if (!shared.failed.empty()) {
+        complete = shared.AskAbout(lock);
+        if (!complete) break;
+        continue;
+      }
+      if (woken) break;
+      if (shared.rules.progress && !shared.ShowProgress(lock)) {
+        complete = false;
+        break;
+      }
+    }
+    if (!complete) {
+      // The readers leave what they read; what they have read so far counts.
+      shared.stop = true;
+      shared.stopping = true;
+      shared.pending.clear();
+      shared.changed.wait(lock, [&] { return shared.reading == 0; });
+      shared.failed.clear();
+    }
+  }
+  shared.stop = true;  // nothing more to take until the next tree
+  shared.pending.clear();
+  shared.filesBefore += shared.counters.files[0] + shared.counters.files[1];
+  Add(counters, shared.counters);
+  return complete ? CountEnd::Complete : CountEnd::Aborted;
+}
+
+}  // namespace fenrik
