@@ -69,7 +69,10 @@ struct CountReaders::Shared {
   bool started = false;
 
   std::mutex mutex;
-  std::condition_variable changed;
+  // Two waits, so that a reader done with a directory wakes the program's thread only when
+  // it has something to do: one context switch per directory costs a count on two CPUs 5%.
+  std::condition_variable work;      // the readers': a directory to read, or the end
+  std::condition_variable finished;  // the program's: the tree is read, or a question waits
   // Directories still to read. Taken from the back, so the count goes deep first and the list
   // holds little more than the siblings along one path.
   std::vector<CountedTree> pending;
@@ -167,7 +170,7 @@ void CountReaders::Shared::Reader() {
   const EntryFilter filter(rules.filter, rules.filterOn);  // its matcher is one thread's
   std::unique_lock<std::mutex> lock(mutex);
   for (;;) {
-    changed.wait(lock, [&] { return quit || (!held && !stop && !pending.empty()); });
+    work.wait(lock, [&] { return quit || (!held && !stop && !pending.empty()); });
     if (quit) return;
     DirectoryRead read{std::move(pending.back()), geometry, {}, {}, dos::kOk};
     pending.pop_back();
@@ -176,8 +179,11 @@ void CountReaders::Shared::Reader() {
     Read(read, filter);
     lock.lock();
     --reading;
+    const std::size_t before = pending.size();
     Finish(std::move(read));
-    changed.notify_all();
+    // One directory found this reader takes itself; more are for the others.
+    if (pending.size() > before + 1) work.notify_all();
+    if ((reading == 0 && (pending.empty() || stop)) || !failed.empty()) finished.notify_one();
   }
 }
 
@@ -193,7 +199,7 @@ bool CountReaders::Shared::AskAbout(std::unique_lock<std::mutex>& lock) {
   const UnreadableStep step = rules.unreadable(path.substr(0, path.size() - 1), read.failure);
   lock.lock();
   held = false;
-  changed.notify_all();
+  work.notify_all();
   switch (step) {
     case UnreadableStep::ReadAgain:
       // Read whole once more: what this reading found is not taken.
@@ -215,7 +221,7 @@ bool CountReaders::Shared::ShowProgress(std::unique_lock<std::mutex>& lock) {
   const bool goOn = rules.progress(progress);
   lock.lock();
   held = false;
-  changed.notify_all();
+  work.notify_all();
   return goOn;
 }
 
@@ -249,7 +255,7 @@ CountReaders::~CountReaders() {
     shared_->quit = true;
     shared_->stopping = true;
   }
-  shared_->changed.notify_all();
+  shared_->work.notify_all();
   for (std::thread& thread : shared_->threads) thread.join();
 }
 
@@ -274,13 +280,13 @@ CountEnd CountReaders::Count(const CountedTree& tree, DiskCounters& counters) {
   shared.stopping = false;
   shared.pending.push_back(tree);
   ++shared.directoriesFound;
-  shared.changed.notify_all();
+  shared.work.notify_all();
   bool complete = true;
   if (shared.threads.empty()) {
     complete = shared.ReadHere(lock);
   } else {
     while (!shared.Done()) {
-      const bool woken = shared.changed.wait_for(
+      const bool woken = shared.finished.wait_for(
           lock, std::chrono::milliseconds(kCountProgressEveryMs),
           [&] { return shared.Done() || !shared.failed.empty(); });
       if (!shared.failed.empty()) {
@@ -299,7 +305,7 @@ CountEnd CountReaders::Count(const CountedTree& tree, DiskCounters& counters) {
       shared.stop = true;
       shared.stopping = true;
       shared.pending.clear();
-      shared.changed.wait(lock, [&] { return shared.reading == 0; });
+      shared.finished.wait(lock, [&] { return shared.reading == 0; });
       shared.failed.clear();
     }
   }
