@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "Info Disk" on a drive mapped to a tree of 200,000 entries beside `du -sx` of the tree, and
-# "Bytes zählen" over its 20 marked top directories beside `du -sx` of those, as ratios; and a
-# one-thread walk that makes the system calls the command cannot do without.
+# "Bytes zählen" over its 20 marked top directories beside `du -sx` of those, as ratios; and the
+# walk that makes the system calls the command cannot do without, in one thread and on as many
+# threads as the command's readers (up to four, for the CPUs the process may use).
 #   bench/compare_disk.sh BUILD-DIR
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -30,3 +31,7 @@ row "$work/disk.json" "a one-thread walk with statx and getxattrat per entry / d
     WalkFloorTopDirectories DuSxTopDirectories -
 row "$work/disk.json" "Bytes zählen / that one-thread walk" \
     CountBytesOfTheMarkedDirectories WalkFloorTopDirectories -
+row "$work/disk.json" "that walk on the readers' threads / du -sx of them" \
+    ReadersFloorTopDirectories DuSxTopDirectories -
+row "$work/disk.json" "Bytes zählen / that walk on the readers' threads" \
+    CountBytesOfTheMarkedDirectories ReadersFloorTopDirectories -

@@ -1,6 +1,7 @@
 // "Info Disk" on a drive mapped to a tree of 200,000 entries (the whole command: the count
 // and the report) beside `du -sx` of the same tree, and "Bytes zählen" over the tree's marked
-// top directories beside `du -sx` of those directories.
+// top directories beside `du -sx` of those directories; and the floors of the count: the
+// system calls it cannot do without, in one thread and on as many threads as its readers.
 //   FENRIK_DISK_TREE=/some/tree disk_bench   (without it a tree is made in /tmp)
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -9,11 +10,16 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
-
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_commands.h"
@@ -21,6 +27,7 @@
 #include "commands/byte_count.h"
 #include "commands/disk_info.h"
 #include "panes/marking.h"
+#include "platform/host/host_system_info.h"
 
 namespace {
 
@@ -116,11 +123,11 @@ void DuSxTopDirectories(benchmark::State& state) {
   Du(state, arguments);
 }
 
-// The system calls a count that shows hidden files cannot do without, in one thread as the
-// command's walk goes: each directory opened relative to its parent and read, each entry
-// looked at (statx) and its stored DOS attributes read (getxattrat), where `du` only looks.
-std::uint64_t WalkFloorOf(int parent, const char* name) {
-  const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// The system calls a count that shows hidden files cannot do without, as the command's
+// readers make them: each directory opened relative to its parent and read, each entry looked
+// at (statx) and its stored DOS attributes read (getxattrat), where `du` only looks. Counts
+// the files of the directory fd (which it closes); a subdirectory goes to found.
+std::uint64_t FloorReadDirectory(int fd, const std::function<void(int)>& found) {
   DIR* directory = fd < 0 ? nullptr : fdopendir(fd);
   if (directory == nullptr) {
     if (fd >= 0) close(fd);
@@ -140,7 +147,7 @@ std::uint64_t WalkFloorOf(int parent, const char* name) {
     }
     fenrik::bench::ReadStoredAttributesAt(fd, entry->d_name);
     if (S_ISDIR(info.stx_mode)) {
-      files += WalkFloorOf(fd, entry->d_name);
+      found(openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     } else {
       ++files;
     }
@@ -149,14 +156,75 @@ std::uint64_t WalkFloorOf(int parent, const char* name) {
   return files;
 }
 
+int OpenTop(int top) {
+  return open((Tree() + "/t" + std::to_string(top)).c_str(),
+              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// In one thread, depth first.
+std::uint64_t WalkFloorOf(int fd) {
+  std::uint64_t files = 0;
+  std::vector<int> below;
+  files += FloorReadDirectory(fd, [&](int subdirectory) { below.push_back(subdirectory); });
+  for (const int subdirectory : below) files += WalkFloorOf(subdirectory);
+  return files;
+}
+
 void WalkFloorTopDirectories(benchmark::State& state) {
   for (auto _ : state) {
     std::uint64_t files = 0;
+    for (int top = 0; top < 20; ++top) files += WalkFloorOf(OpenTop(top));
+    if (files != 198000) state.SkipWithError("the floor walk counted wrong");
+  }
+}
+
+// On as many threads as the command has readers (up to four, for the CPUs the process may
+// use), sharing one list of directories still to read, each marked directory's tree after
+// the one before as the command counts them.
+void ReadersFloorTopDirectories(benchmark::State& state) {
+  const unsigned readers = std::clamp(fenrik::UsableProcessors(), 1u, 4u);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<int> pending;
+  int reading = 0;
+  bool quit = false;
+  std::atomic<std::uint64_t> files{0};
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < readers; ++i) {
+    threads.emplace_back([&] {
+      std::unique_lock<std::mutex> lock(mutex);
+      for (;;) {
+        changed.wait(lock, [&] { return quit || !pending.empty(); });
+        if (quit) return;
+        const int fd = pending.back();
+        pending.pop_back();
+        ++reading;
+        lock.unlock();
+        std::vector<int> below;
+        files += FloorReadDirectory(fd, [&](int subdirectory) { below.push_back(subdirectory); });
+        lock.lock();
+        --reading;
+        pending.insert(pending.end(), below.begin(), below.end());
+        changed.notify_all();
+      }
+    });
+  }
+  for (auto _ : state) {
+    files = 0;
     for (int top = 0; top < 20; ++top) {
-      files += WalkFloorOf(AT_FDCWD, (Tree() + "/t" + std::to_string(top)).c_str());
+      std::unique_lock<std::mutex> lock(mutex);
+      pending.push_back(OpenTop(top));
+      changed.notify_all();
+      changed.wait(lock, [&] { return pending.empty() && reading == 0; });
     }
     if (files != 198000) state.SkipWithError("the floor walk counted wrong");
   }
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    quit = true;
+  }
+  changed.notify_all();
+  for (std::thread& thread : threads) thread.join();
 }
 
 }  // namespace
@@ -167,5 +235,6 @@ BENCHMARK(CountBytesOfTheMarkedDirectories)->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(DuSxTopDirectories)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(WalkFloorTopDirectories)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(ReadersFloorTopDirectories)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 BENCHMARK_MAIN();
