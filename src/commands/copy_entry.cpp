@@ -1,5 +1,6 @@
 #include "commands/copy_entry.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -395,6 +396,8 @@ bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
   FileSystem& files = run.context.services.files;
   FileErrorState& error = run.context.state.fileError;
   const std::string& source = failure.job.source;
+  const SplitPath relative = PathSplit(source.substr(std::min(run.prefixLength, source.size())));
+  const ShownEntry shown(run.context.panes, relative.directory, relative.name);
   // The walk has gone on since the copy failed: the looks at the source and the retries go to
   // its directory as the walk read it, and only while its path still leads there. A link or
   // another directory put in its place meanwhile is reported under its name.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "templates/dialog_templates.h"
 #include "panes/panes_context.h"
@@ -134,6 +135,25 @@ void FlushProgress(PanesContext& context) {
                      CountText("Datei ", progress.filesDone, progress.filesTotal));
   SetBarOf(progress, *items, progress.filesDone, progress.filesTotal, progress.fileBarWidth,
            kProgressFileBar);
+}
+
+ShownEntry::ShownEntry(PanesContext& context, std::string_view relativePath,
+                       std::string_view name)
+    : context_(context) {
+  ProgressWindow& progress = context.progress;
+  if (progress.window == kNoHandle) return;
+  shown_ = true;
+  relativePath_ = std::exchange(progress.relativePath, std::string(relativePath));
+  name_ = std::exchange(progress.name, std::string(name));
+  progress.pending = true;
+}
+
+ShownEntry::~ShownEntry() {
+  if (!shown_) return;
+  ProgressWindow& progress = context_.progress;
+  progress.relativePath = std::move(relativePath_);
+  progress.name = std::move(name_);
+  progress.pending = true;
 }
 
 bool ShowProgress(PanesContext& context, std::string_view relativePath, std::string_view name,

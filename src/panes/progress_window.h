@@ -90,6 +90,25 @@ void SetBar(PanesContext& context, int done, int total, std::int32_t& width, int
 // Hands the window the state ShowProgress kept back, if any.
 void FlushProgress(PanesContext& context);
 
+// While it lives, the open window shows relativePath and name in place of the walk's entry
+// (the counts stay), from the next time events are handled; then the walk's entry again. A
+// walk that tells a failure of an entry it has gone on from (a copy made on another thread)
+// shows it so: the window behind the report, and behind a question its retry asks, shows
+// the entry the user is answering about.
+class ShownEntry {
+ public:
+  ShownEntry(PanesContext& context, std::string_view relativePath, std::string_view name);
+  ~ShownEntry();
+  ShownEntry(const ShownEntry&) = delete;
+  ShownEntry& operator=(const ShownEntry&) = delete;
+
+ private:
+  PanesContext& context_;
+  bool shown_ = false;
+  std::string relativePath_;  // the walk's, to be shown again
+  std::string name_;
+};
+
 void CloseProgress(PanesContext& context);
 
 // The top-left corner that centres a window over its owner, each half truncated toward zero.

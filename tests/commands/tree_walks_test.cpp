@@ -10,10 +10,14 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/copy_move.h"
 #include "commands/copy_test_support.h"
 #include "host/child_process.h"
+#include "panes/progress_window.h"
 
 namespace fenrik {
 namespace {
@@ -277,6 +281,48 @@ TEST_P(TreeCopyTest, ARetryOfACopyThatFailedOnAThreadTakesTheFile) {
   EXPECT_EQ(ErrorBoxes(firstBox).size(), 1u);
   EXPECT_EQ(Exists("c/src/top"), !move);
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{}) << "the tree is done";
+}
+
+// Copies that failed on a thread are told once the walk has gone on to other entries: the
+// window behind each report, and behind the same-name question a retry asks again, shows the
+// entry it is about, not the one the walk is at.
+TEST_P(TreeCopyTest, AFailureOnAThreadIsToldWithItsOwnEntryInTheWindow) {
+  const std::string target = GetParam().walk == Walk::kCopy ? "c/dst/top" : "d/dst/top";
+  tree_.File(target + "/g.txt", "old");
+  Params(0).askSame = Params(1).askSame = 1;
+  faulty_->SetConcurrentCopies(true);
+  faulty_->FailFrom(FsOperation::kCopyWholeFile, 1, dos::kWriteFault);  // g.txt and f.txt
+  const auto behind = [this] {
+    const std::optional<DialogView> window = windows_.openDialogView("BusyInfo");
+    return window ? window->text(kProgressPath) + " " + window->text(kProgressName)
+                  : std::string("no window");
+  };
+  std::vector<std::string> told;  // each report's entry, and what the window showed behind it
+  bool retried = false;
+  windows_.setMessageBoxHook([&](std::string_view text) {
+    const bool g = text.find("top\\g.txt") != std::string_view::npos;
+    const bool f = text.find("top\\inner\\f.txt") != std::string_view::npos;
+    told.push_back((g ? "g.txt: " : f ? "f.txt: " : std::string(text) + ": ") + behind());
+    // g.txt is tried again once: the copy asks again whether to replace the old one.
+    windows_.queueMessageBoxAnswer(g && !std::exchange(retried, true) ? MessageResult::Retry
+                                                                       : MessageResult::Skip);
+  });
+  std::vector<std::string> asked;
+  windows_.setModalHook(
+      [&](std::string_view name) { asked.push_back(std::string(name) + ": " + behind()); });
+  windows_.queueDialog("AskAll", {DialogAction::Ok()});
+  windows_.queueDialog("AskAll", {DialogAction::Ok()});
+  Start();
+  RunWalk();
+  windows_.setMessageBoxHook(nullptr);
+  windows_.setModalHook(nullptr);
+  std::sort(told.begin(), told.end());
+  EXPECT_EQ(told, (std::vector<std::string>{"f.txt: top\\inner Datei: f.txt",
+                                            "g.txt: top Datei: g.txt", "g.txt: top Datei: g.txt"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"AskAll: top Datei: g.txt",
+                                             "AskAll: top Datei: g.txt"}));
+  EXPECT_EQ(Read(target + "/g.txt"), "old");
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"});
 }
 
 // A copy handed to a thread fails, and while its report is up, src/top/inner is moved aside

@@ -74,6 +74,29 @@ TEST_F(ProgressKeptTest, TheLastEntryIsShownWheneverEventsAreHandled) {
   }
 }
 
+// An entry the walk has gone on from is shown while its failure is told, with the walk's
+// counts; afterwards the walk's own entry again, also when nothing was handled in between.
+TEST_F(ProgressKeptTest, AnEntryToldAboutLaterIsShownOnlyWhileItIsTold) {
+  windows_.setPumpDue(true);
+  ASSERT_TRUE(ShowProgress(*context_, "TEILE", "JETZT.TXT", 1, 2, 5, 9));
+  const std::vector<std::string> walk = {"TEILE", "Verzeichnis 1 von 2", "Datei: JETZT.TXT",
+                                         "Datei 5 von 9"};
+  EXPECT_EQ(Shown(), walk);
+  for (const bool handled : {true, false}) {
+    SCOPED_TRACE(handled ? "shown in between" : "nothing handled in between");
+    {
+      const ShownEntry told(*context_, "ALT", "FRUEHER.TXT");
+      if (handled) {
+        windows_.pump();
+        EXPECT_EQ(Shown(), (std::vector<std::string>{"ALT", "Verzeichnis 1 von 2",
+                                                     "Datei: FRUEHER.TXT", "Datei 5 von 9"}));
+      }
+    }
+    windows_.pump();
+    EXPECT_EQ(Shown(), walk);
+  }
+}
+
 // The bytes of a large file replace the count of the entry kept just before it, not the
 // other way round; "Abbruch" clicked at a pass stops the walk at every entry after it.
 TEST_F(ProgressKeptTest, BytesFollowTheKeptEntryAndAbbruchHoldsBetweenPasses) {

@@ -102,6 +102,7 @@ int ScriptedWindowSystem::runModal(const DialogTemplate* dialog, Handle owner,
     return -1;
   }
   beforeEvents();
+  if (modalHook_) modalHook_(dialog->name);
   Handle handle = nextHandle_++;
   ScriptedDialog open(*dialog, handle, placeDialog(*dialog, owner), systemMetrics_, true);
   DialogRecord& record = dialogs_.emplace_back();

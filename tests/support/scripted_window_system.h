@@ -153,6 +153,8 @@ class ScriptedWindowSystem final : public WindowSystem {
   // Called with the text of every box as it comes up, before it is answered: a test may
   // change the disk while the user looks at it.
   void setMessageBoxHook(std::function<void(std::string_view)> hook) { boxHook_ = hook; }
+  // The same for every modal dialog, with its template's name, before its script runs.
+  void setModalHook(std::function<void(std::string_view)> hook) { modalHook_ = hook; }
   void queueFileChoice(std::optional<std::string> path) { fileChoices_.push_back(path); }
   void queueFontChoice(std::optional<LogFont> font) { fontChoices_.push_back(font); }
   // The user took ms to answer a box or dialog: a test whose clock jumps while one is up adds
@@ -304,6 +306,7 @@ class ScriptedWindowSystem final : public WindowSystem {
   std::vector<std::pair<std::string, std::vector<DialogAction>>> scripts_;
   std::deque<MessageResult> boxAnswers_;
   std::function<void(std::string_view)> boxHook_;
+  std::function<void(std::string_view)> modalHook_;
   std::vector<MessageBoxRecord> boxes_;
   std::deque<std::optional<std::string>> fileChoices_;
   std::vector<FileDialogRecord> fileDialogs_;
