@@ -544,8 +544,11 @@ class FileSystem {
                         std::size_t& bytesWritten) = 0;
 
   // Opens path for a viewer: its size and reads at any offset, the file never read whole and
-  // never written. A FIFO, socket or device is never opened: 5. Codes as Open with kRead; on
-  // failure file is empty. The default opens nothing: 5.
+  // never written. A file whose content is made as it is read (a pseudo file of the kernel, a
+  // file that reports no size) is the exception: it is read to its end at once, up to a bound,
+  // and viewed as it was then; a read that fails then gives its code. A FIFO, socket or device
+  // is never opened: 5. Codes as Open with kRead; on failure file is empty. The default opens
+  // nothing: 5.
   virtual DosCode OpenForViewing(std::string_view path, std::unique_ptr<ViewedFile>& file) {
     static_cast<void>(path);
     file.reset();

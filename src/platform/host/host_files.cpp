@@ -5,8 +5,12 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/host/errno_map.h"
 #include "platform/host/host_file_system.h"
@@ -49,6 +53,50 @@ class HostViewedFile final : public ViewedFile {
   int fd_;
   std::uint64_t size_;
 };
+
+// Files whose content is made as they are read: the kernel's pseudo files report a size of
+// 0 (/proc/cpuinfo) or a page (a sysfs attribute), and a few other file systems report none.
+// Such a file is read once to its end, up to kSnapshotLimit, and shown as it was then: reads
+// at offsets could reach other bytes of a content that is made anew for every read.
+constexpr std::size_t kSnapshotLimit = 64u << 20;
+constexpr std::size_t kSnapshotChunk = 64u << 10;
+
+class SnapshotViewedFile final : public ViewedFile {
+ public:
+  explicit SnapshotViewedFile(std::string bytes) : bytes_(std::move(bytes)) {}
+
+  std::uint64_t Size() const override { return bytes_.size(); }
+
+  std::uint16_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size,
+                       std::size_t& got) override {
+    got = 0;
+    if (offset >= bytes_.size()) return dos::kOk;
+    got = std::min<std::size_t>(size, bytes_.size() - static_cast<std::size_t>(offset));
+    std::memcpy(buffer, bytes_.data() + offset, got);
+    return dos::kOk;
+  }
+
+ private:
+  std::string bytes_;
+};
+
+// Reads fd from its start to its end, or to kSnapshotLimit. The descriptor is non-blocking: a
+// pseudo file that would wait for an event (/proc/kmsg) ends where nothing more is there.
+DosCode ReadSnapshot(int fd, std::string& bytes) {
+  bytes.clear();
+  while (bytes.size() < kSnapshotLimit) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + std::min(kSnapshotChunk, kSnapshotLimit - had));
+    const ssize_t length = read(fd, bytes.data() + had, bytes.size() - had);
+    const int error = errno;
+    bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
+    if (length < 0 && error == EINTR) continue;
+    if (length < 0 && error == EAGAIN) break;
+    if (length < 0) return DosCodeFromErrno(error, ErrnoContext::kRead);
+    if (length == 0) break;
+  }
+  return dos::kOk;
+}
 
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
 
@@ -145,7 +193,16 @@ DosCode HostFileSystem::OpenForViewing(std::string_view path, std::unique_ptr<Vi
     close(fd);
     return dos::kAccessDenied;
   }
-  file = std::make_unique<HostViewedFile>(fd, static_cast<std::uint64_t>(info.st_size));
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size == 0 || (size <= kSnapshotLimit && OnPseudoFileSystem(fd))) {
+    std::string bytes;
+    const DosCode code = ReadSnapshot(fd, bytes);
+    close(fd);
+    if (code != dos::kOk) return code;
+    file = std::make_unique<SnapshotViewedFile>(std::move(bytes));
+    return dos::kOk;
+  }
+  file = std::make_unique<HostViewedFile>(fd, size);
   return dos::kOk;
 }
 
