@@ -59,7 +59,9 @@ TEST(ViewedFile, ShowsWhatTheFileHoldsAlsoWhenItsStatusReportsNoSize) {
     struct stat info;
     if (stat(host.c_str(), &info) != 0) continue;  // no sysfs in this container
     const std::string expected = ReadWhole(host);
-    if (row.host != nullptr) ASSERT_FALSE(expected.empty()) << host;
+    if (row.host != nullptr) {
+      ASSERT_FALSE(expected.empty()) << host;
+    }
     std::unique_ptr<ViewedFile> file;
     ASSERT_DOS(dos::kOk, files.OpenForViewing(row.path, file)) << row.path;
     EXPECT_EQ(file->Size(), expected.size()) << row.path;
