@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "commands/copy_move.h"
 #include "commands/drag_drop.h"
+#include "launch/desktop_open.h"
 #include "panes/marking.h"
 #include "panes/pane_follow.h"
 #include "panes/panes_context.h"
@@ -123,6 +124,8 @@ void MainWindowEvents::onDrop(Handle list, std::string_view uriList, Handle sour
 
 void MainWindowEvents::onDestroy() {
   program_.shell.mainWindow = kNoHandle;
+  // A verdict that comes now has no window to be told over.
+  StopWatchingOpeners(program_.commands.desktopOpeners);
   program_.windows.postQuit(0);
 }
 

@@ -5,6 +5,7 @@
 #include "commands/program_call.h"
 #include "launch/association.h"
 #include "launch/command_builder.h"
+#include "launch/desktop_open.h"
 #include "launch/launch_context.h"
 #include "launch/program_start.h"
 #include "panes/marking.h"
@@ -20,7 +21,7 @@ void LaunchByAssociation(CommandContext& context) {
     // No button of the user's claims it: the desktop's default application gets it.
     if (context.services.processes != nullptr) {
       LaunchContext launch{context.panes, context.dialogs, *context.services.processes};
-      OpenWithDesktopApplication(launch, path);
+      OpenWithDesktopApplication(launch, context.state.desktopOpeners, path);
     }
     return;
   }

@@ -10,6 +10,7 @@
 #include "config/config_file.h"
 #include "dialogs/file_error.h"
 #include "dialogs/pattern_rename_dialog.h"
+#include "launch/desktop_open.h"
 
 namespace fenrik {
 
@@ -30,6 +31,8 @@ struct CommandState {
   SetAttrMasks setAttrMasks;
   PatternRenameTexts patternRename;
   bool compareContent = false;  // "Vergleiche": the switch "Inhalt vergleichen"
+  // The desktop openers whose verdict is still to come (a double click on an unclaimed file).
+  DesktopOpeners desktopOpeners;
 };
 
 }  // namespace fenrik

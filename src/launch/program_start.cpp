@@ -1,23 +1,17 @@
 #include "launch/program_start.h"
 
 #include <cctype>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "launch/command_line.h"
 #include "panes/shown_names.h"
-#include "util/path.h"
 
 namespace fenrik {
 
 namespace {
 
 constexpr int kWaitSliceMs = 100;  // how soon the end of a waited-for program is noticed
-
-// The freedesktop.org opener, found on PATH, and how many slices its verdict is awaited.
-constexpr std::string_view kDesktopOpener = "xdg-open";
-constexpr int kDesktopVerdictSlices = 10;
 
 bool StartsWithDriveLetter(std::string_view argument) {
   return argument.size() >= 2 && argument[1] == ':' &&
@@ -97,37 +91,6 @@ void StartPendingCommand(LaunchContext& context, const ActionButton& button, Pro
   } else if (started.status == StartStatus::Started && button.waitForEnd != 0) {
     WaitForProgramEnd(context, started.id);
   }
-}
-
-void OpenWithDesktopApplication(LaunchContext& context, std::string_view path) {
-  std::string hostPath;
-  if (context.panes.files.DosToHost(path, hostPath) != dos::kOk) return;
-  ProgramStart start;
-  start.arguments = {std::string(kDesktopOpener), hostPath};
-  const StartedProgram opener = context.processes.Start(start);
-  bool failed = opener.status != StartStatus::Started;
-  if (!failed) {
-    const bool held = context.panes.walkRunning;
-    context.panes.walkRunning = true;
-    context.panes.waitingForProgram = true;
-    context.panes.windows.setCursor(CursorShape::Wait);
-    for (int slice = 0; slice < kDesktopVerdictSlices && context.processes.IsRunning(opener.id);
-         ++slice) {
-      context.panes.windows.pumpExcludingInput(kWaitSliceMs);
-    }
-    context.panes.windows.setCursor(CursorShape::Arrow);
-    context.panes.waitingForProgram = false;
-    context.panes.walkRunning = held;
-    // Still running: it found an application and runs it (or waits for it).
-    const std::optional<int> code = context.processes.IsRunning(opener.id)
-                                        ? std::optional<int>(0)
-                                        : context.processes.ExitCode(opener.id);
-    failed = code.has_value() && *code != 0;
-  }
-  if (!failed) return;
-  const std::string text = "Keine Anwendung für " + ShownName(PathSplit(path).name) + " gefunden.";
-  context.dialogs.windows.messageBox(context.dialogs.owner, text, "Fenrik Fehlermeldung",
-                                     MessageButtons::Ok, MessageIcon::Stop);
 }
 
 void WaitForProgramEnd(LaunchContext& context, ProcessId program) {

@@ -30,13 +30,6 @@ void StartPendingCommand(LaunchContext& context, const ActionButton& button, Pro
 std::string HostArgument(FileSystem& files, std::string_view argument,
                          std::string_view hostDirectory);
 
-// Opens the file at DOS path with the desktop's default application: xdg-open, started
-// directly with the file's host path. xdg-open ends at once when it finds no application (it
-// runs a found one, and may wait for it); its verdict is awaited for about a second, the
-// window painted but taking no input meanwhile. No program that could open the file, and a
-// verdict of failure, are told to the user: "Keine Anwendung für NAME gefunden."
-void OpenWithDesktopApplication(LaunchContext& context, std::string_view path);
-
 // Returns when the program has ended. Meanwhile the window is repainted but takes no input,
 // and a request to close it is ignored.
 void WaitForProgramEnd(LaunchContext& context, ProcessId program);

@@ -57,6 +57,16 @@ class ProcessService {
   // long as the program is among the last few that ended; nothing while it runs, when a
   // signal ended it, or for an id the service does not know (any more). Never blocks.
   virtual std::optional<int> ExitCode(ProcessId) { return std::nullopt; }
+
+  // A host file descriptor for the message loop to watch: it becomes readable when a program
+  // this service started has ended, and stays readable until TakeEndNotice. -1 (the default):
+  // the service tells nobody, so its programs' ends are seen only by asking IsRunning. The
+  // descriptor lives as long as the service.
+  virtual int EndNoticeDescriptor() { return -1; }
+
+  // Makes EndNoticeDescriptor unreadable again until the next program ends. Take the notice
+  // before asking about the programs: one that ends meanwhile gives a new one.
+  virtual void TakeEndNotice() {}
 };
 
 }  // namespace fenrik

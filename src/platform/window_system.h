@@ -455,8 +455,10 @@ class WindowSystem {
 
   // -- Outside events --
   // Calls ready from the message loop (and the pumps) whenever the descriptor (a host file
-  // descriptor) can be read; a negative descriptor or an empty ready stops watching it. One
-  // descriptor is watched at a time. The default watches nothing.
+  // descriptor) can be read, until it is watched again: an empty ready stops watching it, a
+  // new one takes the place of the old. Several descriptors may be watched, each with its own
+  // ready; one may stop or change its own watch from within its ready. The default watches
+  // nothing.
   virtual void watchDescriptor(int descriptor, std::function<void()> ready) {
     static_cast<void>(descriptor);
     static_cast<void>(ready);

@@ -20,6 +20,8 @@ class AssociationTest : public CommandFixture {
   AssociationTest() {
     tree_.File("DOC/README.TXT", "text").File("DOC/prog.bin", "MZ\x90").File("DOC/other.dat");
     context_->services.processes = &recorder_;
+    // The clock of the opener's first second goes with the scripted waits.
+    panes_->monotonicMilliseconds = [this] { return windows_.waitedMilliseconds(); };
     Load(0, "C:\\DOC");
     Load(1, "C:\\");
   }
@@ -132,6 +134,81 @@ TEST_F(AssociationTest, TheDesktopsVerdictIsToldWhenNoApplicationOpensTheFile) {
     EXPECT_FALSE(panes_->walkRunning);
     EXPECT_FALSE(panes_->waitingForProgram);
   }
+}
+
+// After the first second the opener is watched while the window takes input again; when it
+// ends, its verdict is told as the early one would have been, and the watch ends.
+TEST_F(AssociationTest, ALateVerdictIsToldWhenTheOpenerEnds) {
+  const struct {
+    const char* label;
+    std::optional<int> exitCode;
+    bool told;
+  } kRows[] = {
+      {"no application (exit 3)", 3, true},
+      {"opened (exit 0)", 0, false},
+      {"ended by a signal", std::nullopt, false},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.label);
+    recorder_ = RecordingProcessService{};
+    recorder_.noticeDescriptor = 7;
+    recorder_.runningPolls = -1;
+    const std::size_t boxes = windows_.messageBoxes().size();
+    DoubleClick("other.dat");
+    EXPECT_EQ(windows_.messageBoxes().size(), boxes) << "nothing is known yet";
+    EXPECT_FALSE(panes_->walkRunning) << "the window takes input again";
+    EXPECT_EQ(windows_.cursor(), CursorShape::Arrow);
+    ASSERT_TRUE(windows_.watches(7));
+    windows_.deliverOutsideEvents();  // another program's end
+    EXPECT_EQ(windows_.messageBoxes().size(), boxes) << "a running opener is told nothing";
+    EXPECT_TRUE(windows_.watches(7));
+
+    recorder_.Finish(recorder_.starts.size(), row.exitCode);
+    const int taken = recorder_.noticesTaken;
+    windows_.deliverOutsideEvents();
+    EXPECT_GT(recorder_.noticesTaken, taken);
+    ASSERT_EQ(windows_.messageBoxes().size(), boxes + (row.told ? 1 : 0));
+    if (row.told) {
+      EXPECT_EQ(windows_.messageBoxes().back().text, "Keine Anwendung für other.dat gefunden.");
+      EXPECT_EQ(windows_.messageBoxes().back().caption, "Fenrik Fehlermeldung");
+    }
+    EXPECT_FALSE(windows_.watches(7)) << "no opener is left to watch for";
+  }
+}
+
+// Each opener has its verdict, in the order they end; one that ends while another is awaited
+// is told once that wait is over, and none once the window is gone.
+TEST_F(AssociationTest, SeveralOpenersEachHaveTheirOwnVerdict) {
+  recorder_.noticeDescriptor = 7;
+  recorder_.runningPolls = -1;
+  DoubleClick("other.dat");  // opener 1
+  DoubleClick("prog.bin");   // opener 2
+  recorder_.Finish(2, 3);
+  windows_.deliverOutsideEvents();
+  ASSERT_EQ(windows_.messageBoxes().size(), 1u);
+  EXPECT_EQ(windows_.messageBoxes()[0].text, "Keine Anwendung für prog.bin gefunden.");
+  EXPECT_TRUE(windows_.watches(7)) << "opener 1 still runs";
+
+  // Opener 1 ends during the first second of opener 3.
+  std::size_t boxesDuringTheWait = 0;
+  recorder_.whileRunning = [&] {
+    if (recorder_.starts.size() != 3 || boxesDuringTheWait != 0) return;
+    recorder_.Finish(1, 4);
+    windows_.deliverDescriptors();
+    boxesDuringTheWait = windows_.messageBoxes().size();
+  };
+  DoubleClick("README.TXT");  // opener 3
+  EXPECT_EQ(boxesDuringTheWait, 1u) << "no message in the middle of a wait";
+  windows_.deliverOutsideEvents();
+  ASSERT_EQ(windows_.messageBoxes().size(), 2u);
+  EXPECT_EQ(windows_.messageBoxes()[1].text, "Keine Anwendung für other.dat gefunden.");
+
+  // The window goes while opener 3 runs; it fails later.
+  StopWatchingOpeners(state_.desktopOpeners);
+  EXPECT_FALSE(windows_.watches(7));
+  recorder_.Finish(3, 3);
+  windows_.deliverOutsideEvents();
+  EXPECT_EQ(windows_.messageBoxes().size(), 2u);
 }
 
 TEST_F(AssociationTest, NoEntryUnderTheCursorDoesNothing) {

@@ -3,7 +3,9 @@
 #include "platform/host/host_process.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <optional>
 #include <sys/stat.h>
@@ -200,6 +202,45 @@ TEST_F(HostProcessTest, TheExitCodeIsToldAfterTheEnd) {
   EXPECT_EQ(processes_.ExitCode(running.id), std::nullopt) << "still running";
   EXPECT_EQ(processes_.ExitCode(kNoProcess), std::nullopt);
   ASSERT_TRUE(Ended(running.id));
+}
+
+// The end notice is readable once a program has ended, not while it runs, and unreadable
+// again once taken; a program that outlives its service is still reaped, and its notice
+// reaches no descriptor that is gone.
+TEST_F(HostProcessTest, TheEndNoticeIsReadableOnceAProgramHasEnded) {
+  const int notice = processes_.EndNoticeDescriptor();
+  ASSERT_GE(notice, 0);
+  const auto readable = [notice] {
+    pollfd ready{notice, POLLIN, 0};
+    return poll(&ready, 1, 0) == 1;
+  };
+  // The programs run until the test opens their FIFO for writing.
+  const std::string fifo = temp_.Path("halt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto release = [&fifo] {
+    const int end = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    if (end >= 0) close(end);
+  };
+  const ProgramStart waiting{{"/bin/sh", "-c", "read line < \"$0\"; exit 3", fifo}, "", false};
+
+  const StartedProgram started = processes_.Start(waiting);
+  ASSERT_EQ(started.status, StartStatus::Started);
+  EXPECT_FALSE(readable()) << "it runs";
+  release();
+  ASSERT_TRUE(Within10s(readable));
+  EXPECT_FALSE(processes_.IsRunning(started.id));
+  EXPECT_EQ(processes_.ExitCode(started.id), 3);
+  processes_.TakeEndNotice();
+  EXPECT_FALSE(readable()) << "taken";
+
+  {
+    HostProcessService gone;
+    ASSERT_EQ(gone.Start(waiting).status, StartStatus::Started);
+  }
+  release();
+  EXPECT_TRUE(Within10s([] { return CountChildren().all == 0; }))
+      << CountChildren().zombies << " zombie(s) left";
+  EXPECT_FALSE(readable()) << "another service's program";
 }
 
 TEST_F(HostProcessTest, ManyProgramsWithoutWaitingAreAllReaped) {

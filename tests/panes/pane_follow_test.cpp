@@ -63,7 +63,7 @@ TEST_F(FollowTest, CreatedDeletedAndChangedEntriesArePatchedInKeepingMarksCaretA
   Mark(0, {2, 3});  // c.txt and d.txt
   windows_.setCurrentLine(context_->panes[0].list, 3);
   const int fills = windows_.listFills();
-  ASSERT_NE(windows_.watchedDescriptor(), -1);
+  ASSERT_TRUE(windows_.watches(inotify_.ReadyDescriptor()));
 
   Write("W/b.txt", "new");         // comes in before c.txt
   Remove("W/c.txt");               // marked, gone

@@ -231,8 +231,16 @@ void ScriptedWindowSystem::patchListLines(Handle list, const LinePatch& patch) {
   found->currentLine = patch.currentLine;
 }
 
+void ScriptedWindowSystem::deliverDescriptors() {
+  // A handler may end or change its own watch, and others'.
+  const std::map<int, std::function<void()>> ready = descriptorsReady_;
+  for (const auto& [descriptor, handler] : ready) {
+    if (descriptorsReady_.contains(descriptor)) handler();
+  }
+}
+
 std::vector<int> ScriptedWindowSystem::deliverOutsideEvents(std::size_t mostTimers) {
-  if (descriptorReady_) descriptorReady_();
+  deliverDescriptors();
   std::vector<int> delays;
   while (!singleShots_.empty() && delays.size() < mostTimers) {
     SingleShot shot = std::move(singleShots_.front());

@@ -216,17 +216,23 @@ class ScriptedWindowSystem final : public WindowSystem {
   Handle focus() const override { return focus_; }
   void setListLines(Handle list, std::vector<std::string> lines) override;
   void patchListLines(Handle list, const LinePatch& patch) override;
-  // The outside events: the descriptor watched and the single-shot timers started, which a
+  // The outside events: the descriptors watched and the single-shot timers started, which a
   // test runs when it wants (a timer's time is not waited for).
   void watchDescriptor(int descriptor, std::function<void()> ready) override {
-    watchedDescriptor_ = descriptor;
-    descriptorReady_ = std::move(ready);
+    if (descriptor < 0) return;
+    if (ready) {
+      descriptorsReady_[descriptor] = std::move(ready);
+    } else {
+      descriptorsReady_.erase(descriptor);
+    }
   }
   void startSingleShot(int milliseconds, std::function<void()> due) override {
     singleShots_.push_back({milliseconds, std::move(due)});
   }
-  int watchedDescriptor() const { return watchedDescriptor_; }
-  // Calls the watched descriptor's handler (as when it became readable) and then every timer
+  bool watches(int descriptor) const { return descriptorsReady_.contains(descriptor); }
+  // Calls every watched descriptor's handler, and no timer.
+  void deliverDescriptors();
+  // Calls every watched descriptor's handler (as when it became readable) and then every timer
   // due, also those started meanwhile, at most mostTimers of them (the rest stay due). Returns
   // the delays of the timers that ran.
   std::vector<int> deliverOutsideEvents(std::size_t mostTimers = SIZE_MAX);
@@ -316,8 +322,7 @@ class ScriptedWindowSystem final : public WindowSystem {
   std::vector<PaintNowRecord> paintsNow_;
   int listFills_ = 0;
   int listPatches_ = 0;
-  int watchedDescriptor_ = -1;
-  std::function<void()> descriptorReady_;
+  std::map<int, std::function<void()>> descriptorsReady_;
   struct SingleShot {
     int milliseconds = 0;
     std::function<void()> due;

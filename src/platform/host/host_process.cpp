@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -11,16 +12,35 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 extern char** environ;
 
 namespace fenrik {
 
+// An eventfd counter: readable while it is above 0.
+struct HostProcessService::EndNotice {
+  int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  EndNotice() = default;
+  ~EndNotice() {
+    if (fd >= 0) close(fd);
+  }
+  EndNotice(const EndNotice&) = delete;
+  EndNotice& operator=(const EndNotice&) = delete;
+
+  void Post() const {
+    const std::uint64_t one = 1;
+    // Fails only when the counter is at its maximum: it is readable then anyway.
+    if (fd >= 0) static_cast<void>(write(fd, &one, sizeof one));
+  }
+};
+
 struct HostProcessService::Child {
   pid_t pid = 0;
   std::atomic<int> exitCode{-1};  // set before ended: the code of exit, -1 for a signal
   std::atomic<bool> ended{false};
+  std::shared_ptr<const EndNotice> notice;
 };
 
 namespace {
@@ -63,6 +83,7 @@ void* WaitForChild(void* argument) {
   }
   (*child)->exitCode.store(ExitCodeOf(status), std::memory_order_relaxed);
   (*child)->ended.store(true, std::memory_order_release);
+  if ((*child)->notice) (*child)->notice->Post();
   return nullptr;
 }
 
@@ -148,6 +169,16 @@ std::string FindProgram(std::string_view program, const std::string& workingDire
   return "";
 }
 
+HostProcessService::HostProcessService() : notice_(std::make_shared<EndNotice>()) {}
+
+int HostProcessService::EndNoticeDescriptor() { return notice_->fd; }
+
+void HostProcessService::TakeEndNotice() {
+  std::uint64_t count = 0;
+  while (read(notice_->fd, &count, sizeof count) < 0 && errno == EINTR) {
+  }
+}
+
 StartedProgram HostProcessService::Start(const ProgramStart& start) {
   Tidy();
   if (start.arguments.empty()) return {};
@@ -166,6 +197,7 @@ StartedProgram HostProcessService::Start(const ProgramStart& start) {
   }
   auto child = std::make_shared<Child>();
   child->pid = pid;
+  child->notice = notice_;
   std::lock_guard lock(mutex_);
   const ProcessId id = nextId_++;
   children_.emplace(id, child);
@@ -215,6 +247,7 @@ void HostProcessService::Tidy() {
     if (result == 0) return false;
     child->exitCode.store(result > 0 ? ExitCodeOf(status) : -1, std::memory_order_relaxed);
     child->ended.store(true, std::memory_order_release);
+    child->notice->Post();
     return true;
   });
   // Only ended children nobody asked about yet are forgotten here; IsRunning answers false

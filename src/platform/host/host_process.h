@@ -1,7 +1,8 @@
 // ProcessService on Linux: posix_spawn of the program file itself (never a shell), the
 // working directory handed to the child, and one small thread per started program that waits
-// for exactly that child, so every child is reaped the moment it ends. Other children of this
-// process (QProcess, a test's system()) are never waited for here.
+// for exactly that child, so every child is reaped the moment it ends, and then posts the
+// end notice (an eventfd). Other children of this process (QProcess, a test's system()) are
+// never waited for here.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@ std::string FindProgram(std::string_view program, const std::string& workingDire
 
 class HostProcessService final : public ProcessService {
  public:
-  HostProcessService() = default;
+  HostProcessService();
   // Children still running keep running; their waiting threads reap them later.
   ~HostProcessService() override = default;
   HostProcessService(const HostProcessService&) = delete;
@@ -37,8 +38,11 @@ class HostProcessService final : public ProcessService {
   StartedProgram Start(const ProgramStart& start) override;
   bool IsRunning(ProcessId id) override;
   std::optional<int> ExitCode(ProcessId id) override;
+  int EndNoticeDescriptor() override;
+  void TakeEndNotice() override;
 
   struct Child;
+  struct EndNotice;
 
  private:
   // Reaps the children whose waiting thread could not be made, and forgets ended children.
@@ -50,6 +54,9 @@ class HostProcessService final : public ProcessService {
   // The exit codes of the children that ended last (-1: not by exit), oldest first.
   std::deque<std::pair<ProcessId, int>> ended_;
   std::vector<std::shared_ptr<Child>> unwatched_;  // no thread waits for these: polled
+  // Posted by every waiting thread once its child is reaped; shared with them, since a child
+  // may outlive the service.
+  std::shared_ptr<EndNotice> notice_;
 };
 
 }  // namespace fenrik

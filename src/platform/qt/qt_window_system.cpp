@@ -127,13 +127,24 @@ QtWindowSystem::QtWindowSystem()
 }
 
 void QtWindowSystem::watchDescriptor(int descriptor, std::function<void()> ready) {
-  watched_.reset();
-  watchedReady_ = std::move(ready);
-  if (descriptor < 0 || !watchedReady_) return;
-  watched_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
-  QObject::connect(watched_.get(), &QSocketNotifier::activated, [this] {
-    if (watchedReady_) watchedReady_();
-  });
+  if (activations_ == 0) retired_.clear();
+  if (descriptor < 0) return;
+  if (const auto found = watched_.find(descriptor); found != watched_.end()) {
+    found->second->setEnabled(false);
+    retired_.push_back(std::move(found->second));
+    watched_.erase(found);
+  }
+  if (!ready) return;
+  auto notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+  // The connection owns ready: it lives as long as the notifier, also while a retired one's
+  // activation ends.
+  QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                   [this, ready = std::move(ready)] {
+                     ++activations_;
+                     ready();
+                     --activations_;
+                   });
+  watched_.emplace(descriptor, std::move(notifier));
 }
 
 void QtWindowSystem::startSingleShot(int milliseconds, std::function<void()> due) {
@@ -143,7 +154,8 @@ void QtWindowSystem::startSingleShot(int milliseconds, std::function<void()> due
 
 QtWindowSystem::~QtWindowSystem() {
   timers_.reset();
-  watched_.reset();
+  watched_.clear();
+  retired_.clear();
   events_ = nullptr;  // tearing down the widgets reports nothing (an edit loses its focus)
   if (waitCursor_) QGuiApplication::restoreOverrideCursor();
   for (auto& [handle, window] : widgets_->windows) {

@@ -26,6 +26,7 @@
 // "signals", "emit") into the files that include it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -155,10 +156,13 @@ class QtWindowSystem : public WindowSystem {
   std::unique_ptr<BlockedCloseKeeper> closeKeeper_;  // handed its close when a wait ends
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<Widgets> widgets_;
-  // The outside events: a descriptor's notifier and the parent of the single-shot timers
-  // (they go with it, so none fires into a window system that is gone).
-  std::unique_ptr<QSocketNotifier> watched_;
-  std::function<void()> watchedReady_;
+  // The outside events: the watched descriptors' notifiers and the parent of the single-shot
+  // timers (they go with it, so none fires into a window system that is gone).
+  // A notifier whose watch ended may be the one whose activation is running: it is disabled
+  // and kept until no activation runs.
+  std::map<int, std::unique_ptr<QSocketNotifier>> watched_;
+  std::vector<std::unique_ptr<QSocketNotifier>> retired_;
+  int activations_ = 0;
   std::unique_ptr<QObject> timers_;
   Handle next_ = 1;
   Handle main_ = kNoHandle;
