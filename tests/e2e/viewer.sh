@@ -3,8 +3,9 @@
 # text file), the first action button opens the viewer in a window of its own. Its title says
 # what it shows and from which byte: End goes to the last page, F4 to hex, Ctrl+F searches
 # for a text typed into the search box, and Escape closes the viewer while the program goes
-# on. A second file of 4 GiB (sparse) opens just as fast. The files are unchanged and the
-# saved configuration keeps the button.
+# on. A second file of 4 GiB (sparse) opens just as fast, and a file of the kernel's whose
+# status says it is empty (/proc/self/maps, through a link) shows what it holds. The files are
+# unchanged and the saved configuration keeps the button.
 # Usage: viewer.sh FENRIK CLOSE-WINDOW FENRIK-TOOL
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/session_lib.sh"
@@ -16,6 +17,7 @@ mkdir -p "$work/Texte"
 for i in $(seq 1 300); do echo "Zeile $i"; done > "$work/Texte/a-brief.txt"
 echo "Ziel der Suche" >> "$work/Texte/a-brief.txt"
 truncate -s 4G "$work/Texte/b-gross.img"
+ln -s /proc/self/maps "$work/Texte/c-maps"
 sum_before=$(md5sum "$work/Texte/a-brief.txt")
 write_ini C="$work"
 build_config <<'JSON'
@@ -65,7 +67,7 @@ press_until_gone "$viewer" Escape || fail "Escape did not close the viewer"
 kill -0 "$pid" || fail "the program ended with its viewer"
 
 focus_left_list
-xdotool key --clearmodifiers End                        # the 4 GiB file
+xdotool key --clearmodifiers End Up                     # the 4 GiB file
 sleep 0.3
 to_action_button 0
 xdotool key --clearmodifiers space
@@ -78,13 +80,29 @@ xdotool key --clearmodifiers End
 until_within 20 sh -c "xdotool getwindowname $viewer | grep -q 'ab Byte 42949[0-9]*)'" \
   || fail "End did not go to the end of the big file: $(viewer_title)"
 press_until_gone "$viewer" Escape || fail "Escape did not close the big file's viewer"
+
+# The program's own memory map: many lines, though its size is 0. End leaves the first page.
+focus_left_list
+xdotool key --clearmodifiers End
+sleep 0.3
+to_action_button 0
+xdotool key --clearmodifiers space
+viewer=$(wait_for 'Fenrik Anzeige: c-maps .*' 30) || fail "no viewer for /proc/self/maps within 30 s"
+expect_title "Fenrik Anzeige: c-maps (Text UTF-8, ab Byte 0)"
+xdotool windowfocus --sync "$viewer" 2>/dev/null || true
+sleep 0.3
+xdotool key --clearmodifiers End
+until_within 20 sh -c "xdotool getwindowname $viewer | grep -qv 'ab Byte 0)'" \
+  || fail "End did not move the viewer of /proc/self/maps: it shows nothing ($(viewer_title))"
+press_until_gone "$viewer" Escape || fail "Escape did not close the viewer of /proc/self/maps"
 close_and_wait 60
 SESSION
 run_session
 
 [ "$(md5sum "$work/Texte/a-brief.txt")" = "$sum_before" ] || fail "the viewed file changed"
 [ "$(stat -c %s "$work/Texte/b-gross.img")" = 4294967296 ] || fail "the big file changed its size"
+[ "$(readlink "$work/Texte/c-maps")" = /proc/self/maps ] || fail "the link changed"
 expect_saved_since "$inode_before"
 dump_config "$work/dump.json"
 expect_in_dump "$work/dump.json" '"caption": "Anzeigen"' '"actionCode": 58' '"path": "C:\\Texte"'
-echo "e2e: the viewer shows a text file, goes to its end, to hex, finds a text and closes with Escape; a 4 GiB file opens too; configuration saved"
+echo "e2e: the viewer shows a text file, goes to its end, to hex, finds a text and closes with Escape; a 4 GiB file opens too, and /proc/self/maps shows its lines; configuration saved"
