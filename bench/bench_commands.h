@@ -12,6 +12,7 @@
 #include "panes/panes_context.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_system_info.h"
+#include "platform/dialog_template.h"
 
 namespace fenrik::bench {
 
@@ -35,6 +36,21 @@ inline void ShowAndMark(PanesContext& panes, WindowSystem& windows, int pane,
   UpdateStatus(panes, 0, 0, 0, Recount::Yes);
   windows.pump();
 }
+
+// No screen: every modal dialog is confirmed at once (the command's remembered choices stand
+// for what the user would pick), every box takes its safe answer and is counted, as a run that
+// showed one measured something else, and no progress window is shown, so only the command's
+// own work is timed.
+class ConfirmingWindows final : public BenchWindows {
+ public:
+  int runModal(const DialogTemplate*, Handle, DialogProcedure&) override { return kIdOk; }
+  MessageResult messageBox(Handle, std::string_view, std::string_view, MessageButtons buttons,
+                           MessageIcon) override {
+    ++boxes;
+    return buttons == MessageButtons::Ok ? MessageResult::Ok : MessageResult::Cancel;
+  }
+  int boxes = 0;
+};
 
 class NoShell final : public ShellHooks {
  public:

@@ -56,26 +56,8 @@ bool RunOverFlat(const std::vector<std::string>& tool, const std::string& direct
   return true;
 }
 
-// No screen: every modal dialog is confirmed at once (the command's remembered choices stand
-// for what the user would pick), every box takes its safe answer and is counted, as a run that
-// showed one measured something else, and no progress window is shown, so only the command's
-// own work is timed.
-class ConfirmingWindows final : public BenchWindows {
- public:
-  int runModal(const fenrik::DialogTemplate*, Handle, fenrik::DialogProcedure&) override {
-    return fenrik::kIdOk;
-  }
-  fenrik::MessageResult messageBox(Handle, std::string_view, std::string_view,
-                                   fenrik::MessageButtons buttons, fenrik::MessageIcon) override {
-    ++boxes;
-    return buttons == fenrik::MessageButtons::Ok ? fenrik::MessageResult::Ok
-                                                 : fenrik::MessageResult::Cancel;
-  }
-  int boxes = 0;
-};
-
 // The program's records around one pane on drive C:, the benchmark's directory.
-struct Program : fenrik::bench::CommandRecords<ConfirmingWindows> {
+struct Program : fenrik::bench::CommandRecords<fenrik::bench::ConfirmingWindows> {
   Program() : CommandRecords(fenrik::bench::Drive('C', Root()), Root()) {
     const fenrik::Handle main = windows.createMainWindow("", {}, events);
     panes.mainWindow = main;

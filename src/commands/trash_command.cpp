@@ -55,8 +55,55 @@ bool HoldsAPaneDirectory(CommandContext& context, const HeldDirectories& held,
          held.identities.end();
 }
 
+// Each entry's info file must be on the disk before the entry moves; waiting for the disk
+// once per entry made a thousand entries take a second and more. The info files of the
+// entries ahead are written in one go instead and waited for together (FileSystem::
+// PrepareTrash), in batches that grow from one entry, so that a single entry costs what it did
+// and an interrupted walk has little to take back. A read-only file is left to its question.
+class TrashAhead {
+ public:
+  TrashAhead(CommandContext& context, int pane) : files_(context.services.files) {
+    PaneState& state = context.panes.panes[static_cast<std::size_t>(pane)];
+    const std::string directory = GetPathText(context.panes, pane);
+    for (const int line : context.services.windows.selectedLines(state.list)) {
+      const DirEntry* entry = EntryAtLine(state, line);
+      if (entry == nullptr) continue;
+      const bool asks = !entry->isLink && !entry->IsDir() && (entry->attr & kAttrReadOnly) != 0;
+      paths_.push_back(asks ? std::string() : PathJoin(directory, entry->name));
+    }
+  }
+  ~TrashAhead() { files_.DiscardPreparedTrash(); }
+  TrashAhead(const TrashAhead&) = delete;
+  TrashAhead& operator=(const TrashAhead&) = delete;
+
+  // The walk is at path: the entries from there on are prepared unless they are already.
+  void At(const std::string& path) {
+    std::size_t at = next_;
+    while (at < paths_.size() && paths_[at] != path) ++at;
+    if (at == paths_.size()) return;  // not among the marked ones as they were listed
+    next_ = at + 1;
+    if (at < preparedUpTo_) return;
+    const std::size_t end = std::min(paths_.size(), at + batch_);
+    std::vector<std::string> batch;
+    for (std::size_t i = at; i < end; ++i) {
+      if (!paths_[i].empty()) batch.push_back(paths_[i]);
+    }
+    files_.PrepareTrash(batch);
+    preparedUpTo_ = end;
+    batch_ = std::min<std::size_t>(batch_ * 2, kLargestBatch);
+  }
+
+ private:
+  static constexpr std::size_t kLargestBatch = 64;
+  FileSystem& files_;
+  std::vector<std::string> paths_;  // in the walk's order; "" for one left to its question
+  std::size_t next_ = 0;            // where the walk's next entry is looked for
+  std::size_t preparedUpTo_ = 0;
+  std::size_t batch_ = 1;
+};
+
 std::uint8_t TrashOne(CommandContext& context, const HeldDirectories& held,
-                      WalkAnswers& answers, const std::string& path) {
+                      WalkAnswers& answers, TrashAhead& ahead, const std::string& path) {
   PaneState& pane = context.panes.panes[static_cast<std::size_t>(ActivePane(context))];
   const std::string name = ShownName(PathSplit(path).name);
   const DirEntry& entry = pane.entries[pane.current];
@@ -73,6 +120,7 @@ std::uint8_t TrashOne(CommandContext& context, const HeldDirectories& held,
     return WalkPassKeepMark;
   }
   FileSystem& files = context.services.files;
+  ahead.At(path);
   DosCode code = files.MoveToTrash(path);
   if (code != dos::kOk && code != dos::kNoTrash) {
     // As in Lösche: the walk can go on past an entry the disk refuses.
@@ -99,10 +147,11 @@ void TrashCommand(CommandContext& context) {
   const int pane = ActivePane(context);
   const HeldDirectories held = DirectoriesThePanesHold(context);
   WalkAnswers answers;
+  TrashAhead ahead(context, pane);
   BatchWalk(
       context.panes, pane,
-      [&context, &held, &answers](const std::string& path) {
-        return TrashOne(context, held, answers, path);
+      [&context, &held, &answers, &ahead](const std::string& path) {
+        return TrashOne(context, held, answers, ahead, path);
       },
       {.applyToFiles = true, .applyToDirs = true, .progressDelayMs = kProgressDelayMs},
       "Papierkorb");

@@ -481,6 +481,14 @@ class FileSystem {
     return dos::kNoTrash;
   }
 
+  // Before MoveToTrash of many entries: the info files of the entries at paths are written
+  // ahead and waited for once, instead of once per entry, so that MoveToTrash of one of them
+  // only moves it. An entry that cannot be prepared is moved as any other. The info files of
+  // entries not moved by DiscardPreparedTrash (or the file system's end) are taken back out of
+  // the trash. Nothing by default.
+  virtual void PrepareTrash(const std::vector<std::string>& paths) { static_cast<void>(paths); }
+  virtual void DiscardPreparedTrash() {}
+
   // The directory at path (links on the way followed) and every directory above it as the
   // disk has them, each the ".." of the one before: the directory itself first, the root of
   // its file system tree last. A path that reaches a directory through a link or another

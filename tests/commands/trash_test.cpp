@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -85,9 +87,53 @@ TEST_F(TrashTest, MarkedFilesAndDirectoriesGoToTheHomeTrashWithTheirInfoAndSizes
             "[Trash Info]\nPath=" + tree_.Path("Alt") + "\nDeletionDate=DATE\n");
   struct stat info;
   ASSERT_EQ(stat(HomeTrash("info/Alt.trashinfo").c_str(), &info), 0);
+  host_->WaitForDirectorySizes();  // counted beside the walk
   EXPECT_EQ(Read(HomeTrash("directorysizes")),
             "7 " + std::to_string(info.st_mtim.tv_sec) + " Alt\n");
   EXPECT_EQ(Status(0).substr(0, 22), "000/000 Dirs 000/001 F");
+}
+
+// Many entries in one command: their info files are written ahead in batches, and the trash
+// ends with one info file beside each entry that went and none for those that did not: the
+// directory a pane shows, and every entry after a failure the user answers with Abbruch
+// (another program deleted f125.txt; the files after it were already prepared).
+TEST_F(TrashTest, ManyEntriesGoEachBesideItsInfoAndThoseThatStayLeaveNone) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 70; ++i) {
+    names.push_back("f" + std::to_string(100 + i) + ".txt");
+    tree_.File(names.back(), "x");
+  }
+  tree_.File("d/sub/x.txt");
+  Load(1, "C:\\d\\sub");
+  Load(0, "C:\\");
+  std::vector<std::string> marked = names;
+  marked.push_back("d");
+  MarkNames(0, marked);
+  std::filesystem::remove(tree_.Path("f125.txt"));
+  Answer(true);
+  RunAction(kTrash);  // the report of f125.txt is answered with Abbruch
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0].substr(0, 10), "f125.txt\r\n");
+  const std::vector<std::string> went(names.begin(), names.begin() + 25);
+  std::vector<std::string> stayed = {"d"};
+  stayed.insert(stayed.end(), names.begin() + 25, names.end());
+  EXPECT_EQ(Names(0), stayed);
+  std::vector<std::string> inFiles, infos;
+  for (const auto& entry : std::filesystem::directory_iterator(HomeTrash("files"))) {
+    inFiles.push_back(entry.path().filename().string());
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(HomeTrash("info"))) {
+    infos.push_back(entry.path().filename().string());
+  }
+  std::sort(inFiles.begin(), inFiles.end());
+  std::sort(infos.begin(), infos.end());
+  EXPECT_EQ(inFiles, went);
+  ASSERT_EQ(infos.size(), went.size()) << "an info file for each entry that went, no other";
+  for (std::size_t i = 0; i < went.size(); ++i) {
+    EXPECT_EQ(infos[i], went[i] + ".trashinfo");
+    EXPECT_EQ(InfoWithoutDate(HomeTrash("info/" + infos[i])),
+              "[Trash Info]\nPath=" + tree_.Path(went[i]) + "\nDeletionDate=DATE\n");
+  }
 }
 
 TEST_F(TrashTest, ASecondEntryOfTheSameNameGetsANumberAndNoneIsReplaced) {

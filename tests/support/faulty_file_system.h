@@ -152,6 +152,10 @@ class FaultyFileSystem final : public FileSystem {
   DosCode RenameReplacing(std::string_view oldPath, std::string_view newPath) override;
   DosCode DeleteFile(std::string_view path) override;
   DosCode MoveToTrash(std::string_view path) override;
+  void PrepareTrash(const std::vector<std::string>& paths) override {
+    inner_.PrepareTrash(paths);
+  }
+  void DiscardPreparedTrash() override { inner_.DiscardPreparedTrash(); }
   DosCode DirectoryLineage(std::string_view path, std::vector<DiskIdentity>& lineage) override {
     return inner_.DirectoryLineage(path, lineage);
   }

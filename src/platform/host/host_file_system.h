@@ -39,6 +39,9 @@
 
 namespace fenrik {
 
+struct PreparedTrash;   // host_trash.cpp
+class DirectorySizes;  // host_trash.cpp
+
 class HostFileSystem final : public FileSystem {
  public:
   // Drives from table (a table without any drive maps C: to "/"); a root that exists but is
@@ -102,6 +105,11 @@ class HostFileSystem final : public FileSystem {
                             ReadOnlyEntry readOnly) override;
   DosCode DeleteFoundFile(std::string_view path, const SearchResult& found) override;
   DosCode MoveToTrash(std::string_view path) override;
+  void PrepareTrash(const std::vector<std::string>& paths) override;
+  void DiscardPreparedTrash() override;
+  // Waits until the sizes of the directories moved to a trash so far are in its
+  // directorysizes (they are counted on a thread of their own).
+  void WaitForDirectorySizes();
   DosCode DirectoryLineage(std::string_view path, std::vector<DiskIdentity>& lineage) override;
   DosCode CreateDirectory(std::string_view path) override;
   DosCode CreateTargetDirectory(std::string_view path, DirectoryIdentity& made) override;
@@ -177,6 +185,10 @@ class HostFileSystem final : public FileSystem {
     std::string host;
   };
   ResolvedDirectory deletedFrom_;
+  // The info files PrepareTrash wrote ahead of their entries' moves (host_trash.cpp).
+  std::shared_ptr<PreparedTrash> preparedTrash_;
+  std::shared_ptr<DirectorySizes> directorySizes_;  // made with the first directory trashed
+  DirectorySizes& Sizes();
 
   static unsigned SearchHelpers();
 };

@@ -1,4 +1,5 @@
 // MoveToTrash: the entry is renamed into the trash of its own file system, never copied.
+// PrepareTrash: the info files of many entries written ahead, with one wait for the disk.
 // DirectoryLineage: which directories a pane holds, so that none of them goes to the trash.
 #include <dirent.h>
 #include <fcntl.h>
@@ -6,9 +7,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/host/atomic_file.h"
@@ -215,7 +224,7 @@ std::uint64_t TreeBytes(int fd, dev_t device, int depth) {
 
 // Adds the directory just trashed as name to the trash's size cache. Only a cache: a failure
 // leaves the trash right.
-void RecordDirectorySize(OpenTrash& trash, const std::string& name, std::int64_t infoTime,
+void RecordDirectorySize(const OpenTrash& trash, const std::string& name, std::int64_t infoTime,
                          dev_t device) {
   const int sub = openat(trash.files.get(), name.c_str(),
                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -237,81 +246,323 @@ void RecordDirectorySize(OpenTrash& trash, const std::string& name, std::int64_t
 
 }  // namespace
 
-DosCode HostFileSystem::MoveToTrash(std::string_view path) {
-  ResolvedPath resolved;
-  if (const DosCode code = ResolveDosPath(state_, path, resolved)) return code;
-  if (const DosCode code = RefuseDriveRoot(resolved)) return code;
-  for (const std::string& root : state_.table.roots) {
-    if (root == resolved.host) return dos::kAccessDenied;  // another drive letter's root
+// The sizes of the directories moved to a trash, counted and added to its directorysizes on a
+// thread of their own: counting walks the whole tree, which the user need not wait for (the
+// file is a cache, and whoever lists the trash counts a directory it has no line for).
+class DirectorySizes {
+ public:
+  DirectorySizes() = default;
+  DirectorySizes(const DirectorySizes&) = delete;
+  DirectorySizes& operator=(const DirectorySizes&) = delete;
+  ~DirectorySizes() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
   }
-  struct stat entry;
-  if (lstat(resolved.host.c_str(), &entry) != 0) return DosCodeForPath(errno, resolved.host);
-  struct stat parent;
-  if (stat(ParentOf(resolved.host).c_str(), &parent) != 0) {
-    return DosCodeForPath(errno, resolved.host);
-  }
-  // A mount point leaves only with its file system.
-  if (parent.st_dev != entry.st_dev) return dos::kAccessDenied;
 
+  void Add(std::shared_ptr<const OpenTrash> trash, std::string name, std::int64_t infoTime,
+           dev_t device) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back({std::move(trash), std::move(name), infoTime, device});
+      if (!thread_.joinable()) {
+        try {
+          thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+          // No thread to be had: counted here, as the move waits anyway.
+          Job job = std::move(jobs_.back());
+          jobs_.pop_back();
+          RecordDirectorySize(*job.trash, job.name, job.infoTime, job.device);
+          return;
+        }
+      }
+    }
+    wake_.notify_all();
+  }
+
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  }
+
+ private:
+  struct Job {
+    std::shared_ptr<const OpenTrash> trash;
+    std::string name;
+    std::int64_t infoTime = 0;
+    dev_t device = 0;
+  };
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;  // stopped, with everything recorded
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      RecordDirectorySize(*job.trash, job.name, job.infoTime, job.device);
+      lock.lock();
+      busy_ = false;
+      if (jobs_.empty()) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<Job> jobs_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+namespace {
+
+// An entry on its way to the trash: where it is and what it is, the trash of its file system
+// and the text of its info file.
+struct TrashPlan {
+  ResolvedPath resolved;
+  struct stat entry {};
+  std::shared_ptr<const OpenTrash> trash;
+  std::string info;
+};
+
+// What is looked at before anything moves: a drive's root and a mount point stay.
+DosCode LookAtEntry(const DriveState& state, std::string_view path, TrashPlan& plan) {
+  if (const DosCode code = ResolveDosPath(state, path, plan.resolved)) return code;
+  if (const DosCode code = RefuseDriveRoot(plan.resolved)) return code;
+  const std::string& host = plan.resolved.host;
+  for (const std::string& root : state.table.roots) {
+    if (root == host) return dos::kAccessDenied;  // another drive letter's root
+  }
+  if (lstat(host.c_str(), &plan.entry) != 0) return DosCodeForPath(errno, host);
+  struct stat parent;
+  if (stat(ParentOf(host).c_str(), &parent) != 0) return DosCodeForPath(errno, host);
+  // A mount point leaves only with its file system.
+  if (parent.st_dev != plan.entry.st_dev) return dos::kAccessDenied;
+  return dos::kOk;
+}
+
+// The trash the entries of one directory go to, open, and how their info files name them.
+struct TrashSite {
+  std::shared_ptr<const OpenTrash> trash;  // null: none can be used
+  TrashChoice choice;
+  // The directory the info files name the entries in: below a top directory the real one.
+  std::string placeDirectory;
+};
+
+TrashSite FindTrash(const TrashPlan& plan) {
+  const std::string& host = plan.resolved.host;
+  const dev_t device = plan.entry.st_dev;
   TrashSituation situation;
   situation.homeTrash = HomeTrash();
   dev_t homeDevice = 0;
   situation.onHomeFileSystem = !situation.homeTrash.empty() &&
                                DeviceOfPlace(situation.homeTrash, homeDevice) &&
-                               homeDevice == entry.st_dev;
+                               homeDevice == device;
   situation.uid = static_cast<unsigned>(geteuid());
+  TrashSite site;
   // The place the info file names: below a top directory it is the entry's real one.
-  std::string infoPlace = resolved.host;
+  std::string infoPlace = host;
   if (!situation.onHomeFileSystem) {
-    infoPlace = RealPathOf(resolved.host);
-    situation.topDirectory = TopDirectoryOf(infoPlace, entry.st_dev);
+    infoPlace = RealPathOf(host);
+    situation.topDirectory = TopDirectoryOf(infoPlace, device);
     situation.shared = LookAtSharedTrash(situation.topDirectory);
   }
+  site.placeDirectory = ParentOf(infoPlace);
   const TrashChoice first = ChooseTrash(situation);
-  OpenTrash trash;
-  TrashChoice choice = first;
-  if (!OpenTrashDirectory(first, entry.st_dev, trash)) {
-    choice = FallbackTrash(situation, first);
-    if (!OpenTrashDirectory(choice, entry.st_dev, trash)) return dos::kNoTrash;
+  auto trash = std::make_shared<OpenTrash>();
+  site.choice = first;
+  if (!OpenTrashDirectory(first, device, *trash)) {
+    site.choice = FallbackTrash(situation, first);
+    if (!OpenTrashDirectory(site.choice, device, *trash)) return site;
   }
+  site.trash = std::move(trash);
+  return site;
+}
 
-  const std::string info = TrashInfoText(TrashInfoPath(choice, infoPlace), LocalNow());
-  for (int attempt = 0; attempt < 100000; ++attempt) {
-    const std::string name = TrashEntryName(resolved.lastName, attempt);
-    const std::string infoName = name + ".trashinfo";
-    // The info file first, made exclusively: its name reserves the entry's name in files/.
-    const int infoFd = openat(trash.info.get(), infoName.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+void UseTrash(const TrashSite& site, TrashPlan& plan) {
+  plan.trash = site.trash;
+  const std::string& name = plan.resolved.lastName;
+  plan.info = TrashInfoText(
+      TrashInfoPath(site.choice, site.placeDirectory == "/" ? "/" + name
+                                                            : site.placeDirectory + "/" + name),
+      LocalNow());
+}
+
+// An info file in info/ and the name it holds in files/ for its entry.
+struct InfoFile {
+  std::string name;
+  int fd = -1;            // open until it is on the disk
+  std::int64_t time = -1;  // its modification time once there, -1 when unknown
+};
+
+std::string InfoName(const std::string& name) { return name + ".trashinfo"; }
+
+void RemoveInfo(const OpenTrash& trash, const std::string& name) {
+  unlinkat(trash.info.get(), InfoName(name).c_str(), 0);
+}
+
+constexpr int kMostNames = 100000;
+
+// Makes info/NAME.trashinfo exclusively, from the attempt-th name on (past the names taken),
+// and writes the entry's info text into it: its name reserves the entry's name in files/.
+// On failure errno is kept and the code says it (a write's failure as one); nothing is left.
+DosCode WriteInfo(const TrashPlan& plan, int& attempt, InfoFile& file) {
+  for (; attempt < kMostNames; ++attempt) {
+    file.name = TrashEntryName(plan.resolved.lastName, attempt);
+    const int fd = openat(plan.trash->info.get(), InfoName(file.name).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     // The trash is there; what fails now is this write (a full disk, a refusal), and the
     // report says so instead of claiming there is no trash.
-    if (infoFd < 0) {
+    if (fd < 0) {
       if (errno == EEXIST) continue;
       return DosCodeFromErrno(errno);
     }
-    const bool written = WriteAll(infoFd, info) && fsync(infoFd) == 0;
-    const int writeError = errno;
-    struct stat infoStat;
-    const bool dated = fstat(infoFd, &infoStat) == 0;
-    close(infoFd);
-    if (!written) {
-      unlinkat(trash.info.get(), infoName.c_str(), 0);
-      return DosCodeFromErrno(writeError, ErrnoContext::kWrite);
+    if (!WriteAll(fd, plan.info)) {
+      const int error = errno;
+      close(fd);
+      RemoveInfo(*plan.trash, file.name);
+      return DosCodeFromErrno(error, ErrnoContext::kWrite);
     }
-    const int error =
-        RenameNoReplaceAt(AT_FDCWD, resolved.host.c_str(), trash.files.get(), name.c_str());
-    if (error == 0) {
-      if (S_ISDIR(entry.st_mode) && dated) {
-        RecordDirectorySize(trash, name, infoStat.st_mtim.tv_sec, entry.st_dev);
+    file.fd = fd;
+    return dos::kOk;
+  }
+  return dos::kNoTrash;
+}
+
+// Waits until the info file is on the disk: only then may its entry move, so that a crash
+// never leaves an entry in the trash without the file that says where it came from.
+DosCode SettleInfo(const OpenTrash& trash, InfoFile& file) {
+  const bool synced = fsync(file.fd) == 0;
+  const int error = errno;
+  struct stat info;
+  if (fstat(file.fd, &info) == 0) file.time = info.st_mtim.tv_sec;
+  close(file.fd);
+  file.fd = -1;
+  if (synced) return dos::kOk;
+  RemoveInfo(trash, file.name);
+  return DosCodeFromErrno(error, ErrnoContext::kWrite);
+}
+
+// Renames the entry into files/ under its info file's name. 0 or the rename's errno; an entry
+// that did not move takes its info file back out.
+int MoveBesideInfo(const TrashPlan& plan, const InfoFile& file, DirectorySizes& sizes) {
+  const int error = RenameNoReplaceAt(AT_FDCWD, plan.resolved.host.c_str(),
+                                      plan.trash->files.get(), file.name.c_str());
+  if (error != 0) {
+    RemoveInfo(*plan.trash, file.name);
+    return error;
+  }
+  if (S_ISDIR(plan.entry.st_mode) && file.time >= 0) {
+    sizes.Add(plan.trash, file.name, file.time, plan.entry.st_dev);
+  }
+  return 0;
+}
+
+DosCode MoveFailure(int error, const std::string& host) {
+  if (error == EXDEV) return dos::kNoTrash;
+  // The entry holds the trash itself (the home directory's .local, say): no directory goes
+  // into one of its own subdirectories.
+  if (error == EINVAL) return dos::kAccessDenied;
+  return DosCodeForPath(error, host);
+}
+
+}  // namespace
+
+// Info files written and on the disk ahead of their entries' moves, by the entry's host path.
+// Those whose entries did not move are taken back out of the trash when they are let go.
+struct PreparedTrash {
+  struct Entry {
+    std::shared_ptr<const OpenTrash> trash;
+    InfoFile file;
+    dev_t device = 0;
+  };
+  std::unordered_map<std::string, Entry> entries;
+
+  PreparedTrash() = default;
+  PreparedTrash(const PreparedTrash&) = delete;
+  PreparedTrash& operator=(const PreparedTrash&) = delete;
+  ~PreparedTrash() {
+    for (const auto& [host, entry] : entries) RemoveInfo(*entry.trash, entry.file.name);
+  }
+};
+
+void HostFileSystem::PrepareTrash(const std::vector<std::string>& paths) {
+  if (!preparedTrash_) preparedTrash_ = std::make_shared<PreparedTrash>();
+  std::unordered_map<std::string, TrashSite> sites;  // by the entries' directory
+  std::vector<std::pair<TrashPlan, InfoFile>> written;
+  for (const std::string& path : paths) {
+    TrashPlan plan;
+    if (LookAtEntry(state_, path, plan) != dos::kOk ||
+        preparedTrash_->entries.count(plan.resolved.host) != 0) {
+      continue;  // its move finds out on its own and reports what it finds
+    }
+    const std::string directory = ParentOf(plan.resolved.host);
+    auto site = sites.find(directory);
+    if (site == sites.end()) site = sites.emplace(directory, FindTrash(plan)).first;
+    if (!site->second.trash) continue;
+    UseTrash(site->second, plan);
+    int attempt = 0;
+    InfoFile file;
+    if (WriteInfo(plan, attempt, file) != dos::kOk) continue;
+    written.emplace_back(std::move(plan), std::move(file));
+  }
+  // Their writing starts at once for all of them; each then waits for its own, which the
+  // others' have mostly taken to the disk already: one wait for the disk, not one per entry.
+  for (auto& [plan, file] : written) sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  for (auto& [plan, file] : written) {
+    if (SettleInfo(*plan.trash, file) != dos::kOk) continue;
+    preparedTrash_->entries[plan.resolved.host] = {plan.trash, std::move(file),
+                                                   plan.entry.st_dev};
+  }
+}
+
+void HostFileSystem::DiscardPreparedTrash() { preparedTrash_.reset(); }
+
+DirectorySizes& HostFileSystem::Sizes() {
+  if (!directorySizes_) directorySizes_ = std::make_shared<DirectorySizes>();
+  return *directorySizes_;
+}
+
+void HostFileSystem::WaitForDirectorySizes() {
+  if (directorySizes_) directorySizes_->Wait();
+}
+
+DosCode HostFileSystem::MoveToTrash(std::string_view path) {
+  TrashPlan plan;
+  if (const DosCode code = LookAtEntry(state_, path, plan)) return code;
+  const std::string& host = plan.resolved.host;
+  if (preparedTrash_) {
+    const auto found = preparedTrash_->entries.find(host);
+    if (found != preparedTrash_->entries.end()) {
+      PreparedTrash::Entry prepared = std::move(found->second);
+      preparedTrash_->entries.erase(found);
+      if (prepared.device == plan.entry.st_dev) {
+        plan.trash = prepared.trash;
+        const int error = MoveBesideInfo(plan, prepared.file, Sizes());
+        if (error == 0) return dos::kOk;
+        if (error != EEXIST) return MoveFailure(error, host);
+      } else {
+        RemoveInfo(*prepared.trash, prepared.file.name);  // another entry is there now
       }
-      return dos::kOk;
+      // Its name was taken in files/ meanwhile: the next free one, as any entry.
     }
-    unlinkat(trash.info.get(), infoName.c_str(), 0);
-    if (error == EEXIST) continue;  // a leftover in files/ without its info
-    if (error == EXDEV) return dos::kNoTrash;
-    // The entry holds the trash itself (the home directory's .local, say): no directory goes
-    // into one of its own subdirectories.
-    if (error == EINVAL) return dos::kAccessDenied;
-    return DosCodeForPath(error, resolved.host);
+  }
+  const TrashSite site = FindTrash(plan);
+  if (!site.trash) return dos::kNoTrash;
+  UseTrash(site, plan);
+  for (int attempt = 0; attempt < kMostNames; ++attempt) {
+    InfoFile file;
+    if (const DosCode code = WriteInfo(plan, attempt, file)) return code;
+    if (const DosCode code = SettleInfo(*plan.trash, file)) return code;
+    const int error = MoveBesideInfo(plan, file, Sizes());
+    if (error == 0) return dos::kOk;
+    if (error != EEXIST) return MoveFailure(error, host);  // EEXIST: a leftover in files/
   }
   return dos::kNoTrash;
 }
