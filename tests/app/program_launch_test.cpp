@@ -12,6 +12,7 @@ class ProgramLaunchTest : public ProgramTest {
  protected:
   void SetUp() override {
     temp_.WriteFile("brief.txt", "x");
+    temp_.WriteFile("bild.png", "png");  // no button claims it
     ConfigFile record = MinimalConfig();
     ActionButton& viewer = record.banks.slots[0].bank->actionButtons[0][0];
     viewer.caption = "Zeigen";
@@ -51,6 +52,27 @@ TEST_F(ProgramLaunchTest, ClosingTheWindowWhileAProgramIsAwaitedIsIgnored) {
   // Once the program has ended, closing works again.
   windows_.closeMainWindow();
   EXPECT_EQ(windows_.quitCode(), 0);
+}
+
+// An opener still running when the window is closed: the program ends as usual, and its late
+// failure is told over no window.
+TEST_F(ProgramLaunchTest, AnOpenerThatOutlivesTheWindowIsToldNothing) {
+  const int line = LineOf(0, "bild");
+  ASSERT_GE(line, 0);
+  program().panes.monotonicMilliseconds = [this] { return windows_.waitedMilliseconds(); };
+  recorder_.noticeDescriptor = 9;
+  recorder_.runningPolls = -1;
+  windows_.doubleClickLine(controls().lists[0], line);
+  ASSERT_EQ(recorder_.starts.size(), 1u);
+  EXPECT_EQ(recorder_.starts[0].arguments[0], "xdg-open");
+  EXPECT_TRUE(windows_.watches(9));
+  const std::size_t boxes = windows_.messageBoxes().size();
+  windows_.closeMainWindow();
+  EXPECT_EQ(windows_.quitCode(), 0);
+  EXPECT_FALSE(windows_.watches(9));
+  recorder_.Finish(1, 3);
+  windows_.deliverOutsideEvents();
+  EXPECT_EQ(windows_.messageBoxes().size(), boxes);
 }
 
 }  // namespace
