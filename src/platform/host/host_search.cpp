@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -137,6 +138,10 @@ class HostSearch final : public DirectorySearch {
   ~HostSearch() override {
     if (ahead_ != nullptr) ahead_->Abandon();
     if (leased_) lookAhead_.Release();
+    // The helpers look entries up through the part descriptors into the batches' storage.
+    for (Batch* batch : {&first_, &second_}) {
+      if (batch->offered) pool_.Withdraw(batch->job);
+    }
     for (const int fd : partFds_) close(fd);
     if (registered_) directories_.Remove(source_.directoryFd);
     closedir(directory_);
@@ -146,9 +151,9 @@ class HostSearch final : public DirectorySearch {
 
   DosCode FindNext(SearchResult& result) override {
     for (;;) {
-      while (next_ < batch_.size()) {
+      while (next_ < current_->entries.size()) {
         if (detail_ == Detail::NamesKindsReadOnly) TakeDescription(next_);
-        Pending& pending = batch_[next_++];
+        Pending& pending = current_->entries[next_++];
         if (pending.error == EACCES) return Refuse();
         // An entry that vanished since readdir saw it is simply not there any more.
         if (pending.error == ENOENT) continue;
@@ -165,7 +170,7 @@ class HostSearch final : public DirectorySearch {
         result = std::move(pending.result);
         return dos::kOk;
       }
-      if (ended_) {
+      if (ended_ && coming_ == nullptr) {
         Publish();
         return std::exchange(endCode_, dos::kNoMoreFiles);
       }
@@ -215,25 +220,73 @@ class HostSearch final : public DirectorySearch {
 
   static constexpr std::size_t kBatch = 4096;
   static constexpr std::size_t kParallelFrom = 512;  // below this a thread costs more than it saves
+  static constexpr std::size_t kPiece = 128;  // entries a helper takes at a time
+
+  // A batch of entries read, and the job of looking them up on the helpers.
+  struct Batch {
+    explicit Batch(HostSearch& search)
+        : job([&search, this](std::size_t piece, unsigned worker) {
+            search.DescribePiece(*this, piece, worker);
+          }) {}
+    std::vector<Pending> entries;
+    std::size_t base = 0;  // the listing's position of its first entry
+    // Entries [0, offeredEnd) are in the pieces offered to the helpers; read by them while
+    // the caller adds more.
+    std::atomic<std::size_t> offeredEnd{0};
+    bool offered = false;  // the job is with the pool until finished or withdrawn
+    WorkerPool::Job job;
+  };
 
   // A directory that can be read but not searched (mode r--) gives its names but no entry
   // can be looked at: the search fails as for any unreadable directory, instead of
   // listing it as empty.
   DosCode Refuse() {
     AbandonAhead();
+    if (coming_ != nullptr && coming_->offered) {
+      pool_.Withdraw(coming_->job);
+      coming_->offered = false;
+    }
+    coming_ = nullptr;
     learning_ = nullptr;
-    batch_.clear();
+    current_->entries.clear();
     next_ = 0;
     ended_ = true;
     endCode_ = dos::kNoMoreFiles;
     return dos::kAccessDenied;
   }
 
+  // The next batch to deliver. In a large directory the helpers look one batch up while the
+  // caller works on the one before: readdir reads the batch after the current one while the
+  // helpers start on the current one's last pieces, and they go on with that next batch's
+  // pieces, offered as readdir gives them, while the caller delivers the current one.
   void Refill() {
     AbandonAhead();
-    batch_.clear();
     next_ = 0;
-    while (batch_.size() < kBatch) {
+    if (detail_ == Detail::NamesKindsReadOnly) {
+      ReadBatch(*current_, false);
+      OfferAhead();
+      return;
+    }
+    if (coming_ != nullptr) {
+      current_ = std::exchange(coming_, nullptr);
+    } else {
+      ReadBatch(*current_, true);
+    }
+    if (current_->offered && !ended_) {
+      coming_ = current_ == &first_ ? &second_ : &first_;
+      ReadBatch(*coming_, true);
+    }
+    FinishBatch(*current_);
+  }
+
+  // Reads the next names of the directory into batch; with helpers, once it holds enough to
+  // pay for them, offers its entries to them piece by piece as readdir gives them.
+  void ReadBatch(Batch& batch, bool helpers) {
+    std::vector<Pending>& entries = batch.entries;
+    entries.clear();
+    batch.base = described_;
+    helpers = helpers && pool_.Width() > 1;
+    while (entries.size() < kBatch) {
       errno = 0;
       const struct dirent* entry = readdir(directory_);
       if (entry == nullptr) {
@@ -249,15 +302,75 @@ class HostSearch final : public DirectorySearch {
       }
       std::string name = HostNameToDos(entry->d_name);
       if (!matchAll_ && !MatchDosWildcard(pattern_, name)) continue;
-      Pending& pending = batch_.emplace_back();
+      if (helpers && entries.size() == kParallelFrom) {
+        // The helpers read the entries where they lie: no move of them once offered.
+        entries.reserve(kBatch);
+        OfferPieces(batch, entries.size());
+      }
+      Pending& pending = entries.emplace_back();
       if (name != entry->d_name) pending.hostName = entry->d_name;  // else the DOS form is it
       pending.type = entry->d_type;
       pending.dot = dot;
       pending.probe = !dot && !probed_;
       probed_ = probed_ || pending.probe;
       pending.result.name = std::move(name);
+      if (batch.offered && entries.size() % kPiece == 0) OfferPieces(batch, entries.size());
     }
-    DescribeBatch();
+    if (batch.offered) OfferPieces(batch, entries.size());
+    described_ += entries.size();
+  }
+
+  void OfferPieces(Batch& batch, std::size_t end) {
+    if (!batch.offered) {
+      PrepareParts();
+      batch.offered = true;
+    }
+    batch.offeredEnd.store(end, std::memory_order_relaxed);
+    pool_.Offer(batch.job, (end + kPiece - 1) / kPiece);
+  }
+
+  // One look-up source for each thread of the pool, each with a directory descriptor of its
+  // own: threads sharing one contend for its reference count in every call.
+  void PrepareParts() {
+    if (!parts_.empty()) return;
+    parts_.assign(pool_.Width(), source_);
+    for (unsigned part = 1; part < parts_.size(); ++part) parts_[part].directoryFd = PartFd(part);
+  }
+
+  void DescribePiece(Batch& batch, std::size_t piece, unsigned worker) {
+    const std::size_t end = batch.offeredEnd.load(std::memory_order_relaxed);
+    const std::size_t from = std::min(end, piece * kPiece);
+    DescribeRange(batch, from, std::min(end, from + kPiece), parts_[worker]);
+  }
+
+  // Every entry of batch looked up (by the helpers and here, or here alone), and what the
+  // listing learns of them noted in their order.
+  void FinishBatch(Batch& batch) {
+    bool byPath = false;
+    if (batch.offered) {
+      pool_.Finish(batch.job);
+      batch.offered = false;
+      for (const AttributeSource& part : parts_) byPath = byPath || !part.relativeCall;
+      if (byPath) {
+        // The kernel has no getxattrat: ask no more.
+        for (AttributeSource& part : parts_) part.relativeCall = false;
+        source_.relativeCall = false;
+      }
+    } else {
+      DescribeRange(batch, 0, batch.entries.size(), source_);
+      byPath = !source_.relativeCall;
+      if (byPath) {
+        for (AttributeSource& part : parts_) part.relativeCall = false;
+      }
+    }
+    // Values read by the directory's path (not relative to the open directory) belong to
+    // the entries looked at only while that path still leads to this directory; one moved
+    // away meanwhile and another put in its place would lend its values to these entries.
+    if (byPath && learning_ != nullptr && !StillAtItsPath()) learning_ = nullptr;
+    if (learning_ == nullptr) return;
+    for (const Pending& pending : batch.entries) {
+      learning_->Add(pending.error == 0 ? pending.learned : KnownWord{});
+    }
   }
 
   // Describes a named entry of the directory for names, kinds and read-only bits into
@@ -331,11 +444,11 @@ class HostSearch final : public DirectorySearch {
       // Back from a subdirectory's search, whose batch the helper went to.
       if (ahead_->Unattended()) lookAhead_.Offer(ahead_);
       if (ahead_->ReadyForCaller(i)) {
-        ahead_->CopyTo(i, batch_[i]);
+        ahead_->CopyTo(i, current_->entries[i]);
         return;
       }
     }
-    Pending& pending = batch_[i];
+    Pending& pending = current_->entries[i];
     pending.error =
         DescribeReadOnly(source_, pending.hostName.empty() ? pending.result.name : pending.hostName,
                          pending.dot, device_, pending.result, pending.identity);
@@ -350,24 +463,27 @@ class HostSearch final : public DirectorySearch {
   // Hands the batch just read to the look-ahead helper; whatever it has not described when
   // FindNext comes to it, FindNext describes itself.
   void OfferAhead() {
-    if (!leased_ || batch_.size() < 2) return;  // nothing to look at ahead of the caller
+    const std::vector<Pending>& batch = current_->entries;
+    if (!leased_ || batch.size() < 2) return;  // nothing to look at ahead of the caller
     // A descriptor of its own, where a batch is large enough to pay for opening it: two
     // threads sharing one contend for its reference count in every call.
-    const int fd = batch_.size() >= kParallelFrom ? PartFd(1) : source_.directoryFd;
-    ahead_ = std::make_shared<AheadWork>(batch_, fd, source_.directoryPath, device_);
+    const int fd = batch.size() >= kParallelFrom ? PartFd(1) : source_.directoryFd;
+    ahead_ = std::make_shared<AheadWork>(batch, fd, source_.directoryPath, device_);
     lookAhead_.Offer(ahead_);
   }
 
-  void DescribeRange(std::size_t from, std::size_t to, AttributeSource& source) {
+  void DescribeRange(Batch& batch, std::size_t from, std::size_t to, AttributeSource& source) {
+    // Through the storage itself: the caller may be adding entries to the vector meanwhile.
+    Pending* const entries = batch.entries.data();
     for (std::size_t i = from; i < to; ++i) {
-      Pending& pending = batch_[i];
+      Pending& pending = entries[i];
       if (detail_ == Detail::NamesAndKinds && !pending.probe &&
           (PlainKind(pending.type) || pending.dot)) {
         pending.result.attr = pending.dot ? kAttrDirectory : 0;
         pending.result.time = kDosTimeMin;
         continue;
       }
-      source.position = described_ + i;
+      source.position = batch.base + i;
       const std::string& hostName =
           pending.hostName.empty() ? pending.result.name : pending.hostName;
       pending.error = DescribeEntry(source, hostName.c_str(), pending.dot, device_,
@@ -391,34 +507,6 @@ class HostSearch final : public DirectorySearch {
     return fd >= 0 ? fd : source_.directoryFd;
   }
 
-  void DescribeBatch() {
-    if (detail_ == Detail::NamesKindsReadOnly) {
-      OfferAhead();
-      described_ += batch_.size();
-      return;
-    }
-    const unsigned parts = batch_.size() < kParallelFrom ? 1 : pool_.Width();
-    const std::size_t slice = (batch_.size() + parts - 1) / parts;
-    std::vector<AttributeSource> sources(parts, source_);
-    for (unsigned part = 1; part < parts; ++part) sources[part].directoryFd = PartFd(part);
-    pool_.Run(parts, [&](unsigned part) {
-      const std::size_t from = std::min(batch_.size(), part * slice);
-      DescribeRange(from, std::min(batch_.size(), from + slice), sources[part]);
-    });
-    described_ += batch_.size();
-    bool byPath = false;
-    for (const AttributeSource& source : sources) byPath = byPath || !source.relativeCall;
-    if (byPath) source_.relativeCall = false;  // the kernel has no getxattrat: ask no more
-    // Values read by the directory's path (not relative to the open directory) belong to
-    // the entries looked at only while that path still leads to this directory; one moved
-    // away meanwhile and another put in its place would lend its values to these entries.
-    if (byPath && learning_ != nullptr && !StillAtItsPath()) learning_ = nullptr;
-    if (learning_ == nullptr) return;
-    for (const Pending& pending : batch_) {
-      learning_->Add(pending.error == 0 ? pending.learned : KnownWord{});
-    }
-  }
-
   WorkerPool& pool_;
   KnownWordsCache& cache_;
   SearchDirectories& directories_;
@@ -430,7 +518,7 @@ class HostSearch final : public DirectorySearch {
   std::shared_ptr<const KnownWords> known_;  // kept alive while the search reads from it
   std::shared_ptr<KnownWords> learning_;
   std::uint64_t inode_ = 0;
-  std::size_t described_ = 0;  // entries of the batches before this one
+  std::size_t described_ = 0;  // entries of the batches read
   std::vector<int> partFds_;
   DIR* directory_;
   AttributeSource source_;
@@ -441,7 +529,11 @@ class HostSearch final : public DirectorySearch {
   Detail detail_;
   bool probed_ = false;
   std::uint64_t device_ = 0;
-  std::vector<Pending> batch_;
+  std::vector<AttributeSource> parts_;  // of the pool's threads, for batches on the helpers
+  Batch first_{*this};
+  Batch second_{*this};
+  Batch* current_ = &first_;  // the batch delivered
+  Batch* coming_ = nullptr;   // the one after it, read and with the helpers
   std::size_t next_ = 0;
   bool ended_ = false;
   DosCode endCode_ = dos::kNoMoreFiles;

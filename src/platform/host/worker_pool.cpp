@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 
 namespace fenrik {
@@ -19,70 +20,91 @@ void WorkerPool::Start() {
   owner_ = getpid();
   for (unsigned i = 0; i < wanted_; ++i) {
     try {
-      threads_.emplace_back([this] { Serve(); });
+      threads_.emplace_back([this, worker = i + 1] { Serve(worker); });
     } catch (const std::system_error&) {
       break;  // fewer helpers; the caller takes over what they would have done
     }
   }
 }
 
-bool WorkerPool::TakePart(unsigned& part) {
-  if (task_ == nullptr || nextPart_ >= parts_) return false;
-  part = nextPart_++;
-  return true;
+WorkerPool::Job* WorkerPool::NextJob() {
+  for (Job* job : queue_) {
+    if (job->taken_ < job->offered_) return job;
+  }
+  return nullptr;
 }
 
-void WorkerPool::Serve() {
-  std::uint64_t seen = 0;
+void WorkerPool::Serve(unsigned worker) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-    if (stopping_) return;
-    seen = generation_;
-    unsigned part = 0;
-    while (TakePart(part)) {
-      const std::function<void(unsigned)>& task = *task_;
-      lock.unlock();
-      task(part);
-      lock.lock();
-      if (--unfinished_ == 0) done_.notify_one();
+    Job* job = NextJob();
+    if (job == nullptr) {
+      if (stopping_) return;
+      ++idle_;
+      wake_.wait(lock, [&] { return stopping_ || NextJob() != nullptr; });
+      --idle_;
+      continue;
     }
+    const std::size_t piece = job->taken_++;
+    ++job->running_;
+    lock.unlock();
+    job->task_(piece, worker);
+    lock.lock();
+    // The owner may be waiting in Finish for this very piece.
+    if (--job->running_ == 0 && job->taken_ == job->offered_) done_.notify_all();
   }
 }
 
+void WorkerPool::Offer(Job& job, std::size_t pieces) {
+  if (wanted_ == 0) {
+    job.offered_ = std::max(job.offered_, pieces);  // all done in Finish
+    return;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (threads_.empty()) Start();
+  job.offered_ = std::max(job.offered_, pieces);
+  // In a forked child the helpers are the parent's: Finish does every piece.
+  if (threads_.empty() || owner_ != getpid()) return;
+  if (!job.queued_) {
+    queue_.push_back(&job);
+    job.queued_ = true;
+  }
+  const bool wake = idle_ > 0;
+  lock.unlock();
+  if (wake) wake_.notify_all();
+}
+
+void WorkerPool::Settle(Job& job, bool doRest) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (job.taken_ < job.offered_) {
+    const std::size_t piece = job.taken_++;
+    if (!doRest) continue;
+    lock.unlock();
+    job.task_(piece, 0);
+    lock.lock();
+  }
+  done_.wait(lock, [&] { return job.running_ == 0; });
+  if (job.queued_) {
+    queue_.erase(std::find(queue_.begin(), queue_.end(), &job));
+    job.queued_ = false;
+  }
+  job.offered_ = job.taken_ = 0;
+}
+
+void WorkerPool::Finish(Job& job) { Settle(job, true); }
+
+void WorkerPool::Withdraw(Job& job) { Settle(job, false); }
+
 void WorkerPool::Run(unsigned parts, const std::function<void(unsigned)>& task) {
-  // A single part needs no helper: it runs here at once, without waiting for the Run of a
-  // search on another thread (the whole-drive count reads several directories at a time).
+  // A single part needs no helper: it runs here at once.
   if (parts <= 1) {
     if (parts == 1) task(0);
     return;
   }
-  std::lock_guard<std::mutex> running(running_);
-  if (parts > 1 && threads_.empty() && wanted_ > 0) Start();
-  if (parts <= 1 || threads_.empty() || owner_ != getpid()) {
-    for (unsigned part = 0; part < parts; ++part) task(part);
-    return;
-  }
-  std::unique_lock<std::mutex> lock(mutex_);
-  task_ = &task;
-  parts_ = parts;
-  nextPart_ = 1;  // part 0 is the caller's
-  unfinished_ = parts - 1;
-  ++generation_;
-  wake_.notify_all();
-  lock.unlock();
+  Job job([&task](std::size_t piece, unsigned) { task(static_cast<unsigned>(piece) + 1); });
+  Offer(job, parts - 1);  // part 0 is the caller's
   task(0);
-  lock.lock();
-  // Parts no helper has taken yet are done here rather than waited for.
-  unsigned part = 0;
-  while (TakePart(part)) {
-    lock.unlock();
-    task(part);
-    lock.lock();
-    --unfinished_;
-  }
-  done_.wait(lock, [&] { return unfinished_ == 0; });
-  task_ = nullptr;
+  Finish(job);
 }
 
 }  // namespace fenrik

@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -16,6 +18,27 @@ namespace fenrik {
 
 class WorkerPool {
  public:
+  // Work handed out piece by piece while its owner goes on making more of it: a search
+  // offers the entries readdir gave it while it reads on, so that the helpers look them up
+  // meanwhile instead of waiting for the whole batch. Pieces are taken in the order offered,
+  // the oldest job's first. task(piece, worker): worker 0 is the owner's thread (in Finish),
+  // 1 .. Width() - 1 the helpers; one thread runs one piece at a time, so a task may keep
+  // state per worker. A job must be finished or withdrawn before it is destroyed or reused.
+  class Job {
+   public:
+    explicit Job(std::function<void(std::size_t, unsigned)> task) : task_(std::move(task)) {}
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+
+   private:
+    friend class WorkerPool;
+    std::function<void(std::size_t, unsigned)> task_;
+    std::size_t offered_ = 0;  // pieces [0, offered_) may be taken
+    std::size_t taken_ = 0;
+    unsigned running_ = 0;  // taken by helpers and not yet done
+    bool queued_ = false;
+  };
+
   // helpers: threads besides the caller; they are started by the first Run that needs them.
   explicit WorkerPool(unsigned helpers) : wanted_(helpers) {}
   ~WorkerPool();
@@ -31,24 +54,31 @@ class WorkerPool {
   // that has none of its parent's threads) the caller does every part itself.
   void Run(unsigned parts, const std::function<void(unsigned)>& task);
 
+  // Pieces [0, pieces) of job may be taken from now on (pieces only grows; a job offered
+  // for the first time starts at piece 0).
+  void Offer(Job& job, std::size_t pieces);
+  // Returns when every piece offered is done: those no helper has taken are done here, on
+  // this thread as worker 0. The job may then be offered again from piece 0.
+  void Finish(Job& job);
+  // As Finish, but pieces no helper has taken are left undone.
+  void Withdraw(Job& job);
+
  private:
   void Start();
-  void Serve();
-  bool TakePart(unsigned& part);
+  void Serve(unsigned worker);
+  // Under mutex_: the first queued job with a piece to take, or null.
+  Job* NextJob();
+  void Settle(Job& job, bool doRest);
 
   const unsigned wanted_;
   std::vector<std::thread> threads_;
   pid_t owner_ = 0;  // the process the threads belong to
 
-  std::mutex running_;  // one Run of several parts at a time
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  const std::function<void(unsigned)>* task_ = nullptr;
-  unsigned parts_ = 0;
-  unsigned nextPart_ = 0;
-  unsigned unfinished_ = 0;
-  std::uint64_t generation_ = 0;
+  std::deque<Job*> queue_;
+  unsigned idle_ = 0;  // helpers waiting for a piece
   bool stopping_ = false;
 };
 
