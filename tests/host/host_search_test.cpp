@@ -244,6 +244,39 @@ TEST_F(HostDriveTest, StoredValuesOfEveryLengthShowTheirBits) {
   }
 }
 
+// A listing asks an entry only for the length of its value after an entry without one, and
+// reads it at once after an entry with one: every length shows its bits either way, alone in
+// its directory after "." and ".." (which carry none) and among values of every length.
+TEST_F(HostDriveTest, StoredValuesShowTheirBitsAfterEntriesWithAndWithoutValues) {
+  struct Row {
+    std::size_t length;  // of "0x000...06" (hidden and system)
+    std::uint8_t attr;
+  };
+  const Row rows[] = {{3, kAttrHidden | kAttrSystem},   {127, kAttrHidden | kAttrSystem},
+                      {128, kAttrHidden | kAttrSystem}, {129, kAttrHidden | kAttrSystem},
+                      {512, kAttrHidden | kAttrSystem}, {513, kAttrArchive}};
+  for (const Row& row : rows) {
+    const std::string value = "0x" + std::string(row.length - 3, '0') + "6";
+    for (const std::string& path : {temp.WriteFile("allein" + std::to_string(row.length) + "/f"),
+                                    temp.WriteFile("alle/f" + std::to_string(row.length))}) {
+      ASSERT_EQ(setxattr(path.c_str(), kDosAttribName, value.data(), value.size(), 0), 0);
+    }
+  }
+  temp.WriteFile("alle/ohne");
+  std::map<std::string, std::uint8_t> together;
+  for (const SearchResult& found : Search("T:\\alle\\*.*")) together[found.name] = found.attr;
+  EXPECT_EQ(together["ohne"], kAttrArchive);
+  for (const Row& row : rows) {
+    const std::string length = std::to_string(row.length);
+    EXPECT_EQ(together["f" + length], row.attr) << length << " among others";
+    const std::vector<SearchResult> alone = Search("T:\\allein" + length + "\\*.*");
+    const auto file = std::find_if(alone.begin(), alone.end(),
+                                   [](const SearchResult& entry) { return entry.name == "f"; });
+    ASSERT_NE(file, alone.end()) << length;
+    EXPECT_EQ(file->attr, row.attr) << length << " alone";
+  }
+}
+
 TEST_F(HostDriveTest, ReservedCharactersRoundTripAndAreOperatedOnExactly) {
   const std::string host = "a\\b:c*d";
   temp.WriteFile(host, "exact");

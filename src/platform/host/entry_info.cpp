@@ -137,10 +137,23 @@ std::optional<std::uint32_t> StoredWord(AttributeSource& source, const char* hos
   settled = false;
   if (!source.supported) return {};
   char buffer[kValueMax];
-  ssize_t length = ReadValueAt(source, hostName, target, buffer, kFirstRead);
+  ssize_t length = 0;
+  if (source.lastHadValue) {
+    length = ReadValueAt(source, hostName, target, buffer, kFirstRead);
+  } else {
+    // Most entries carry no value, and a read into a buffer costs the kernel a cleared
+    // allocation of its size even then: after an entry without one, the next is first asked
+    // only how long its value is.
+    length = ReadValueAt(source, hostName, target, nullptr, 0);
+    if (length > 0) {
+      length = ReadValueAt(source, hostName, target, buffer,
+                           std::min(static_cast<std::size_t>(length), kValueMax));
+    }
+  }
   if (length < 0 && errno == ERANGE) {
     length = ReadValueAt(source, hostName, target, buffer, kValueMax);
   }
+  source.lastHadValue = length >= 0;
   if (length < 0) {
     // ENODATA: no value; EPERM: links and FIFOs cannot carry user attributes; EOPNOTSUPP:
     // the whole file system cannot (ramfs), so the rest of the directory is not asked.

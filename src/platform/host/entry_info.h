@@ -106,6 +106,7 @@ struct AttributeSource {
   std::int64_t trustedBefore = 0;     // a ctime (seconds) before this may vouch for a value
   std::size_t position = 0;           // of the entry described next, in the listing
   bool timeWanted = true;  // false: the caller needs no date (result.time is left alone)
+  bool lastHadValue = false;  // the entry looked at last had stored DOS attributes
   // Modification times already converted, by their seconds: entries made together share
   // them, and the conversion (localtime_r, under a lock the threads share) is dear. Room for
   // a few hundred: the files of a system directory such as /usr/bin carry fewer than 200
