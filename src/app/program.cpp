@@ -30,6 +30,7 @@ Program::Program(ProgramServices givenServices)
                      *shellHooks} {
   dialogs.findTemplate = FindDialogTemplate;
   panes.follow.watcher = services.watcher;
+  panes.processors = services.system.Processors();
   dialogs.activePaneList = [this] {
     return shell.controls.lists[static_cast<std::size_t>(panes.activePane)];
   };

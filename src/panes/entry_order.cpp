@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace fenrik {
 namespace {
@@ -68,7 +71,41 @@ int CompareEntries(const DirEntry& a, const DirEntry& b, const SortKeys& keys) {
   return kind != 0 ? kind : CompareByKeys(a, b, keys);
 }
 
-std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const SortKeys& keys) {
+namespace {
+
+// The keys sit side by side in one array of 16-byte records, so the sort moves little and
+// never chases an entry while the first enabled key tells two apart (by name: while the
+// names differ in their first 8 bytes, as most do); only entries that tie there are looked
+// at, by their index.
+struct SortKey {
+  std::uint64_t prefix;  // the first enabled key after the kind, in an order-keeping form
+  std::uint32_t kind;    // 0 sorts first
+  std::uint32_t index;
+};
+
+// Below this a thread costs more than its half of the sort saves.
+constexpr std::size_t kSortPartsFrom = 1 << 12;
+
+// Runs work(0) .. work(parts - 1) at once, on threads besides this one; where no thread can
+// be had, one after the other here.
+template <class Work>
+void InParts(unsigned parts, Work work) {
+  std::vector<std::thread> threads;
+  for (unsigned part = 1; part < parts; ++part) {
+    try {
+      threads.emplace_back(work, part);
+    } catch (const std::system_error&) {
+      work(part);
+    }
+  }
+  work(0u);
+  for (std::thread& thread : threads) thread.join();
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const SortKeys& keys,
+                                         unsigned threads) {
   if (entries.size() < 2 || !keys.AnyOn()) {
     return {};
   }
@@ -76,15 +113,6 @@ std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const S
   if (proper.dirsFirst && proper.filesFirst) {
     proper.dirsFirst = proper.filesFirst = false;
   }
-  // The keys sit side by side in one array of 16-byte records, so the sort moves little and
-  // never chases an entry while the first enabled key tells two apart (by name: while the
-  // names differ in their first 8 bytes, as most do); only entries that tie there are looked
-  // at, by their index.
-  struct Key {
-    std::uint64_t prefix;  // the first enabled key after the kind, in an order-keeping form
-    std::uint32_t kind;    // 0 sorts first
-    std::uint32_t index;
-  };
   const auto primary = [&proper](const DirEntry& entry) -> std::uint64_t {
     if (proper.byName) return Prefix(entry.BaseName());
     if (proper.byExt) return Prefix(entry.Extension());
@@ -93,31 +121,57 @@ std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const S
     if (proper.byDate) return entry.time;
     return 0;
   };
-  std::vector<Key> sortKeys;
-  sortKeys.reserve(entries.size());
-  for (std::uint32_t i = 0; i < entries.size(); ++i) {
-    const DirEntry& entry = entries[i];
-    const std::uint32_t kind = proper.dirsFirst    ? !entry.IsDir()
-                               : proper.filesFirst ? entry.IsDir()
-                                                   : 0;
-    sortKeys.push_back({primary(entry), kind, i});
-  }
-  std::sort(sortKeys.begin(), sortKeys.end(), [&](const Key& a, const Key& b) {
+  // Entries equal under every key keep their order, so that however the sort is split the
+  // list comes out the same.
+  const auto before = [&](const SortKey& a, const SortKey& b) {
     if (a.kind != b.kind) {
       return a.kind < b.kind;
     }
     if (a.prefix != b.prefix) {
       return a.prefix < b.prefix;
     }
-    return CompareByKeys(entries[a.index], entries[b.index], proper) < 0;
+    const int byKeys = CompareByKeys(entries[a.index], entries[b.index], proper);
+    return byKeys != 0 ? byKeys < 0 : a.index < b.index;
+  };
+  const std::size_t count = entries.size();
+  std::vector<SortKey> sortKeys(count);
+  // A large list is sorted in parts at once (a power of two of them), which are then merged
+  // pairwise, the pairs of a round at once.
+  unsigned parts = 1;
+  while (parts * 2 <= threads && count / (parts * 2) >= kSortPartsFrom) parts *= 2;
+  const auto bound = [&](std::size_t part) { return count * part / parts; };
+  InParts(parts, [&](unsigned part) {
+    for (std::size_t i = bound(part); i < bound(part + 1); ++i) {
+      const DirEntry& entry = entries[i];
+      const std::uint32_t kind = proper.dirsFirst    ? !entry.IsDir()
+                                 : proper.filesFirst ? entry.IsDir()
+                                                     : 0;
+      sortKeys[i] = {primary(entry), kind, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(sortKeys.begin() + static_cast<std::ptrdiff_t>(bound(part)),
+              sortKeys.begin() + static_cast<std::ptrdiff_t>(bound(part + 1)), before);
   });
+  if (parts > 1) {
+    std::vector<SortKey> merged(count);
+    for (unsigned width = 1; width < parts; width *= 2) {
+      InParts(parts / (2 * width), [&](unsigned pair) {
+        const auto at = [&](std::size_t part) {
+          return sortKeys.begin() + static_cast<std::ptrdiff_t>(bound(part));
+        };
+        const std::size_t first = pair * 2 * width;
+        std::merge(at(first), at(first + width), at(first + width), at(first + 2 * width),
+                   merged.begin() + static_cast<std::ptrdiff_t>(bound(first)), before);
+      });
+      sortKeys.swap(merged);
+    }
+  }
   std::vector<std::uint32_t> order;
-  order.reserve(entries.size());
-  for (const Key& key : sortKeys) {
+  order.reserve(count);
+  for (const SortKey& key : sortKeys) {
     order.push_back(key.index);
   }
   std::vector<DirEntry> sorted;
-  sorted.reserve(entries.size());
+  sorted.reserve(count);
   for (const std::uint32_t index : order) {
     sorted.push_back(std::move(entries[index]));
   }

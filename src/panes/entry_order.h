@@ -30,11 +30,13 @@ inline const char* const kDefaultDisplayOrder = "NEGDZA";
 // comes first: that is no order, and SortEntryList does not rely on it.
 int CompareEntries(const DirEntry& a, const DirEntry& b, const SortKeys& keys);
 
-// Sorts ascending by CompareEntries in O(n log n); entries equal under every enabled key end
-// up in any order. Nothing happens when every key is off (the list keeps the reverse of the
+// Sorts ascending by CompareEntries in O(n log n); entries equal under every enabled key keep
+// their order. Nothing happens when every key is off (the list keeps the reverse of the
 // directory's order). With both dirsFirst and filesFirst on the kind is not a key at all, so
 // the sort still ends on a proper order of the other keys. Returns where each entry came
 // from (entry i was entry result[i] before), or nothing when the list was left as it was.
-std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const SortKeys& keys);
+// threads: how many may share a large list's sort (the result is the same).
+std::vector<std::uint32_t> SortEntryList(std::vector<DirEntry>& entries, const SortKeys& keys,
+                                         unsigned threads = 1);
 
 }  // namespace fenrik

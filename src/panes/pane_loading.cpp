@@ -123,7 +123,7 @@ void ReloadPane(PanesContext& context, int pane, Reload how) {
     context.windows.setText(state.infoField, "Verzeichnis wird geladen...");
     WatchBeforeReading(context, pane);
     ReadDirectory(context, pane);
-    SortEntries(state);
+    SortEntries(state, context.processors);
     FillList(context, pane);
     // The cursor stands on the directory just left, so that Enter goes back into it.
     if (!cameFrom.empty()) SetCursorToEntry(context, pane, cameFrom);
@@ -180,16 +180,18 @@ void ReloadBothPanes(PanesContext& context) {
   PaneState& left = context.panes[0];
   PaneState& right = context.panes[1];
   std::array<ListLines, kPanes> lines;
-  const auto sortAndBuild = [&lines](PaneState& state, int pane) {
-    SortEntries(state);
+  // Each of two listings sorted at once takes half the processors.
+  const auto sortAndBuild = [&lines](PaneState& state, int pane, unsigned threads) {
+    SortEntries(state, threads);
     lines[static_cast<std::size_t>(pane)] = BuildListLines(state);
   };
+  const unsigned half = std::max(1u, context.processors / 2);
   context.windows.setCursor(CursorShape::Wait);
   if (paths[0] == paths[1] && SameFilter(left, right) && left.sortKeys == right.sortKeys) {
     // The same entries in the same order: sorted once, taken over while the other pane's
     // lines are made (both only read the sorted entries).
     ReadEntries(context.files, left, paths[0]);
-    SortEntries(left);
+    SortEntries(left, context.processors);
     AtOnce(
         [&] {
           TakeOverReading(left, right);
@@ -199,22 +201,22 @@ void ReloadBothPanes(PanesContext& context) {
   } else if (paths[0] == paths[1] && SameFilter(left, right)) {
     ReadEntries(context.files, left, paths[0]);
     TakeOverReading(left, right);
-    AtOnce([&] { sortAndBuild(right, 1); }, [&] { sortAndBuild(left, 0); });
+    AtOnce([&] { sortAndBuild(right, 1, half); }, [&] { sortAndBuild(left, 0, half); });
   } else if (HasDriveLetter(paths[0]) && HasDriveLetter(paths[1])) {
     // The file system lets searches on paths with a drive letter run at once.
     AtOnce(
         [&] {
           ReadEntries(context.files, right, paths[1]);
-          sortAndBuild(right, 1);
+          sortAndBuild(right, 1, half);
         },
         [&] {
           ReadEntries(context.files, left, paths[0]);
-          sortAndBuild(left, 0);
+          sortAndBuild(left, 0, half);
         });
   } else {
     for (int pane = 0; pane < kPanes; ++pane) {
       ReadEntries(context.files, context.panes[pane], paths[static_cast<std::size_t>(pane)]);
-      sortAndBuild(context.panes[pane], pane);
+      sortAndBuild(context.panes[pane], pane, context.processors);
     }
   }
   context.windows.setCursor(CursorShape::Arrow);

@@ -138,9 +138,9 @@ void CompactEntries(PaneState& pane) {
   pane.current = kNoEntry;
 }
 
-void SortEntries(PaneState& pane) {
+void SortEntries(PaneState& pane, unsigned threads) {
   CompactEntries(pane);
-  SortEntryList(pane.entries, pane.sortKeys);
+  SortEntryList(pane.entries, pane.sortKeys, threads);
 }
 
 }  // namespace fenrik

@@ -108,7 +108,7 @@ void RemoveCurrentEntry(PaneState& pane);
 void CompactEntries(PaneState& pane);
 
 // Orders the list by the pane's sort keys (dropping removed slots first); nothing when the
-// list is empty or every key is off.
-void SortEntries(PaneState& pane);
+// list is empty or every key is off. threads: how many may share the sort of a large list.
+void SortEntries(PaneState& pane, unsigned threads = 1);
 
 }  // namespace fenrik

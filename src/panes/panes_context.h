@@ -50,6 +50,8 @@ struct PanesContext {
   std::function<std::int64_t()> monotonicMilliseconds;
   // The panes following the disk (pane_follow.h).
   FollowState follow;
+  // The processors the program may use: a reload sorts a large listing on as many threads.
+  unsigned processors = 1;
 };
 
 // The clock of context.monotonicMilliseconds.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,6 +158,51 @@ TEST(SortEntryList, AgreesWithCompareEntriesWhereNamesShareTheirBeginning) {
           << "keys " << keys.dirsFirst << keys.filesFirst << keys.byName << keys.byExt
           << keys.bySize << keys.byDate << ": \"" << entries[i - 1].name << "\" before \""
           << entries[i].name << "\"";
+    }
+  }
+}
+
+// A large list is sorted in parts on several threads and merged. Whatever the number of
+// threads, the list comes out exactly as std::stable_sort by CompareEntries gives it: entries
+// equal under every key keep their order, also across the parts' borders, and the returned
+// order says where each came from.
+TEST(SortEntryList, ALargeListSortsAlikeOnAnyNumberOfThreads) {
+  std::mt19937 random(5);
+  std::vector<DirEntry> input;
+  for (int i = 0; i < 20000; ++i) {
+    // Few distinct names, sizes and dates: many ties, and names sharing 8 bytes.
+    const std::string name = "eintrag-" + std::to_string(random() % 1000) +
+                             (random() % 3 == 0 ? ".txt" : random() % 2 == 0 ? ".dat" : "");
+    input.push_back(Entry(name.c_str(), random() % 5 == 0 ? kAttrDirectory : kAttrArchive,
+                          random() % 7,
+                          PackDosDateTime({1995 + int(random() % 2), 1, 1, 0, 0, 0})));
+  }
+  const SortKeys keySets[] = {
+      {true, false, true, true, false, false},
+      {false, false, false, false, true, false},
+      {true, true, false, true, true, true},
+  };
+  for (const SortKeys& keys : keySets) {
+    SCOPED_TRACE(::testing::Message() << keys.dirsFirst << keys.filesFirst << keys.byName
+                                      << keys.byExt << keys.bySize << keys.byDate);
+    SortKeys proper = keys;
+    if (proper.dirsFirst && proper.filesFirst) proper.dirsFirst = proper.filesFirst = false;
+    std::vector<DirEntry> expected = input;
+    std::stable_sort(expected.begin(), expected.end(), [&](const DirEntry& a, const DirEntry& b) {
+      return CompareEntries(a, b, proper) < 0;
+    });
+    for (const unsigned threads : {1u, 2u, 3u, 4u, 64u}) {
+      std::vector<DirEntry> entries = input;
+      const std::vector<std::uint32_t> order = SortEntryList(entries, keys, threads);
+      ASSERT_EQ(order.size(), input.size()) << threads;
+      bool same = true;
+      for (std::size_t i = 0; i < entries.size() && same; ++i) {
+        same = entries[i].name == expected[i].name && entries[i].size == expected[i].size &&
+               entries[i].time == expected[i].time && entries[i].attr == expected[i].attr &&
+               input[order[i]].name == entries[i].name &&
+               input[order[i]].time == entries[i].time && input[order[i]].size == entries[i].size;
+      }
+      EXPECT_TRUE(same) << threads << " threads";
     }
   }
 }
