@@ -195,8 +195,10 @@ TEST_F(SearchPiecesTest, EntriesVanishingAndAppearingDuringTheReadKeepTheirOwnDa
     for (const std::string& name : removed) {
       EXPECT_EQ(unlink(temp.Path("viele/" + name).c_str()), 0) << name;
       if (made < 3000) {
-        temp.WriteFile("viele/g" + std::to_string(made),
-                       std::string(static_cast<std::size_t>(made % 5), 'y'));
+        // Written beside and moved in: it appears whole.
+        const std::string name = "g" + std::to_string(made);
+        temp.WriteFile("neu/" + name, std::string(static_cast<std::size_t>(made % 5), 'y'));
+        EXPECT_EQ(rename(temp.Path("neu/" + name).c_str(), temp.Path("viele/" + name).c_str()), 0);
         ++made;
       }
     }

@@ -17,7 +17,7 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::Start() {
-  owner_ = getpid();
+  owner_.store(getpid(), std::memory_order_relaxed);
   for (unsigned i = 0; i < wanted_; ++i) {
     try {
       threads_.emplace_back([this, worker = i + 1] { Serve(worker); });
@@ -55,16 +55,22 @@ void WorkerPool::Serve(unsigned worker) {
   }
 }
 
+bool WorkerPool::Forked() const {
+  const pid_t owner = owner_.load(std::memory_order_relaxed);
+  return owner != 0 && owner != getpid();
+}
+
 void WorkerPool::Offer(Job& job, std::size_t pieces) {
-  if (wanted_ == 0) {
-    job.offered_ = std::max(job.offered_, pieces);  // all done in Finish
+  // In a forked child the helpers are the parent's, and one of them may have held the lock
+  // when the process was copied: the child never takes it, and Finish does every piece.
+  if (wanted_ == 0 || Forked()) {
+    job.offered_ = std::max(job.offered_, pieces);
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
   if (threads_.empty()) Start();
   job.offered_ = std::max(job.offered_, pieces);
-  // In a forked child the helpers are the parent's: Finish does every piece.
-  if (threads_.empty() || owner_ != getpid()) return;
+  if (threads_.empty()) return;  // no helper could be started: all done in Finish
   if (!job.queued_) {
     queue_.push_back(&job);
     job.queued_ = true;
@@ -75,6 +81,15 @@ void WorkerPool::Offer(Job& job, std::size_t pieces) {
 }
 
 void WorkerPool::Settle(Job& job, bool doRest) {
+  if (!job.queued_) {
+    // Never with the helpers: nothing of it is theirs.
+    while (job.taken_ < job.offered_) {
+      const std::size_t piece = job.taken_++;
+      if (doRest) job.task_(piece, 0);
+    }
+    job.offered_ = job.taken_ = 0;
+    return;
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   while (job.taken_ < job.offered_) {
     const std::size_t piece = job.taken_++;

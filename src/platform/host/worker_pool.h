@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,8 @@ class WorkerPool {
 
  private:
   void Start();
+  // Whether this is a forked child of the process the helpers run in.
+  bool Forked() const;
   void Serve(unsigned worker);
   // Under mutex_: the first queued job with a piece to take, or null.
   Job* NextJob();
@@ -72,7 +75,7 @@ class WorkerPool {
 
   const unsigned wanted_;
   std::vector<std::thread> threads_;
-  pid_t owner_ = 0;  // the process the threads belong to
+  std::atomic<pid_t> owner_{0};  // the process the threads belong to
 
   std::mutex mutex_;
   std::condition_variable wake_;
