@@ -5,6 +5,8 @@
 # through the X server, at 100,000 and 1,000,000 entries (bench/window_bench.py). Xvfb with
 # openbox, repetitions interleaved at random.
 #   bench/compare_window.sh BUILD-DIR
+# FENRIK_WINDOW_BASELINE=OTHER-BUILD-DIR also starts that build's program in the same
+# interleaving and prints the start's ratio to it; FENRIK_WINDOW_KEYS=0 leaves the keys out.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build=${1:?usage: compare_window.sh BUILD-DIR}
@@ -32,6 +34,11 @@ for size in map(int, sys.argv[2:]):
         else:
             os.close(os.open(os.path.join(directory, "f%07d.dat" % i), os.O_CREAT | os.O_WRONLY, 0o644))
 PY
+baseline=""
+if [ -n "${FENRIK_WINDOW_BASELINE:-}" ]; then
+  baseline=$(realpath "$FENRIK_WINDOW_BASELINE/src/fenrik")
+  [ -x "$baseline" ] || { echo "no $baseline: nothing to measure"; exit 0; }
+fi
 mkfifo "$work/display.fifo"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$work/display.fifo" 2>/dev/null &
 server=$!
@@ -42,8 +49,9 @@ manager=$!
 stop_display() { kill "$manager" "$server" 2>/dev/null || true; remove_work; }
 trap stop_display EXIT
 sleep 1
-FENRIK_XVFB_PID=$server python3 "$(dirname "$0")/window_bench.py" "$fenrik" "$tool" "$work" \
-  "$work/window.json" "$reps" "${sizes[@]}"
+FENRIK_WINDOW_BASELINE=$baseline FENRIK_XVFB_PID=$server \
+  python3 "$(dirname "$0")/window_bench.py" "$fenrik" "$tool" "$work" "$work/window.json" "$reps" \
+  "${sizes[@]}"
 load_note
 json="$work/window.json"
 for size in "${sizes[@]}"; do
@@ -52,8 +60,15 @@ for size in "${sizes[@]}"; do
   row "$json" "start to an idle window, $size entries in both panes / mc" \
       "FenrikStart/$size" "McStart/$size" "$goal"
 done
+if [ -n "$baseline" ]; then
+  for size in "${sizes[@]}"; do
+    row "$json" "start to an idle window, $size entries in both panes / the baseline build" \
+        "FenrikStart/$size" "BaselineStart/$size" -
+  done
+fi
 large=${sizes[-1]} small=${sizes[0]}
 for key in Down Page_Down End; do
+  [ "${FENRIK_WINDOW_KEYS:-1}" != 0 ] || break
   row "$json" "key $key at $large entries, CPU per key / mc (wall column: with the X server)" \
       "FenrikKey$key/$large" "McKey$key/$large" "cpu<=1.0" us
   [ "$large" = "$small" ] ||

@@ -12,6 +12,9 @@ random interleaving (Xvfb with openbox, real keys through the X server by xdotoo
 
   window_bench.py FENRIK FENRIK-TOOL WORK JSON REPETITIONS N...
 
+FENRIK_WINDOW_BASELINE=PATH adds another build of the program (an older one) as a third side,
+"Baseline", in the same interleaving; FENRIK_WINDOW_KEYS=0 measures the start alone.
+
 Writes Google Benchmark's JSON shape (one run per repetition) for bench/report.py: the start's
 real_time is the wall time, cpu_time the program's CPU; a key's real_time is the CPU per key of
 program and X server together, its cpu_time the program's alone. Memory: the program's resident
@@ -123,6 +126,9 @@ def main():
     env.update(HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "runtime"), QT_QPA_PLATFORM="xcb",
                TERM="xterm", LC_ALL="C.UTF-8")
     keys = [("Down", 100), ("Page_Down", 40), ("End", 40)]
+    if os.environ.get("FENRIK_WINDOW_KEYS", "1") == "0":
+        keys = []
+    baseline = os.environ.get("FENRIK_WINDOW_BASELINE", "")
 
     def record(name, wall_ms, cpu_ms, **counters):
         runs.append(dict(name=name, run_name=name, run_type="iteration", real_time=wall_ms,
@@ -145,6 +151,8 @@ def main():
             Side("Mc", ["xterm", "-geometry", "160x50+0+0", "-e", "mc", "--nosubshell",
                         directory, directory], env, "mc", work),
         ]
+        if baseline:
+            sides.append(Side("Baseline", [baseline], env, "^Fenrik-Information$", start_dir))
         for _ in range(repetitions):
             random.shuffle(sides)
             for side in sides:
@@ -156,7 +164,7 @@ def main():
                     idle = wait_idle(pid, side.window, began + 600)
                     record(f"{side.name}Start/{size}", (idle - began) * 1e3, cpu_seconds(pid) * 1e3,
                            x_cpu_ms=(cpu_seconds(server) - xcpu) * 1e3, rss_mb=rss_mb(pid))
-                    if side.name == "Fenrik":
+                    if side.name != "Mc" and keys:
                         # The information dialog closes with Enter; the list has the keyboard.
                         subprocess.run(["xdotool", "key", "Return"], check=True)
                         wait_idle(pid, "^Fenrik Version", time.monotonic() + 60)
