@@ -125,9 +125,15 @@ class SearchPiecesTest : public HostDriveTest {
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
       } else {
         temp.WriteFile(directory + "/" + name, std::string(static_cast<std::size_t>(i % 7), 'x'));
-        if (i % 97 == 0) ASSERT_EQ(setxattr(path.c_str(), kDosAttribName, "0x4", 3, 0), 0);
-        if (i % 7 == 1) ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-        if (unreadable && i % 9 == 4) ASSERT_EQ(chmod(path.c_str(), 0), 0);
+        if (i % 97 == 0) {
+          ASSERT_EQ(setxattr(path.c_str(), kDosAttribName, "0x4", 3, 0), 0);
+        }
+        if (i % 7 == 1) {
+          ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        }
+        if (unreadable && i % 9 == 4) {
+          ASSERT_EQ(chmod(path.c_str(), 0), 0);
+        }
       }
     }
   }
