@@ -6,7 +6,8 @@
 #   window (bench/qt_walk_bench.cpp, under Xvfb where xvfb-run is there), then the command
 #   alone without a screen;
 # - "Touch" on 100,000 files beside `touch`, "Attribute Setzen" (read-only on, then off) beside
-#   `chmod a-w` / `chmod u+w`, each tool called with 20,000 names at a time.
+#   `chmod a-w` / `chmod u+w`, each tool called with 20,000 names at a time; "Touch" on a
+#   marked directory of 20,000 files in 2,040 directories beside `find -type f -exec touch {} +`.
 # Measured on the disk under /tmp and, when this process may mount one, on a tmpfs, where the
 # kernel's own work is smallest and the program's share shows most.
 # Beside them the system calls the commands cannot do without (a look, the read of the stored
@@ -51,6 +52,8 @@ compare() {  # compare LABEL DIRECTORY
   row "$json" "$1: delete a directory of 100,000 files, no screen / rm -rf" DeleteFlat RmRfFlat "wall<=1.1"
   row "$json" "$1: Touch 100,000 files / touch" TouchFlat TouchTool "wall<=1.2"
   row "$json" "$1: Attribute Setzen on 100,000 files / chmod" SetAttributesFlat ChmodTool "wall<=1.2"
+  row "$json" "$1: Touch a directory of 20,000 files in 2,040 directories / find -exec touch" \
+      TouchTreeCommand TouchTreeTool "wall<=1.2"
   row "$json" "$1: Touch 100,000 files / its system calls in a loop" TouchFlat TouchFloor "wall<=1.1"
   row "$json" "$1: Attribute Setzen on 100,000 files / its system calls in a loop" \
       SetAttributesFlat ChmodFloor "wall<=1.1"

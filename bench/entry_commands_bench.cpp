@@ -4,7 +4,8 @@
 // - "Lösche" on a tree of 20,000 files in 2,040 directories and on a flat directory of
 //   100,000 files, beside `rm -rf`;
 // - "Touch" on 100,000 files beside `touch`, "Attribute Setzen" (read-only on, then off)
-//   beside `chmod a-w` and `chmod u+w`.
+//   beside `chmod a-w` and `chmod u+w`; "Touch" on a marked tree of 20,000 files beside
+//   `find -type f -exec touch {} +`.
 //   FENRIK_ENTRY_BENCH_DIR=/dir/on/the/disk entry_commands_bench
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -207,6 +208,31 @@ void Change(benchmark::State& state, bool touch, Side side) {
   if (!readOnly) RunOverFlat({"chmod", "u+w"}, top, true);  // an odd count of rounds left it so
 }
 
+// Touch on a marked directory: every file of its tree (20,000 in 2,040 directories), found
+// by the walk, beside `find -type f -exec touch {} +` on the same tree.
+void TouchTree(benchmark::State& state, bool withTool) {
+  const fenrik::bench::ToolCpuCounter toolCpu(state);
+  if (!fs::exists(Root() + "/touched")) MakeTree(Root() + "/touched");
+  Program program;
+  program.Show("C:\\");
+  for (auto _ : state) {
+    state.PauseTiming();
+    program.Mark("touched");
+    state.ResumeTiming();
+    bool done = true;
+    if (withTool) {
+      done = fenrik::bench::Tool({"find", "touched", "-type", "f", "-exec", "touch", "{}", "+"},
+                                 {.directory = Root().c_str()})
+                 .Run();
+    } else {
+      fenrik::TouchCommand(program.context);
+    }
+    if (!done || program.windows.boxes != 0) state.SkipWithError("the touch failed");
+  }
+}
+void TouchTreeCommand(benchmark::State& state) { TouchTree(state, false); }
+void TouchTreeTool(benchmark::State& state) { TouchTree(state, true); }
+
 void TouchFlat(benchmark::State& state) { Change(state, true, Side::Command); }
 void TouchTool(benchmark::State& state) { Change(state, true, Side::Tool); }
 void TouchFloor(benchmark::State& state) { Change(state, true, Side::Floor); }
@@ -220,6 +246,8 @@ BENCHMARK(DeleteTree)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->I
 BENCHMARK(RmRfTree)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(DeleteFlat)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(RmRfFlat)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(TouchTreeCommand)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(TouchTreeTool)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(TouchFlat)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(TouchTool)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(TouchFloor)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
