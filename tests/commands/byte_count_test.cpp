@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "commands/command_fixture.h"
 #include "commands/disk_info.h"
@@ -401,6 +402,81 @@ TEST_F(CountReadersTest, AnUnreadableDirectoryIsReportedAndReadAgainOrEndsTheCou
       EXPECT_NE(report.find("_________2 Verzeichnisse"), std::string::npos) << report;
     }
     EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"m", "zz"}));
+  }
+}
+
+// The tree changes while it is counted, right before the directory a change is in is read:
+// the readers meet what a walk in one thread meets, and report what it reports. A directory
+// gone is reported, and comes back while the user looks at the report: Retry counts it.
+TEST_F(CountReadersTest, ATreeChangingDuringTheCountIsSeenAsTheWalkInOneThreadSeesIt) {
+  const struct {
+    const char* name;
+    const char* before;  // the directory about to be read
+    void (*change)(TreeBuilder& tree, const std::string& outside);
+    void (*back)(TreeBuilder& tree, const std::string& outside);  // while a report is up
+  } cases[] = {
+      {"a file written into it", "C:\\m\\a\\*.*",
+       [](TreeBuilder& tree, const std::string&) {
+         tree.File("c/m/a/neu", std::string(5000, 'n'));
+       },
+       nullptr},
+      {"a file removed from it", "C:\\m\\a\\*.*",
+       [](TreeBuilder& tree, const std::string&) {
+         std::filesystem::remove(tree.Path("c/m/a/eins"));
+       },
+       nullptr},
+      {"it went away after its parent listed it", "C:\\m\\a\\b\\*.*",
+       [](TreeBuilder& tree, const std::string& outside) {
+         std::filesystem::rename(tree.Path("c/m/a/b"), outside + "/b");
+       },
+       [](TreeBuilder& tree, const std::string& outside) {
+         std::filesystem::rename(outside + "/b", tree.Path("c/m/a/b"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> texts[2];  // the walk in one thread's boxes, the command's
+    for (int run = 0; run < 2; ++run) {
+      Fresh();
+      std::filesystem::remove_all(Outside("b"));
+      tree_.File("c/m/a/eins", std::string(700, 'e'))
+          .File("c/m/a/b/zwei", std::string(900, 'z'))
+          .File("c/m/a/b/c/drei", "3")
+          .File("c/m/daneben/vier", "44");
+      Load(0, "C:\\");
+      MarkNames(0, {"m"});
+      std::atomic<bool> changed{false};  // the hook runs on the readers
+      faulty_->SetFindFirstHook([&](std::string_view pattern) {
+        if (pattern == c.before && !changed.exchange(true)) c.change(tree_, temp_.path());
+      });
+      bool back = false;
+      if (c.back != nullptr) {
+        windows_.queueMessageBoxAnswer(MessageResult::Retry);
+        windows_.setMessageBoxHook([&](std::string_view text) {
+          if (text.rfind("Fehler bei", 0) == 0 && !std::exchange(back, true)) {
+            c.back(tree_, temp_.path());
+          }
+        });
+      }
+      const std::size_t boxes = windows_.messageBoxes().size();
+      if (run == 0) {
+        const std::string report = OneThreadCount(kCountBytes);
+        for (std::size_t i = boxes; i < windows_.messageBoxes().size(); ++i) {
+          texts[0].push_back(windows_.messageBoxes()[i].text);
+        }
+        texts[0].push_back(report);
+      } else {
+        RunAction(kCountBytes);
+        for (std::size_t i = boxes; i < windows_.messageBoxes().size(); ++i) {
+          texts[1].push_back(windows_.messageBoxes()[i].text);
+        }
+      }
+      faulty_->SetFindFirstHook(nullptr);
+      windows_.setMessageBoxHook(nullptr);
+      EXPECT_TRUE(changed);
+      EXPECT_EQ(back, c.back != nullptr) << "the directory gone was not reported";
+    }
+    EXPECT_EQ(texts[1], texts[0]);
   }
 }
 
