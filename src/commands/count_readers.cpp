@@ -70,7 +70,7 @@ struct CountReaders::Shared {
 
   std::mutex mutex;
   // Two waits, so that a reader done with a directory wakes the program's thread only when
-  // it has something to do: one context switch per directory costs a count on two CPUs 5%.
+  // it has something to do: a context switch per directory cost the count 5% of its CPU.
   std::condition_variable work;      // the readers': a directory to read, or the end
   std::condition_variable finished;  // the program's: the tree is read, or a question waits
   // Directories still to read. Taken from the back, so the count goes deep first and the list
