@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "commands/count_readers.h"
 #include "commands/disk_info.h"
@@ -16,12 +18,15 @@ namespace fenrik {
 
 namespace {
 
+constexpr std::string_view kTitle = "Bytes werden gezählt";
+
 // The walk over the marked entries, each entry counted at the cluster size already in
-// counters; what a marked directory holds is counted by the count readers, several
-// directories at once, with the pane's filter and without descending into links or mount
-// points, as the walk would. The marks stay. An entry that cannot be looked up stops the
-// walk; the counters then hold what came before it. A directory below that cannot be read is
-// reported and read again or, after Abbruch there, ends the count with what was counted.
+// counters; what a marked directory holds is queued for the count readers, which read
+// several directories at once, with the pane's filter and without descending into links or
+// mount points, as the walk would, while the walk goes on to the next marked entry. The
+// marks stay. An entry that cannot be looked up stops the walk; the counters then hold what
+// came before it. A directory below that cannot be read is reported and read again or, after
+// Abbruch there, ends the count with what was counted in that marked entry and before it.
 void CountMarked(CommandContext& context, DiskCounters& counters, bool skipOtherPanePath) {
   FileSystem& files = context.services.files;
   PanesContext& panes = context.panes;
@@ -41,26 +46,46 @@ void CountMarked(CommandContext& context, DiskCounters& counters, bool skipOther
     if (!relative.empty() && relative.back() == '\\') relative.pop_back();
     return ShowCountProgress(panes, relative, progress);
   };
-  CountReaders readers(files, context.services.system.Processors(), std::move(rules));
+  CountReaders readers(files, context.services.system.Processors(), counters, std::move(rules));
+  // Each marked entry's own count, in the walk's order; the readers count its tree apart.
+  std::vector<DiskCounters> own;
+  DiskCounters geometry;  // the cluster size and nothing counted
+  geometry.sectorsPerCluster = counters.sectorsPerCluster;
+  geometry.bytesPerSector = counters.bytesPerSector;
   std::shared_ptr<const DirectoryHold> held;  // the pane's directory, as the walk holds it
-  bool shared = false;
+  // The window is the count's, not the walk's: it stays while the readers finish after the
+  // walk (the walk shows its progress in it meanwhile), and opens with the first entry, so
+  // that with nothing marked the walk's message comes without it, as from the walk itself.
+  // Within another walk, that walk's window serves, as it would serve the walk.
+  const bool ownsProgress = panes.progress.window == kNoHandle;
+  bool progressOpen = false;
   const EntryOperation count = [&](const std::string& path) -> std::uint8_t {
+    const DirEntry* listed =
+        state.current < state.entries.size() ? &state.entries[state.current] : nullptr;
+    const bool isDirectory = listed != nullptr && listed->IsDir();
+    if (!progressOpen && ownsProgress) {
+      OpenProgress(panes, kTitle);
+      panes.progress.clicked = [&readers, &panes] {
+        if (!panes.progress.goOn) readers.Stop();
+        readers.Pause(panes.progress.paused);
+      };
+      progressOpen = true;
+      // What the walk would have shown of its first entry, had the window been open.
+      if (!ShowProgress(panes, "", listed != nullptr ? listed->name : std::string(),
+                        isDirectory ? 1 : 0, state.markedDirs, isDirectory ? 0 : 1,
+                        state.markedFiles)) {
+        return WalkStopKeepMark;
+      }
+    }
     SearchResult entry;
     if (LookupEntry(files, path, entry) != dos::kOk) return WalkStopKeepMark;
-    CountEntry(counters, entry);
+    CountEntry(own.emplace_back(geometry), entry);
     // The walk's entry as the list shows it: what the readers meet there must be that very
     // directory, not one put in its place since.
-    if (state.current >= state.entries.size()) return WalkContinue;
-    const DirEntry& listed = state.entries[state.current];
-    if (!listed.IsDir() || listed.isLink || listed.isMountPoint) return WalkContinue;
-    if (!shared) {
-      held = files.ShareDirectory(directory);
-      shared = true;
-    }
-    return readers.Count({path + "\\", held, directory, listed.Id()}, counters) ==
-                   CountEnd::Complete
-               ? WalkContinue
-               : WalkStopKeepMark;
+    if (!isDirectory || listed->isLink || listed->isMountPoint) return WalkContinue;
+    if (held == nullptr) held = files.ShareDirectory(directory);
+    readers.Queue({path + "\\", held, directory, listed->Id(), own.size() - 1});
+    return WalkContinue;
   };
   BatchWalk(panes, pane, count,
             {.applyToFiles = true,
@@ -69,7 +94,30 @@ void CountMarked(CommandContext& context, DiskCounters& counters, bool skipOther
              .unmarkDone = false,
              .skipOtherPanePath = skipOtherPanePath,
              .resortAfter = false},
-            "Bytes werden gezählt");
+            "");
+  // Like the walk: the main window takes no commands while the readers finish.
+  const bool wasRunning = panes.walkRunning;
+  if (!own.empty()) {
+    panes.walkRunning = true;
+    panes.windows.setCursor(CursorShape::Wait);
+    readers.Wait();
+  }
+  if (progressOpen) {
+    panes.progress.clicked = nullptr;
+    CloseProgress(panes);
+  }
+  if (!own.empty()) {
+    panes.windows.setCursor(CursorShape::Arrow);
+    panes.walkRunning = wasRunning;
+  }
+  // After a stop in a marked entry's tree, what came after that entry is not counted.
+  const std::size_t last = std::min(own.size(), readers.StoppedIn() == CountReaders::kNoPart
+                                                    ? own.size()
+                                                    : readers.StoppedIn() + 1);
+  for (std::size_t part = 0; part < last; ++part) {
+    AddCounts(counters, own[part]);
+    AddCounts(counters, readers.Part(part));
+  }
 }
 
 }  // namespace

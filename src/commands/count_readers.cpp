@@ -33,17 +33,6 @@ bool Descends(const SearchResult& entry) {
   return (entry.attr & kAttrDirectory) != 0 && !entry.isLink && !entry.isMountPoint;
 }
 
-void Add(DiskCounters& total, const DiskCounters& part) {
-  for (int i = 0; i < 2; ++i) {
-    total.bytes[i] += part.bytes[i];
-    total.sectors[i] += part.sectors[i];
-    total.clusters[i] += part.clusters[i];
-    total.files[i] += part.files[i];
-  }
-  total.directories += part.directories;
-  total.unreadableDirectories += part.unreadableDirectories;
-}
-
 int Clamped(std::uint64_t value) {
   return static_cast<int>(std::min<std::uint64_t>(value, 0x7FFFFFFF));
 }
@@ -57,10 +46,14 @@ bool ShowCountProgress(PanesContext& context, std::string_view relative,
 }
 
 struct CountReaders::Shared {
-  Shared(FileSystem& fileSystem, unsigned processors, CountRules countRules)
+  Shared(FileSystem& fileSystem, unsigned processors, const DiskCounters& counters,
+         CountRules countRules)
       : files(fileSystem),
         readers(std::clamp(processors, 1u, kMaxReaders)),
-        rules(std::move(countRules)) {}
+        rules(std::move(countRules)) {
+    geometry.sectorsPerCluster = counters.sectorsPerCluster;
+    geometry.bytesPerSector = counters.bytesPerSector;
+  }
 
   FileSystem& files;
   const unsigned readers;
@@ -80,14 +73,16 @@ struct CountReaders::Shared {
   std::vector<DirectoryRead> failed;
   int reading = 0;    // readers inside a directory now
   bool held = false;  // the program's thread shows the progress or asks: take no new work
+  bool paused = false;  // the progress window's Pause: no new work either
   bool stop = false;  // Abbruch: take no new work, and leave the directory being read
   bool quit = false;  // the reader set ends
   std::atomic<bool> stopping{false};  // stop, for readers inside a directory
-  DiskCounters counters;  // of the tree being counted
+  std::size_t stoppedIn = kNoPart;
+  std::vector<DiskCounters> parts;  // what was counted, by the caller's part
   DiskCounters geometry;  // the cluster size and nothing counted: where a reader starts
   std::uint64_t directoriesRead = 0;
   std::uint64_t directoriesFound = 0;
-  std::uint64_t filesBefore = 0;  // counted in the trees before this one
+  std::uint64_t filesCounted = 0;
   std::string lastDirectory;
   std::string lastName;
 
@@ -100,6 +95,7 @@ struct CountReaders::Shared {
   bool AskAbout(std::unique_lock<std::mutex>& lock);
   bool ShowProgress(std::unique_lock<std::mutex>& lock);
   bool ReadHere(std::unique_lock<std::mutex>& lock);
+  void StopReaders(std::unique_lock<std::mutex>& lock);
 };
 
 // Reads one directory into counts of its own and the list of subdirectories to read.
@@ -129,7 +125,8 @@ void CountReaders::Shared::Read(DirectoryRead& read, const EntryFilter& filter) 
       if (!rules.leftOut.empty() && path == rules.leftOut) continue;
       if (held == nullptr) held = files.ShareDirectory(directory);
       path += '\\';
-      read.subdirectories.push_back({std::move(path), held, directory, entry.id});
+      read.subdirectories.push_back(
+          {std::move(path), held, directory, entry.id, read.directory.part});
     }
     CountEntry(read.counts, entry);
     read.lastName = entry.name;
@@ -138,7 +135,10 @@ void CountReaders::Shared::Read(DirectoryRead& read, const EntryFilter& filter) 
 }
 
 void CountReaders::Shared::Merge(DirectoryRead& read, bool withSubdirectories) {
-  Add(counters, read.counts);
+  const std::size_t part = read.directory.part;
+  if (parts.size() <= part) parts.resize(part + 1, geometry);
+  AddCounts(parts[part], read.counts);
+  filesCounted += read.counts.files[0] + read.counts.files[1];
   ++directoriesRead;
   if (withSubdirectories) {
     directoriesFound += read.subdirectories.size();
@@ -170,7 +170,7 @@ void CountReaders::Shared::Reader() {
   const EntryFilter filter(rules.filter, rules.filterOn);  // its matcher is one thread's
   std::unique_lock<std::mutex> lock(mutex);
   for (;;) {
-    work.wait(lock, [&] { return quit || (!held && !stop && !pending.empty()); });
+    work.wait(lock, [&] { return quit || (!held && !paused && !stop && !pending.empty()); });
     if (quit) return;
     DirectoryRead read{std::move(pending.back()), geometry, {}, {}, dos::kOk};
     pending.pop_back();
@@ -208,6 +208,7 @@ bool CountReaders::Shared::AskAbout(std::unique_lock<std::mutex>& lock) {
     case UnreadableStep::Pass: Merge(read, true); return true;
     case UnreadableStep::StopWalk: break;
   }
+  stoppedIn = read.directory.part;
   Merge(read, false);
   return false;
 }
@@ -216,7 +217,7 @@ bool CountReaders::Shared::AskAbout(std::unique_lock<std::mutex>& lock) {
 bool CountReaders::Shared::ShowProgress(std::unique_lock<std::mutex>& lock) {
   held = true;
   const CountProgress progress{lastDirectory, lastName, directoriesRead, directoriesFound,
-                               filesBefore + counters.files[0] + counters.files[1]};
+                               filesCounted};
   lock.unlock();
   const bool goOn = rules.progress(progress);
   lock.lock();
@@ -246,8 +247,19 @@ bool CountReaders::Shared::ReadHere(std::unique_lock<std::mutex>& lock) {
   return true;
 }
 
-CountReaders::CountReaders(FileSystem& files, unsigned processors, CountRules rules)
-    : shared_(std::make_unique<Shared>(files, processors, std::move(rules))) {}
+// Under the lock: the readers leave what they read (what they have read so far counts) and
+// take nothing more.
+void CountReaders::Shared::StopReaders(std::unique_lock<std::mutex>& lock) {
+  stop = true;
+  stopping = true;
+  pending.clear();
+  finished.wait(lock, [&] { return reading == 0; });
+  failed.clear();
+}
+
+CountReaders::CountReaders(FileSystem& files, unsigned processors, const DiskCounters& geometry,
+                           CountRules rules)
+    : shared_(std::make_unique<Shared>(files, processors, geometry, std::move(rules))) {}
 
 CountReaders::~CountReaders() {
   {
@@ -259,7 +271,7 @@ CountReaders::~CountReaders() {
   for (std::thread& thread : shared_->threads) thread.join();
 }
 
-CountEnd CountReaders::Count(const CountedTree& tree, DiskCounters& counters) {
+void CountReaders::Queue(const CountedTree& tree) {
   Shared& shared = *shared_;
   if (!shared.started) {
     shared.started = true;
@@ -267,22 +279,39 @@ CountEnd CountReaders::Count(const CountedTree& tree, DiskCounters& counters) {
       try {
         shared.threads.emplace_back([&shared] { shared.Reader(); });
       } catch (const std::system_error&) {
-        break;  // fewer readers, or none: then this thread reads
+        break;  // fewer readers, or none: then Wait reads on the program's thread
       }
     }
   }
-  std::unique_lock<std::mutex> lock(shared.mutex);
-  shared.geometry = DiskCounters{};
-  shared.geometry.sectorsPerCluster = counters.sectorsPerCluster;
-  shared.geometry.bytesPerSector = counters.bytesPerSector;
-  shared.counters = shared.geometry;
-  shared.stop = false;
-  shared.stopping = false;
+  const std::lock_guard<std::mutex> lock(shared.mutex);
+  if (shared.stop) return;
   shared.pending.push_back(tree);
   ++shared.directoriesFound;
-  shared.work.notify_all();
-  bool complete = true;
-  if (shared.threads.empty()) {
+  shared.work.notify_one();
+}
+
+void CountReaders::Pause(bool paused) {
+  Shared& shared = *shared_;
+  const std::lock_guard<std::mutex> lock(shared.mutex);
+  shared.paused = paused;
+  if (!paused) shared.work.notify_all();
+}
+
+void CountReaders::Stop() {
+  Shared& shared = *shared_;
+  const std::lock_guard<std::mutex> lock(shared.mutex);
+  shared.stop = true;
+  shared.stopping = true;
+  shared.pending.clear();
+}
+
+CountEnd CountReaders::Wait() {
+  Shared& shared = *shared_;
+  std::unique_lock<std::mutex> lock(shared.mutex);
+  bool complete = !shared.stop;
+  if (!complete) {
+    shared.StopReaders(lock);  // stopped already: the readers leave what they read
+  } else if (shared.threads.empty()) {
     complete = shared.ReadHere(lock);
   } else {
     while (!shared.Done()) {
@@ -300,20 +329,21 @@ CountEnd CountReaders::Count(const CountedTree& tree, DiskCounters& counters) {
         break;
       }
     }
-    if (!complete) {
-      // The readers leave what they read; what they have read so far counts.
-      shared.stop = true;
-      shared.stopping = true;
-      shared.pending.clear();
-      shared.finished.wait(lock, [&] { return shared.reading == 0; });
-      shared.failed.clear();
-    }
+    if (!complete) shared.StopReaders(lock);
   }
-  shared.stop = true;  // nothing more to take until the next tree
+  shared.stop = true;  // whatever is queued later is not read
   shared.pending.clear();
-  shared.filesBefore += shared.counters.files[0] + shared.counters.files[1];
-  Add(counters, shared.counters);
   return complete ? CountEnd::Complete : CountEnd::Aborted;
+}
+
+DiskCounters CountReaders::Part(std::size_t part) const {
+  const std::lock_guard<std::mutex> lock(shared_->mutex);
+  return part < shared_->parts.size() ? shared_->parts[part] : shared_->geometry;
+}
+
+std::size_t CountReaders::StoppedIn() const {
+  const std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->stoppedIn;
 }
 
 }  // namespace fenrik

@@ -30,12 +30,13 @@ enum class CountEnd { Complete, Aborted };
 // A directory whose entries, and everything below them, are to be counted (the directory
 // itself is not): its DOS path ending in '\', its parent as the parent's search or hold on
 // the program's thread shares it (ShareDirectory; none: opened by path), and the identity the
-// listing saw (not known: not checked).
+// listing saw (not known: not checked). Its counts go to the caller's part of that number.
 struct CountedTree {
   std::string path;
   std::shared_ptr<const DirectoryHold> parent;
   std::string parentPath;
   EntryId id{};
+  std::size_t part = 0;
 };
 
 // Where a count is, for its progress window.
@@ -44,7 +45,7 @@ struct CountProgress {
   std::string name;       // the last entry counted in it
   std::uint64_t directoriesRead = 0;
   std::uint64_t directoriesFound = 0;  // the trees' own directories included
-  std::uint64_t files = 0;             // counted so far, of this tree and those before it
+  std::uint64_t files = 0;             // counted so far
 };
 
 struct CountRules {
@@ -57,11 +58,11 @@ struct CountRules {
   // Called on the program's thread for a directory that cannot be read, or whose reading
   // fails half way (also one that is no longer the directory its parent listed: 5, or gone):
   // read it again (what was read of it counts only once), pass it by, or stop the count.
-  // Without it such a directory is counted in counters.unreadableDirectories (a directory
+  // Without it such a directory is counted in its part's unreadableDirectories (a directory
   // gone since its parent was read held nothing to count and is not) and the count goes on.
   std::function<UnreadableStep(const std::string& path, DosCode code)> unreadable;
-  // Called on the program's thread every kCountProgressEveryMs while a tree is counted;
-  // false: Abbruch. While it runs (a paused window) the readers take no new directory.
+  // Called on the program's thread every kCountProgressEveryMs while Wait waits; false:
+  // Abbruch. While it runs (a paused window) the readers take no new directory.
   std::function<bool(const CountProgress& progress)> progress;
 };
 
@@ -77,17 +78,38 @@ inline constexpr std::int64_t kCountProgressEveryMs = 40;
 class CountReaders {
  public:
   // Up to four readers for the CPUs the process may use (processors), started with the
-  // first tree that is counted.
-  CountReaders(FileSystem& files, unsigned processors, CountRules rules);
+  // first tree queued; geometry gives the cluster size.
+  CountReaders(FileSystem& files, unsigned processors, const DiskCounters& geometry,
+               CountRules rules);
   ~CountReaders();
   CountReaders(const CountReaders&) = delete;
   CountReaders& operator=(const CountReaders&) = delete;
 
-  // Counts everything below tree into counters, at their cluster size; on the program's
-  // thread. Aborted after Abbruch or a stop the unreadable rule asked for: counters then hold
-  // what was counted until then. The progress counts run on across the trees of one reader
-  // set.
-  CountEnd Count(const CountedTree& tree, DiskCounters& counters);
+  // Queues everything below tree for the readers and returns at once: the program's thread
+  // can look at the next marked entry meanwhile, and no reader waits for it between trees.
+  void Queue(const CountedTree& tree);
+
+  // While paused (the progress window's Pause, until Weiter) the readers take no new
+  // directory.
+  void Pause(bool paused);
+
+  // Abbruch from the program's thread, at once (it does not wait): the readers leave what
+  // they read (what they read so far counts), nothing queued is read, and Wait answers
+  // Aborted.
+  void Stop();
+
+  // Waits on the program's thread until every tree queued is read, asking about the
+  // directories that cannot be read and bringing the progress up to date. Aborted after
+  // Abbruch (there or by Stop) or a stop the unreadable rule asked for: the parts then hold
+  // what was counted until then.
+  CountEnd Wait();
+
+  // What the readers counted for part (zeros for a part no tree was queued for).
+  DiskCounters Part(std::size_t part) const;
+
+  // The part in whose tree the unreadable rule asked to stop; none: kNoPart.
+  static constexpr std::size_t kNoPart = static_cast<std::size_t>(-1);
+  std::size_t StoppedIn() const;
 
  private:
   struct Shared;

@@ -80,6 +80,17 @@ void CountEntry(DiskCounters& counters, const SearchResult& entry) {
   counters.sectors[hidden] += clusters * counters.sectorsPerCluster;
 }
 
+void AddCounts(DiskCounters& total, const DiskCounters& part) {
+  for (int i = 0; i < 2; ++i) {
+    total.bytes[i] += part.bytes[i];
+    total.sectors[i] += part.sectors[i];
+    total.clusters[i] += part.clusters[i];
+    total.files[i] += part.files[i];
+  }
+  total.directories += part.directories;
+  total.unreadableDirectories += part.unreadableDirectories;
+}
+
 std::uint64_t UsedTenthsOfPercent(std::uint64_t totalClusters, std::uint64_t freeClusters) {
   if (totalClusters == 0) return 0;
   return ShareOf(freeClusters >= totalClusters ? 0 : totalClusters - freeClusters, totalClusters,

@@ -44,6 +44,9 @@ DiskCounters CountersForGeometry(const DriveGeometry& geometry);
 // directory is never counted as one.
 void CountEntry(DiskCounters& counters, const SearchResult& entry);
 
+// Adds what part counted to total (the geometry of total stays).
+void AddCounts(DiskCounters& total, const DiskCounters& part);
+
 // How the report begins. Without a drive letter in the pane's path there is no label line.
 struct DiskPart {
   bool hasDriveLetter = false;

@@ -32,9 +32,11 @@ CountEnd CountDrive(CommandContext& context, std::string_view drive, DiskCounter
   };
   CountEnd end = CountEnd::Complete;
   {
-    CountReaders readers(context.services.files, context.services.system.Processors(),
+    CountReaders readers(context.services.files, context.services.system.Processors(), counters,
                          std::move(rules));
-    end = readers.Count({root, nullptr, {}, {}}, counters);
+    readers.Queue({root, nullptr, {}, {}, 0});
+    end = readers.Wait();
+    AddCounts(counters, readers.Part(0));
   }
   if (progressOpen) CloseProgress(panes);
   panes.windows.setCursor(CursorShape::Arrow);

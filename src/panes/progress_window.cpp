@@ -26,7 +26,10 @@ class ProgressProcedure final : public DialogProcedure {
     } else if (id == kProgressPause) {
       items.setItemText(kProgressPause, progress_.paused ? "Pause" : "Weiter");
       progress_.paused = !progress_.paused;
+    } else {
+      return;
     }
+    if (progress_.clicked) progress_.clicked();
   }
 
  private:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ struct ProgressWindow {
   int filesDone = 0;
   int filesTotal = 0;
   std::unique_ptr<ProgressProcedure> procedure;
+  // Told at once when a click pauses the walk, lets it go on or ends it (Abbruch), for work
+  // the walk has handed to other threads, which must wait or end as well.
+  std::function<void()> clicked;
 
   ProgressWindow();
   ~ProgressWindow();

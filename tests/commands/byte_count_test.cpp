@@ -359,22 +359,22 @@ TEST_F(CountReadersTest, TheReadersCountWhatAWalkInOneThreadCounts) {
 }
 
 
-// m holds only bad, so the readers read m, then bad: the calls up to bad's are the same in
-// every run. bad fails as a whole (its search) or half way (its third entry); the report
-// names it with Retry and Cancel, as the walk in one thread did. Retry reads it whole again
-// and counts it once; Cancel ends the count with what was counted, and the marked file after
-// m is not counted.
+// m holds only bad, so the readers read m, then bad: their calls are the same in every run.
+// bad fails as a whole (its search is turned to a directory that is not there) or half way
+// (its third entry); the report names it with Retry and Cancel, as the walk in one thread
+// did. Retry reads it whole again and counts it once; Cancel ends the count with what was
+// counted, and the marked file after m is not counted.
 TEST_F(CountReadersTest, AnUnreadableDirectoryIsReportedAndReadAgainOrEndsTheCount) {
   const struct {
     const char* name;
-    FsOperation failing;
-    int call;  // the failing call, counted from the command's start
+    bool halfWay;
     MessageResult answer;
+    const char* error;
   } cases[] = {
-      {"its search fails, Retry", FsOperation::kFindFirst, 3, MessageResult::Retry},
-      {"its search fails, Cancel", FsOperation::kFindFirst, 3, MessageResult::Cancel},
-      {"it fails half way, Retry", FsOperation::kFindNext, 6, MessageResult::Retry},
-      {"it fails half way, Cancel", FsOperation::kFindNext, 6, MessageResult::Cancel},
+      {"its search fails, Retry", false, MessageResult::Retry, "Pfad nicht gefunden"},
+      {"its search fails, Cancel", false, MessageResult::Cancel, "Pfad nicht gefunden"},
+      {"it fails half way, Retry", true, MessageResult::Retry, "Zugriff verweigert"},
+      {"it fails half way, Cancel", true, MessageResult::Cancel, "Zugriff verweigert"},
   };
   for (int file = 0; file < 10; ++file) tree_.File("c/m/bad/f" + std::to_string(file), "1");
   tree_.File("c/zz", std::string(100000, 'z'));
@@ -385,14 +385,25 @@ TEST_F(CountReadersTest, AnUnreadableDirectoryIsReportedAndReadAgainOrEndsTheCou
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t boxes = windows_.messageBoxes().size();
-    faulty_->FailCall(c.failing, c.call, dos::kAccessDenied);
+    std::atomic<bool> turned{false};  // the rewrite runs on the readers
+    if (c.halfWay) {
+      // Only the readers search on: m's search makes three calls, bad's third entry fails.
+      faulty_->FailCall(FsOperation::kFindNext, 6, dos::kAccessDenied);
+    } else {
+      faulty_->SetFindFirstRewrite([&](std::string_view pattern) {
+        return pattern == "C:\\m\\bad\\*.*" && !turned.exchange(true)
+                   ? std::string("C:\\m\\bad\\nicht-da\\*.*")
+                   : std::string(pattern);
+      });
+    }
     windows_.queueMessageBoxAnswer(c.answer);
     RunAction(kCountBytes);
     faulty_->ClearFaults();
+    faulty_->SetFindFirstRewrite(nullptr);
     ASSERT_EQ(windows_.messageBoxes().size(), boxes + 2);
     const MessageBoxRecord& error = windows_.messageBoxes()[boxes];
     EXPECT_EQ(error.text,
-              "Fehler bei der Bearbeitung von\r\n\r\nC:\\m\\bad\r\n\r\nZugriff verweigert");
+              "Fehler bei der Bearbeitung von\r\n\r\nC:\\m\\bad\r\n\r\n" + std::string(c.error));
     EXPECT_EQ(error.buttons, MessageButtons::RetryCancel);
     const std::string report = windows_.messageBoxes().back().text;
     if (c.answer == MessageResult::Retry) {
@@ -518,25 +529,43 @@ class HeldSearch {
   std::set<std::string> searched_;
 };
 
-TEST_F(CountReadersTest, AbbruchStopsTheReadersAndReportsWhatWasCounted) {
-  for (int sub = 0; sub < 20; ++sub) tree_.File("c/m/big/s" + std::to_string(sub) + "/f", "f");
-  tree_.File("c/m/eins", "1").File("c/zz", std::string(100000, 'z'));
-  Load(0, "C:\\");
-  MarkNames(0, {"m", "zz"});
-  HeldSearch held(*faulty_, "C:\\m\\big\\*.*");
-  // The first look at the window is the walk's at m; the second comes from the count, while
-  // a reader is held in big.
-  const int second = windows_.pumps() + 2;
-  bool entered = false;
-  windows_.atPump(second, [&] { entered = held.Entered(); });
-  windows_.clickModelessAtPump("BusyInfo", second, kProgressAbort);
-  windows_.atPump(second, [&] { held.Open(); });
-  RunAction(kCountBytes);
-  held.Open();
-  EXPECT_TRUE(entered);
-  for (const std::string& pattern : held.Searched()) {
-    EXPECT_EQ(pattern.find("\\big\\s"), std::string::npos) << pattern << " was read after Abbruch";
+// m holds big (20 directories of a file each) and eins, zz is marked after m; the search of
+// big is held until the test lets it go on. The first look at the window is at m, the second
+// (second_) at zz, while a reader is held in big: there ClickWhileHeld clicks.
+class HeldCountTest : public CountReadersTest {
+ protected:
+  HeldCountTest() {
+    for (int sub = 0; sub < 20; ++sub) tree_.File("c/m/big/s" + std::to_string(sub) + "/f", "f");
+    tree_.File("c/m/eins", "1").File("c/zz", std::string(100000, 'z'));
+    Load(0, "C:\\");
+    MarkNames(0, {"m", "zz"});
+    second_ = windows_.pumps() + 2;
   }
+
+  void ClickWhileHeld(int id) {
+    windows_.atPump(second_, [this] { entered_ = held_.Entered(); });
+    windows_.clickModelessAtPump("BusyInfo", second_, id);
+    windows_.atPump(second_, [this] { held_.Open(); });
+  }
+
+  bool ReadBelowBig() {
+    for (const std::string& pattern : held_.Searched()) {
+      if (pattern.find("\\big\\s") != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  HeldSearch held_{*faulty_, "C:\\m\\big\\*.*"};
+  int second_ = 0;
+  bool entered_ = false;
+};
+
+TEST_F(HeldCountTest, AbbruchStopsTheReadersAndReportsWhatWasCounted) {
+  ClickWhileHeld(kProgressAbort);
+  RunAction(kCountBytes);
+  held_.Open();
+  EXPECT_TRUE(entered_);
+  EXPECT_FALSE(ReadBelowBig()) << "big's directories were read after Abbruch";
   const DialogRecord* progress = windows_.lastDialog("BusyInfo");
   ASSERT_NE(progress, nullptr);
   EXPECT_TRUE(progress->closed);
@@ -550,6 +579,27 @@ TEST_F(CountReadersTest, AbbruchStopsTheReadersAndReportsWhatWasCounted) {
   EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"m", "zz"}));
   EXPECT_FALSE(panes_->walkRunning);
   EXPECT_EQ(windows_.cursor(), CursorShape::Arrow);
+}
+
+
+TEST_F(HeldCountTest, PauseHoldsTheReadersAndWeiterFinishesTheCount) {
+  ClickWhileHeld(kProgressPause);
+  bool readWhilePaused = true;
+  windows_.atPump(second_ + 3, [&] {
+    // Once big is read, its 20 directories wait for Weiter.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    readWhilePaused = ReadBelowBig();
+  });
+  windows_.clickModelessAtPump("BusyInfo", second_ + 6, kProgressPause);  // Weiter
+  RunAction(kCountBytes);
+  held_.Open();
+  EXPECT_TRUE(entered_);
+  EXPECT_FALSE(readWhilePaused) << "the readers went on while the window was paused";
+  const std::vector<std::string> texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind("____100021 Bytes belegt (=97,7KB) durch\r\n"
+                           "________22 Verzeichnisse und\r\n"
+                           "________22 Dateien\r\n", 0), 0u) << texts[0];
 }
 
 }  // namespace
