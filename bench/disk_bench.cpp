@@ -179,8 +179,8 @@ void WalkFloorTopDirectories(benchmark::State& state) {
 }
 
 // On as many threads as the command has readers (up to four, for the CPUs the process may
-// use), sharing one list of directories still to read, each marked directory's tree after
-// the one before as the command counts them.
+// use), sharing one list of directories still to read, all marked directories queued at once
+// as the command queues them.
 void ReadersFloorTopDirectories(benchmark::State& state) {
   const unsigned readers = std::clamp(fenrik::UsableProcessors(), 1u, 4u);
   std::mutex mutex;
@@ -211,12 +211,10 @@ void ReadersFloorTopDirectories(benchmark::State& state) {
   }
   for (auto _ : state) {
     files = 0;
-    for (int top = 0; top < 20; ++top) {
-      std::unique_lock<std::mutex> lock(mutex);
-      pending.push_back(OpenTop(top));
-      changed.notify_all();
-      changed.wait(lock, [&] { return pending.empty() && reading == 0; });
-    }
+    std::unique_lock<std::mutex> lock(mutex);
+    for (int top = 0; top < 20; ++top) pending.push_back(OpenTop(top));
+    changed.notify_all();
+    changed.wait(lock, [&] { return pending.empty() && reading == 0; });
     if (files != 198000) state.SkipWithError("the floor walk counted wrong");
   }
   {
