@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -408,6 +410,8 @@ void RemoveInfo(const OpenTrash& trash, const std::string& name) {
 }
 
 constexpr int kMostNames = 100000;
+// Threads beside the caller's that wait for a batch of info files to reach the disk.
+constexpr std::size_t kSettlingHelpers = 3;
 
 // Makes info/NAME.trashinfo exclusively, from the attempt-th name on (past the names taken),
 // and writes the entry's info text into it: its name reserves the entry's name in files/.
@@ -512,11 +516,31 @@ void HostFileSystem::PrepareTrash(const std::vector<std::string>& paths) {
     if (WriteInfo(plan, attempt, file) != dos::kOk) continue;
     written.emplace_back(std::move(plan), std::move(file));
   }
-  // Their writing starts at once for all of them; each then waits for its own, which the
-  // others' have mostly taken to the disk already: one wait for the disk, not one per entry.
+  // Their writing starts at once for all of them; then each waits for its own, side by side
+  // on a few threads: the disk takes the writes together and merges the flushes that
+  // concurrent waits ask for, so that a batch costs little more than one entry.
   for (auto& [plan, file] : written) sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  for (auto& [plan, file] : written) {
-    if (SettleInfo(*plan.trash, file) != dos::kOk) continue;
+  std::vector<char> settled(written.size(), 0);
+  std::atomic<std::size_t> next{0};
+  const auto settle = [&written, &settled, &next] {
+    for (std::size_t i = next++; i < written.size(); i = next++) {
+      settled[i] = SettleInfo(*written[i].first.trash, written[i].second) == dos::kOk;
+    }
+  };
+  std::vector<std::thread> helpers;
+  const std::size_t wanted = std::min<std::size_t>(kSettlingHelpers, written.size() / 8);
+  for (std::size_t i = 0; i < wanted; ++i) {
+    try {
+      helpers.emplace_back(settle);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers: the rest waits here
+    }
+  }
+  settle();
+  for (std::thread& helper : helpers) helper.join();
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (settled[i] == 0) continue;
+    auto& [plan, file] = written[i];
     preparedTrash_->entries[plan.resolved.host] = {plan.trash, std::move(file),
                                                    plan.entry.st_dev};
   }
