@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev
           qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-          libcups2-dev cups xvfb xauth xdotool x11-utils openbox wmctrl attr hyperfine
+          libcups2-dev cups xvfb xauth xdotool x11-utils openbox wmctrl attr hyperfine libglib2.0-bin
           debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)
 missing=()
 for package in "${packages[@]}"; do
