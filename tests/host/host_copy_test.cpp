@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -640,6 +641,46 @@ TEST_F(HostDriveTest, LeftoversGoWithTheListingsOwnReadOfTheDirectory) {
   EXPECT_EQ(Names("T:\\dir\\*.*").size(), 6u);
   close(watch);
   close(live);
+}
+
+// Only a regular file of one name can be what a killed copy left. A FIFO or a device of
+// such a name is not even opened (its reader would take that for a writer; a device may act
+// on it), and a file that has another name as well is the user's: all of them stay.
+TEST_F(HostDriveTest, WhatOnlyLooksLikeALeftoverIsNeitherOpenedNorRemoved) {
+  temp.MakeDirectory("dir");
+  temp.WriteFile("dir/mine", "the user's");
+  ASSERT_EQ(link(temp.Path("dir/mine").c_str(), temp.Path("dir/.fenrik-00000000000a").c_str()),
+            0);
+  ASSERT_EQ(mkfifo(temp.Path("dir/.fenrik-00000000000b").c_str(), 0644), 0);
+  std::vector<std::string> expected = {".", "..", ".fenrik-00000000000a", ".fenrik-00000000000b",
+                                       "mine"};
+  // /dev/null's numbers; only root may make a device.
+  if (mknod(temp.Path("dir/.fenrik-00000000000c").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    expected.push_back(".fenrik-00000000000c");
+  }
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, temp.Path("dir").c_str(), IN_OPEN), 0);
+
+  files.UseNamedPendingFiles(true);  // a disk without nameless files: the listing sweeps
+  files.RemoveLeftoverPendingFiles("T:\\dir");
+  std::vector<std::string> listed = Names("T:\\dir\\*.*");
+  std::sort(listed.begin(), listed.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
+
+  std::vector<std::string> opened;
+  alignas(struct inotify_event) char buffer[4096];
+  for (ssize_t length; (length = read(watch, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t at = 0; at < length;) {
+      const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+      if (event->len > 0 && (event->mask & IN_OPEN) != 0) opened.emplace_back(event->name);
+      at += static_cast<ssize_t>(sizeof *event + event->len);
+    }
+  }
+  EXPECT_EQ(opened, std::vector<std::string>{}) << "the listing opened what it found";
+  close(watch);
+  EXPECT_EQ(temp.ReadFile("dir/.fenrik-00000000000a"), "the user's");
 }
 
 }  // namespace

@@ -271,6 +271,15 @@ bool LeftoverSweeps::TakeListing(const std::string& directory) {
   return !atListing_.empty() && atListing_.erase(directory) != 0;
 }
 
+namespace {
+
+// What a pending file always is: a regular file of one name.
+bool IsLoneRegularFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && info.st_nlink == 1;
+}
+
+}  // namespace
+
 bool IsPendingName(std::string_view name) {
   constexpr std::string_view kStem = ".fenrik-";
   if (name.size() != kStem.size() + 12 || name.substr(0, kStem.size()) != kStem) return false;
@@ -302,17 +311,25 @@ void RemoveLeftoverPendingFilesAt(int parentFd, const char* directory) {
 }
 
 bool RemoveLeftoverPendingFileAt(int directoryFd, const char* name) {
-  // Opened without following a link and without waiting for a FIFO: only a regular file
-  // of that name can be a pending file.
-  // For writing: where the lock is one on the whole file (a network file system), only a
-  // file open for writing can take it.
+  // Only a regular file of that one name can be a pending file. Anything else is looked at
+  // and never opened (a FIFO's reader would take the opening for a writer, a device may act
+  // on it), and a file with a second name is the user's.
+  struct stat named;
+  if (fstatat(directoryFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !IsLoneRegularFile(named)) {
+    return false;
+  }
+  // Opened without following a link and without waiting, as something else may have taken
+  // its place since. For writing: where the lock is one on the whole file (a network file
+  // system), only a file open for writing can take it.
   const int fd = openat(directoryFd, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat open, named;
+  struct stat open;
   // The lock is free only when no copy holds the file: it was left behind. The name must
   // still be that file when it goes.
   const bool removed =
-      fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      fstat(fd, &open) == 0 && IsLoneRegularFile(open) && named.st_dev == open.st_dev &&
+      named.st_ino == open.st_ino && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
       fstatat(directoryFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
       named.st_dev == open.st_dev && named.st_ino == open.st_ino &&
       unlinkat(directoryFd, name, 0) == 0;
