@@ -487,7 +487,7 @@ std::uint8_t CopyOneEntry(CopyRun& run, const std::string& source) {
     // A marked entry is done here and now, after everything before it: its mark tells how it
     // went. A failure of an earlier copy is told first and can stop the walk here.
     if (topLevel) run.workers->Finish();
-    if (!TellFailedCopies(run)) return WalkStopKeepMark;
+    if (!TellFailedCopies(run) || run.workers->Stopped()) return WalkStopKeepMark;
   }
   std::string target = PathJoin(run.targetDirectory, relative);
   if (run.kind.askNewName) {
@@ -586,7 +586,9 @@ void RunCopyWalkWith(
        .treeDone = [&run](const std::string&) -> std::uint8_t {
          if (run.workers == nullptr || !run.handedOver) return WalkContinue;
          run.workers->Finish();
-         if (!TellFailedCopies(run)) return WalkStopKeepMark;
+         // "Abbruch" while the walk waited for the copies dropped those not begun: the tree is
+         // not done, even where no copy running then failed.
+         if (!TellFailedCopies(run) || run.workers->Stopped()) return WalkStopKeepMark;
          return std::exchange(run.passedInTree, false) ? WalkPassKeepMark : WalkContinue;
        }});
   if (workers != nullptr) {

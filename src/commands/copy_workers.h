@@ -49,6 +49,8 @@ class CopyWorkers {
   void DropWaiting();
   // The failures since the last call, oldest first.
   std::vector<Failure> TakeFailures();
+  // Whether the wait hook said stop: copies handed over may have been dropped unmade.
+  bool Stopped() const { return stopped_.load(); }
 
   // The threads a machine with this many processors gives the copies; 0: none are worth it.
   static unsigned ThreadsFor(unsigned processors);

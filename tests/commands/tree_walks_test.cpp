@@ -7,10 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
+#include <functional>
+#include <condition_variable>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -323,6 +328,65 @@ TEST_P(TreeCopyTest, AFailureOnAThreadIsToldWithItsOwnEntryInTheWindow) {
                                              "AskAll: top Datei: g.txt"}));
   EXPECT_EQ(Read(target + "/g.txt"), "old");
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"});
+}
+
+// "Abbruch" clicked while the walk, at the end of the marked tree, waits for the copies on
+// the threads: those not begun are dropped, those running end, and none of them failed. The
+// tree is not done: it keeps its mark.
+TEST_P(TreeCopyTest, AbbruchWhileTheWalkWaitsForTheCopiesKeepsTheTreeMarked) {
+  constexpr int kMore = 8;
+  for (int i = 0; i < kMore; ++i) tree_.File("c/src/top/inner/m" + std::to_string(i), "m");
+  system_.processors = 4;  // three copy threads: most copies wait for one
+  faulty_->SetConcurrentCopies(true);
+  // Each copy is held on its thread until the click, so that the walk still waits then, and
+  // until the walk has taken the click as a stop (its answer between two pieces of the copy
+  // says so), so that no copy takes another before the rest are dropped.
+  std::mutex mutex;
+  std::condition_variable go;
+  bool clicked = false;
+  faulty_->SetCopyWholeFileHook([&](const FileCopyJob& job) {
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      go.wait_for(lock, std::chrono::seconds(30), [&] { return clicked; });
+    }
+    for (int wait = 0; wait < 30000 && job.onBytes && job.onBytes(1, 2); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  // Once the walk has looked up the last entry of the tree, the next pass of events is one
+  // while it waits for the copies: "Abbruch" is clicked there.
+  int looked = 0;
+  faulty_->SetFindFirstHook([&](std::string_view pattern) {
+    if (pattern.rfind("C:\\src\\top\\", 0) != 0 || pattern.find('*') != pattern.npos) return;
+    if (++looked != 3 + kMore) return;  // g.txt, inner, f.txt and the others
+    windows_.atPump(windows_.pumps() + 1, [&] {
+      windows_.clickModelessAtPump("BusyInfo", windows_.pumps(), kProgressAbort);
+      std::lock_guard<std::mutex> lock(mutex);
+      clicked = true;
+      go.notify_all();
+    }, false);
+  });
+  Start();
+  const std::size_t firstBox = windows_.messageBoxes().size();
+  RunWalk();
+  faulty_->SetFindFirstHook(nullptr);
+  faulty_->SetCopyWholeFileHook(nullptr);
+  ASSERT_TRUE(clicked);
+  // No copy failed; a move reports the source directories it could not empty, as after any
+  // "Abbruch".
+  for (const std::string& box : ErrorBoxes(firstBox)) {
+    EXPECT_TRUE(GetParam().walk == Walk::kMoveAcross &&
+                (box == ErrorText("C:\\src\\top\\inner", "Zugriff verweigert") ||
+                 box == ErrorText("C:\\src\\top", "Zugriff verweigert")))
+        << box;
+  }
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"}) << "the tree is not done";
+  int copied = 0;
+  for (int i = 0; i < kMore; ++i) {
+    const std::string name = "top/inner/m" + std::to_string(i);
+    copied += Exists((GetParam().walk == Walk::kCopy ? "c/dst/" : "d/dst/") + name) ? 1 : 0;
+  }
+  EXPECT_LT(copied, kMore) << "every copy was made: nothing was dropped";
 }
 
 // A copy handed to a thread fails, and while its report is up, src/top/inner is moved aside

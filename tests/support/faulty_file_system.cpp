@@ -224,7 +224,10 @@ DosCode FaultyFileSystem::CommitPendingFile(FileHandle file) {
 
 DosCode FaultyFileSystem::CopyWholeFile(const FileCopyJob& job) {
   if (!concurrentCopies_) return FileSystem::CopyWholeFile(job);  // through the calls above
-  return Run(FsOperation::kCopyWholeFile, [&] { return inner_.CopyWholeFile(job); });
+  return Run(FsOperation::kCopyWholeFile, [&] {
+    if (copyWholeFileHook_) copyWholeFileHook_(job);
+    return inner_.CopyWholeFile(job);
+  });
 }
 
 DosCode FaultyFileSystem::PlaceOfTarget(std::string_view source, std::string_view target,

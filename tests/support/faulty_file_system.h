@@ -102,6 +102,11 @@ class FaultyFileSystem final : public FileSystem {
   // pending file, on the caller's thread: a test may change the source there, as an editor
   // saving it in the middle of a copy does.
   void SetCopyIntoHook(std::function<void(std::string_view)> hook) { copyIntoHook_ = hook; }
+  // Called with the job of every CopyWholeFile that goes to the wrapped file system as one
+  // call, before it does, on the thread that makes the copy: a test may hold a copy there.
+  void SetCopyWholeFileHook(std::function<void(const FileCopyJob&)> hook) {
+    copyWholeFileHook_ = std::move(hook);
+  }
 
   // Lets CopyWholeFile go to the wrapped file system as one call that may run on several
   // threads (as the wrapped one allows). Off by default: a whole copy then runs as the calls
@@ -230,6 +235,7 @@ class FaultyFileSystem final : public FileSystem {
   std::function<void(std::string_view)> findFirstHook_;
   std::function<std::string(std::string_view)> findFirstRewrite_;
   std::function<void(std::string_view)> copyIntoHook_;
+  std::function<void(const FileCopyJob&)> copyWholeFileHook_;
   std::array<int, static_cast<std::size_t>(FsOperation::kCount)> calls_{};
   std::vector<Fault> faults_;
   std::vector<FsOperation> log_;
