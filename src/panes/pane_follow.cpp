@@ -309,22 +309,32 @@ void StartFollowing(PanesContext& context) {
                                   [&context] { OnWatchReady(context); });
 }
 
-
 void WatchBeforeReading(PanesContext& context, int pane) {
+  FollowState& follow = context.follow;
+  if (follow.watcher == nullptr) return;
+  // What changed up to now the reading sees: none of it is looked up again. That the
+  // directory went is kept, its watch may follow nothing any more (FollowPaneDirectory).
+  TakeWaitingChanges(context);
+  PendingChanges& pending = follow.pending[pane];
+  const bool gone = pending.gone;
+  pending.Clear();
+  pending.gone = pending.full = gone;
   WatchDirectory(context, pane, GetPathText(context, pane));
 }
 
 void FollowPaneDirectory(PanesContext& context, int pane) {
   FollowState& follow = context.follow;
   if (follow.watcher == nullptr) return;
-  WatchBeforeReading(context, pane);
-  // What came up to the reading is in the list now.
+  WatchDirectory(context, pane, GetPathText(context, pane));
+  // What changed while the reading ran stays pending: the reading may have passed a name's
+  // place before it was made, removed or changed. Each name is looked up as after any other
+  // change, and a storm (a lost queue, most of the entries) reads the directory again.
   TakeWaitingChanges(context);
   const bool gone = follow.pending[pane].gone;
-  follow.pending[pane].Clear();
   // What the pane shows now is what a reading (the user's, a command's) found there.
   NoLongerLost(follow, pane);
   if (gone) {
+    follow.pending[pane].Clear();
     // The directory went before the reading or while it ran: its watch follows nothing any
     // more, and a directory in its place may have been made after the reading.
     WatchAgain(context, pane);

@@ -27,11 +27,12 @@ namespace fenrik {
 void StartFollowing(PanesContext& context);
 
 // Before the pane reads its directory: the watch is in place first, so that nothing that
-// changes during the reading is missed.
+// changes during the reading is missed, and what was reported for the pane up to now is
+// dropped, since the reading sees it.
 void WatchBeforeReading(PanesContext& context, int pane);
 
-// After the pane read its directory: follows that directory (the watch moves with the pane),
-// and drops what was reported for the pane up to now, which the reading has seen.
+// After the pane read its directory: follows that directory (the watch moves with the pane).
+// What was reported while the reading ran is brought into the list as any later change is.
 void FollowPaneDirectory(PanesContext& context, int pane);
 
 // The watcher's descriptor is readable: takes the changes and, for the first of a burst,

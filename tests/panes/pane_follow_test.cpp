@@ -166,17 +166,104 @@ TEST_F(FollowTest, ADirectoryReplacedUnderThePanesIsFollowedInItsNewForm) {
   }
 }
 
-// Panes over a file system that can refuse to read chosen directories, as an unreadable
-// drive does.
-class LostDirectoryTest : public FollowTest {
+// Panes following the disk over a file system a test can step into: fail a search, change
+// the directory while it is read.
+class FaultyFollowTest : public FollowTest {
  protected:
-  LostDirectoryTest() {
+  FaultyFollowTest() {
     std::unique_ptr<PanesContext> old = std::move(context_);
     context_ = std::make_unique<PanesContext>(windows_, faulty_);
     context_->mainWindow = old->mainWindow;
     context_->panes = old->panes;
     context_->follow.watcher = &inotify_;
     StartFollowing(*context_);
+  }
+
+  FaultyFileSystem faulty_{*files_};
+};
+
+// Another program changes the directory while a pane reads it, after the reading has passed
+// the places of what it changes: a file made, one removed and one grown are not in what was
+// read, and are in the list once the changes are handled, with no key pressed. They are put in
+// as any later change is, with the mark and the caret on their entries. A command's reading
+// shows them after the command.
+TEST_F(FaultyFollowTest, WhatChangesWhileThePaneReadsItsDirectoryIsShownAfterTheReading) {
+  enum class Reading { kUser, kCommand, kBothPanes };
+  struct Case {
+    const char* what;
+    Reading reading;
+  };
+  const Case cases[] = {
+      {"read by the user", Reading::kUser},
+      {"read by a command", Reading::kCommand},
+      {"both panes read at once onto it", Reading::kBothPanes},
+  };
+  const Texts asRead = {"a.txt", "c.txt", "d.txt", "e.txt", "f.txt", "g.txt"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Remove("W");
+    for (const std::string& name : asRead) MakeFile("W/" + name, 1);
+    MakeFile("V/v.txt");
+    Load(0, "C:\\V");
+    Load(1, "C:\\V");
+    bool changed = false;
+    faulty_.SetSearchEndHook([&](std::string_view pattern) {
+      if (changed || pattern != "C:\\W\\*.*") return;
+      changed = true;
+      Write("W/b.txt", "neu");
+      Remove("W/c.txt");
+      Write("W/d.txt", "viel mehr");
+    });
+    SetPathText(*context_, 0, "C:\\W");
+    if (c.reading == Reading::kBothPanes) {
+      SetPathText(*context_, 1, "C:\\W");
+      ReloadBothPanes(*context_);
+    } else {
+      if (c.reading == Reading::kCommand) BeginCommand(*context_);
+      ReloadPane(*context_, 0);
+    }
+    faulty_.SetSearchEndHook(nullptr);
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(Names(0), asRead);
+    Mark(0, {3});                                         // e.txt
+    windows_.setCurrentLine(context_->panes[0].list, 2);  // d.txt
+    Deliver();
+    if (c.reading == Reading::kCommand) {
+      EXPECT_EQ(Names(0), asRead) << "not while the command runs";
+      EndCommand(*context_);
+      Deliver();
+    }
+    const Texts now = {"a.txt", "b.txt", "d.txt", "e.txt", "f.txt", "g.txt"};
+    EXPECT_EQ(Names(0), now);
+    EXPECT_EQ(context_->panes[0].entries[2].size, 9);
+    EXPECT_EQ(MarkedNames(0), (Texts{"e.txt"}));
+    EXPECT_EQ(Caret(0), 2);
+    if (c.reading == Reading::kBothPanes) {
+      EXPECT_EQ(Names(1), now);
+    }
+  }
+}
+
+// What changed in a directory before a pane reads it is in what the reading found: handling
+// the changes afterwards looks none of them up again.
+TEST_F(FaultyFollowTest, WhatChangedBeforeTheReadingIsNotLookedUpAfterIt) {
+  MakeFile("W/a.txt");
+  Load(0, "C:\\W");
+  Write("W/b.txt", "");
+  Remove("W/a.txt");
+  ReloadPane(*context_, 0);
+  EXPECT_EQ(Names(0), (Texts{"b.txt"}));
+  const int searches = faulty_.Calls(FsOperation::kFindFirst);
+  Deliver();
+  EXPECT_EQ(faulty_.Calls(FsOperation::kFindFirst), searches);
+  EXPECT_EQ(Names(0), (Texts{"b.txt"}));
+}
+
+// Panes over a file system that can refuse to read chosen directories, as an unreadable
+// drive does.
+class LostDirectoryTest : public FaultyFollowTest {
+ protected:
+  LostDirectoryTest() {
     faulty_.SetFindFirstHook([this](std::string_view pattern) {
       if (unreadable_ && pattern == "C:\\*.*") {
         faulty_.FailCall(FsOperation::kFindFirst, 1, dos::kAccessDenied);
@@ -189,7 +276,6 @@ class LostDirectoryTest : public FollowTest {
     std::filesystem::create_directory(root_);
   }
 
-  FaultyFileSystem faulty_{*files_};
   bool unreadable_ = false;  // the drive's root cannot be listed
 };
 

@@ -6,8 +6,9 @@ namespace {
 
 class FaultySearch final : public DirectorySearch {
  public:
-  FaultySearch(FaultyFileSystem& owner, std::unique_ptr<DirectorySearch> inner)
-      : owner_(owner), inner_(std::move(inner)) {}
+  FaultySearch(FaultyFileSystem& owner, std::unique_ptr<DirectorySearch> inner,
+               std::string_view pattern)
+      : owner_(owner), inner_(std::move(inner)), pattern_(pattern) {}
 
   DosCode FindNext(SearchResult& result) override {
     if (ended_) return dos::kNoMoreFiles;
@@ -16,6 +17,7 @@ class FaultySearch final : public DirectorySearch {
     if (code == dos::kOk || injected.timing == FaultTiming::kAfter) {
       const DosCode found = inner_->FindNext(result);
       if (code == dos::kOk) code = found;
+      if (found == dos::kNoMoreFiles) owner_.SearchEnded(pattern_);
     }
     if (code != dos::kOk) ended_ = true;
     return code;
@@ -24,6 +26,7 @@ class FaultySearch final : public DirectorySearch {
  private:
   FaultyFileSystem& owner_;
   std::unique_ptr<DirectorySearch> inner_;
+  std::string pattern_;
   bool ended_ = false;
 };
 
@@ -70,12 +73,13 @@ DosCode FaultyFileSystem::FindFirst(std::string_view pattern, std::uint8_t attri
                                     std::unique_ptr<DirectorySearch>& search) {
   search.reset();
   if (findFirstHook_) findFirstHook_(pattern);
+  const std::string asked(pattern);
   const std::string rewritten = findFirstRewrite_ ? findFirstRewrite_(pattern) : std::string();
   if (findFirstRewrite_) pattern = rewritten;
   std::unique_ptr<DirectorySearch> inner;
   const DosCode code = Run(FsOperation::kFindFirst,
                            [&] { return inner_.FindFirst(pattern, attributeMask, result, inner); });
-  if (code == dos::kOk) search = std::make_unique<FaultySearch>(*this, std::move(inner));
+  if (code == dos::kOk) search = std::make_unique<FaultySearch>(*this, std::move(inner), asked);
   return code;
 }
 

@@ -92,6 +92,15 @@ class FaultyFileSystem final : public FileSystem {
   // the caller's thread; a test may hold a search there until it lets it go on.
   void SetFindFirstHook(std::function<void(std::string_view)> hook) { findFirstHook_ = hook; }
 
+  // Called with the pattern of a search whose FindNext has just found no more entries, on the
+  // caller's thread: the reading has passed every place in the directory and has not ended
+  // yet, and a test may change the directory there as another program would.
+  void SetSearchEndHook(std::function<void(std::string_view)> hook) { searchEndHook_ = hook; }
+  // The hook above, for the search objects this file system hands out.
+  void SearchEnded(std::string_view pattern) {
+    if (searchEndHook_) searchEndHook_(pattern);
+  }
+
   // Gives every FindFirst the pattern rewrite returns for the one it was called with, after
   // the hook above: a lookup of BRIEF.TXT that finds brief.txt, as a disk ignoring case does.
   void SetFindFirstRewrite(std::function<std::string(std::string_view)> rewrite) {
@@ -233,6 +242,7 @@ class FaultyFileSystem final : public FileSystem {
   FileSystem& inner_;
   mutable std::mutex mutex_;  // guards calls_, faults_ and log_
   std::function<void(std::string_view)> findFirstHook_;
+  std::function<void(std::string_view)> searchEndHook_;
   std::function<std::string(std::string_view)> findFirstRewrite_;
   std::function<void(std::string_view)> copyIntoHook_;
   std::function<void(const FileCopyJob&)> copyWholeFileHook_;
