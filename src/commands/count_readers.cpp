@@ -152,7 +152,9 @@ void CountReaders::Shared::Merge(DirectoryRead& read, bool withSubdirectories) {
 
 // Under the lock: a directory read, whole or as far as it could be.
 void CountReaders::Shared::Finish(DirectoryRead&& read) {
-  if (read.failure != dos::kOk && !stop) {
+  // After a stop, and in the tree a stop was asked in or one after it, a directory only ends.
+  const bool goesOn = !stop && read.directory.part < stoppedIn;
+  if (read.failure != dos::kOk && goesOn) {
     if (rules.unreadable) {
       failed.push_back(std::move(read));
       return;
@@ -163,7 +165,7 @@ void CountReaders::Shared::Finish(DirectoryRead&& read) {
       ++read.counts.unreadableDirectories;
     }
   }
-  Merge(read, !stop);
+  Merge(read, goesOn);
 }
 
 void CountReaders::Shared::Reader() {
@@ -188,7 +190,7 @@ void CountReaders::Shared::Reader() {
 }
 
 // Asks the caller about the first directory that could not be read, the readers held.
-// False: the count stops.
+// False: the count stops; after a stop in a tree after the first the trees before it go on.
 bool CountReaders::Shared::AskAbout(std::unique_lock<std::mutex>& lock) {
   DirectoryRead read = std::move(failed.front());
   failed.erase(failed.begin());
@@ -208,9 +210,14 @@ bool CountReaders::Shared::AskAbout(std::unique_lock<std::mutex>& lock) {
     case UnreadableStep::Pass: Merge(read, true); return true;
     case UnreadableStep::StopWalk: break;
   }
-  stoppedIn = read.directory.part;
+  // A walk in one thread had counted the trees before this one to their end before it came
+  // here, and would count none after it: the readers read on in those before, if any.
+  stoppedIn = std::min(stoppedIn, read.directory.part);
   Merge(read, false);
-  return false;
+  const auto left = [this](const CountedTree& tree) { return tree.part >= stoppedIn; };
+  std::erase_if(pending, left);
+  std::erase_if(failed, [&left](const DirectoryRead& other) { return left(other.directory); });
+  return stoppedIn > 0;
 }
 
 // Brings the caller's progress up to date, the readers held; false: Abbruch.
@@ -333,7 +340,7 @@ CountEnd CountReaders::Wait() {
   }
   shared.stop = true;  // whatever is queued later is not read
   shared.pending.clear();
-  return complete ? CountEnd::Complete : CountEnd::Aborted;
+  return complete && shared.stoppedIn == kNoPart ? CountEnd::Complete : CountEnd::Aborted;
 }
 
 DiskCounters CountReaders::Part(std::size_t part) const {

@@ -101,7 +101,8 @@ class CountReaders {
   // Waits on the program's thread until every tree queued is read, asking about the
   // directories that cannot be read and bringing the progress up to date. Aborted after
   // Abbruch (there or by Stop) or a stop the unreadable rule asked for: the parts then hold
-  // what was counted until then.
+  // what was counted until then, except that after such a stop in a tree the trees of the
+  // parts before it are still read to their end (as a walk in one thread had read them).
   CountEnd Wait();
 
   // What the readers counted for part (zeros for a part no tree was queued for).

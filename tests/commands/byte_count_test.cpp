@@ -602,5 +602,53 @@ TEST_F(HeldCountTest, PauseHoldsTheReadersAndWeiterFinishesTheCount) {
                            "________22 Dateien\r\n", 0), 0u) << texts[0];
 }
 
+
+// Cancel at a directory that cannot be read, in the second of two marked trees, while a reader
+// is still inside the first (its search held until the report is up): the first tree is
+// counted to its end, as the walk in one thread had counted it before it came to the second.
+TEST_F(CountReadersTest, CancelInALaterTreeStillCountsTheTreesBeforeItWhole) {
+  tree_.File("c/a/eins", std::string(1000, 'e'))
+      .File("c/a/sub/zwei", std::string(3000, 'z'))
+      .File("c/a/sub/tief/drei", std::string(5000, 'd'))
+      .File("c/b/bad/vier", "4");
+  Load(0, "C:\\");
+  ASSERT_EQ(Names(0), (std::vector<std::string>{"a", "b"}));
+  MarkNames(0, {"a", "b"});
+  std::string texts[2];  // the walk in one thread's report, the command's
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "one thread" : "readers");
+    faulty_->SetFindFirstRewrite([](std::string_view pattern) {
+      return pattern == "C:\\b\\bad\\*.*"
+                 ? std::string("C:\\b\\bad\\nicht-da\\*.*")
+                 : std::string(pattern);
+    });
+    std::unique_ptr<HeldSearch> held;
+    if (run == 1) {
+      held = std::make_unique<HeldSearch>(*faulty_, "C:\\a\\*.*");
+      windows_.setMessageBoxHook([&](std::string_view text) {
+        if (text.rfind("Fehler bei", 0) == 0) held->Open();
+      });
+    }
+    windows_.queueMessageBoxAnswer(MessageResult::Cancel);
+    const std::size_t boxes = windows_.messageBoxes().size();
+    if (run == 0) {
+      texts[0] = OneThreadCount(kCountBytes);
+    } else {
+      RunAction(kCountBytes);
+      texts[1] = windows_.messageBoxes().back().text;
+    }
+    if (held) held->Open();
+    faulty_->SetFindFirstRewrite(nullptr);
+    faulty_->SetFindFirstHook(nullptr);
+    windows_.setMessageBoxHook(nullptr);
+    ASSERT_EQ(windows_.messageBoxes().size(), boxes + (run == 0 ? 1 : 2));
+    EXPECT_EQ(windows_.messageBoxes()[boxes].text,
+              "Fehler bei der Bearbeitung von\r\n\r\nC:\\b\\bad\r\n\r\nPfad nicht gefunden");
+  }
+  EXPECT_EQ(ReportedBytes(texts[0]), 9000u) << texts[0];
+  EXPECT_EQ(texts[1], texts[0]);
+  EXPECT_EQ(MarkedNames(0), (std::vector<std::string>{"a", "b"}));
+}
+
 }  // namespace
 }  // namespace fenrik
