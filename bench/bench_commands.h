@@ -6,13 +6,17 @@
 #include <string>
 #include <utility>
 
+#include "bench_panes.h"
+#include "bench_support.h"
 #include "bench_windows.h"
 #include "commands/command_context.h"
 #include "panes/marking.h"
+#include "panes/pane_state.h"
 #include "panes/panes_context.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_system_info.h"
 #include "platform/dialog_template.h"
+#include "templates/dialog_templates.h"
 
 namespace fenrik::bench {
 
@@ -99,6 +103,22 @@ struct CommandRecords {
   CommandContext context{
       panes, dialogs, buttons, state, {.windows = windows, .files = files, .system = system},
       shell};
+};
+
+// A program on drive C: at root without a screen, its main window holding both panes' controls
+// as the commands find them after the start.
+struct PaneProgram : CommandRecords<ConfirmingWindows> {
+  explicit PaneProgram(const std::string& root) : CommandRecords(Drive('C', root), root) {
+    const Handle main = windows.createMainWindow("", {}, events);
+    panes.mainWindow = main;
+    dialogs.owner = main;
+    for (PaneState& pane : panes.panes) {
+      InitPane(pane, kDosTimeMax);
+      AttachNewControls(windows, main, pane);
+      pane.filterButton = windows.createControl(main, ControlClass::Button, "F-", 0, {});
+    }
+    dialogs.findTemplate = FindDialogTemplate;
+  }
 };
 
 }  // namespace fenrik::bench

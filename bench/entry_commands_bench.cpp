@@ -58,18 +58,8 @@ bool RunOverFlat(const std::vector<std::string>& tool, const std::string& direct
 }
 
 // The program's records around one pane on drive C:, the benchmark's directory.
-struct Program : fenrik::bench::CommandRecords<fenrik::bench::ConfirmingWindows> {
-  Program() : CommandRecords(fenrik::bench::Drive('C', Root()), Root()) {
-    const fenrik::Handle main = windows.createMainWindow("", {}, events);
-    panes.mainWindow = main;
-    dialogs.owner = main;
-    for (fenrik::PaneState& pane : panes.panes) {
-      fenrik::InitPane(pane, fenrik::kDosTimeMax);
-      fenrik::bench::AttachNewControls(windows, main, pane);
-      pane.filterButton = windows.createControl(main, fenrik::ControlClass::Button, "F-", 0, {});
-    }
-    dialogs.findTemplate = fenrik::FindDialogTemplate;
-  }
+struct Program : fenrik::bench::PaneProgram {
+  Program() : PaneProgram(Root()) {}
   void Show(const std::string& path) {
     fenrik::SetPathText(panes, 0, path);
     fenrik::ReloadPane(panes, 0);
