@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "host/host_drive_fixture.h"
 #include "host/old_kernel.h"
 #include "platform/host/dos_attrib.h"
+#include "platform/host/relative_calls.h"
 #include "util/dos_date.h"
 
 namespace fenrik {
@@ -223,6 +225,58 @@ TEST(HostileAttributes, ValuesByPathOnOlderKernelsKeepTheWalksRules) {
   const ssize_t length = getxattr(temp.Path("p/g").c_str(), kDosAttribName, value, sizeof value);
   EXPECT_EQ(std::string(value, length > 0 ? static_cast<std::size_t>(length) : 0), "0x24");
   EXPECT_LT(getxattr(temp.Path("victim").c_str(), kDosAttribName, value, sizeof value), 0);
+}
+
+// The relative calls are given up for the whole process only on an answer by path that shows a
+// sandbox refused them: an EPERM that the entry gives both ways, or an entry renamed away between
+// the two calls, must leave them on, as going by path for good gives up what they protect against.
+TEST(RelativeCalls, OnlyAnAnswerTheRelativeCallWouldHaveGivenTooTurnsThemOff) {
+  struct Case {
+    const char* what;
+    int relativeError;  // 0: the relative call answers
+    ssize_t pathAnswer;
+    int pathError;
+    bool givenUp;
+  };
+  const Case cases[] = {
+      {"answered relative", 0, 0, 0, false},
+      {"no such call: the kernel", ENOSYS, 4, 0, true},
+      {"no such call, and no name by path", ENOSYS, -1, ENOENT, true},
+      {"a sandbox refuses, the value read by path", EPERM, 4, 0, true},
+      {"a sandbox refuses, no value by path", EPERM, -1, ENODATA, true},
+      {"a sandbox refuses, a value too long", EPERM, -1, ERANGE, true},
+      {"the entry refuses both ways", EPERM, -1, EPERM, false},
+      {"renamed away between the calls", EPERM, -1, ENOENT, false},
+      {"its directory renamed away between the calls", EPERM, -1, ENOTDIR, false},
+      {"another refusal of the relative call", EACCES, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::atomic<bool> missing{false};
+    int byPathCalls = 0;
+    const auto relative = [&]() -> ssize_t {
+      if (c.relativeError == 0) return 3;
+      errno = c.relativeError;
+      return -1;
+    };
+    const auto byPath = [&]() -> ssize_t {
+      ++byPathCalls;
+      errno = c.pathError;
+      return c.pathAnswer;
+    };
+    const ssize_t answer = RelativeOrByPath(missing, relative, byPath);
+    EXPECT_EQ(missing.load(), c.givenUp);
+    if (c.relativeError == 0) {
+      EXPECT_EQ(answer, 3);
+    } else if (c.relativeError == EACCES) {
+      EXPECT_EQ(answer, -1);
+      EXPECT_EQ(errno, EACCES);
+      EXPECT_EQ(byPathCalls, 0);
+    } else {
+      EXPECT_EQ(answer, c.pathAnswer);
+      if (c.pathAnswer < 0) EXPECT_EQ(errno, c.pathError);
+    }
+  }
 }
 
 // A sandbox that does not know the relative calls refuses them, with ENOSYS or, as container

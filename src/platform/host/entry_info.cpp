@@ -19,6 +19,7 @@
 
 #include "platform/host/dos_attrib.h"
 #include "platform/host/host_time.h"
+#include "platform/host/relative_calls.h"
 
 namespace fenrik {
 
@@ -71,26 +72,6 @@ int SetValueRelative(int directoryFd, const char* name, int flags, const std::st
 // caller.
 std::atomic<bool> relativeCallsMissing{false};
 
-// The answer of relative (a relative call: a length or 0, or -1 with errno), or of byPath
-// (the same request by path) where the relative calls cannot be had. An older kernel answers
-// ENOSYS; a sandbox whose filter does not know them answers as it answers every call it does
-// not know, often with EPERM (container runtimes do), which is also the answer of an entry
-// that cannot carry user values (a link, a FIFO): such an EPERM is asked again by path, and
-// any other answer there shows the sandbox's refusal.
-template <typename Relative, typename ByPath>
-ssize_t RelativeOrByPath(const Relative& relative, const ByPath& byPath) {
-  if (relativeCallsMissing.load(std::memory_order_relaxed)) return byPath();
-  const ssize_t answer = relative();
-  if (answer >= 0 || (errno != ENOSYS && errno != EPERM)) return answer;
-  const bool refused = errno == EPERM;
-  const ssize_t again = byPath();
-  if (refused && again < 0 && errno == EPERM) return again;  // the entry's own refusal
-  const int error = errno;
-  relativeCallsMissing.store(true, std::memory_order_relaxed);
-  errno = error;
-  return again;
-}
-
 // The value of the entry hostName of the source's directory or, when target is a
 // descriptor (O_PATH), of the file it stands for: the kernel reads an O_PATH descriptor's
 // values only through its name in /proc.
@@ -113,7 +94,7 @@ ssize_t ReadValueAt(AttributeSource& source, const char* hostName, int target, c
     return getxattr(path.c_str(), kDosAttribName, buffer, size);
   };
   if (!source.relativeCall) return byPath();
-  const ssize_t length = RelativeOrByPath(
+  const ssize_t length = RelativeOrByPath(relativeCallsMissing,
       [&] { return GetValueRelative(source.directoryFd, hostName, 0, buffer, size); }, byPath);
   if (relativeCallsMissing.load(std::memory_order_relaxed)) {
     const int error = errno;
@@ -430,7 +411,7 @@ std::string PathOf(const ValueAt& at) {
 }
 
 ssize_t GetValue(const ValueAt& at, char* buffer, std::size_t size) {
-  return RelativeOrByPath(
+  return RelativeOrByPath(relativeCallsMissing,
       [&] { return GetValueRelative(at.directoryFd, at.name, AtFlags(at), buffer, size); },
       [&] {
         const std::string path = PathOf(at);
@@ -441,7 +422,7 @@ ssize_t GetValue(const ValueAt& at, char* buffer, std::size_t size) {
 }
 
 int SetValue(const ValueAt& at, const std::string& value) {
-  return static_cast<int>(RelativeOrByPath(
+  return static_cast<int>(RelativeOrByPath(relativeCallsMissing,
       [&] { return ssize_t{SetValueRelative(at.directoryFd, at.name, AtFlags(at), value)}; },
       [&] {
         const std::string path = PathOf(at);
