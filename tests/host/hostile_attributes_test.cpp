@@ -274,7 +274,9 @@ TEST(RelativeCalls, OnlyAnAnswerTheRelativeCallWouldHaveGivenTooTurnsThemOff) {
       EXPECT_EQ(byPathCalls, 0);
     } else {
       EXPECT_EQ(answer, c.pathAnswer);
-      if (c.pathAnswer < 0) EXPECT_EQ(errno, c.pathError);
+      if (c.pathAnswer < 0) {
+        EXPECT_EQ(errno, c.pathError);
+      }
     }
   }
 }
