@@ -457,8 +457,9 @@ bool TellFailedCopy(CopyRun& run, const CopyWorkers::Failure& failure) {
   }
 }
 
-// Tells every copy that failed so far. False when the user gave up: the copies not begun are
-// dropped, and what fails meanwhile is not told any more.
+// Tells every copy that failed so far. False when the user gave up: the copies stop as at
+// "Abbruch" (those not begun are dropped, those running end with nothing of them left), and
+// what fails meanwhile is not told any more.
 bool TellFailedCopies(CopyRun& run) {
   if (run.workers == nullptr) return true;
   for (;;) {
@@ -466,7 +467,7 @@ bool TellFailedCopies(CopyRun& run) {
     if (failures.empty()) return true;
     for (const CopyWorkers::Failure& failure : failures) {
       if (TellFailedCopy(run, failure)) continue;
-      run.workers->DropWaiting();
+      run.workers->Stop();
       run.workers->Finish();
       run.workers->TakeFailures();
       return false;

@@ -85,9 +85,10 @@ void CopyWorkers::Finish() {
   WaitUntil(lock, [this] { return waiting_.empty() && running_ == 0; });
 }
 
-void CopyWorkers::DropWaiting() {
+void CopyWorkers::Stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    stopped_.store(true);
     waiting_.clear();
   }
   progress_.notify_all();

@@ -45,11 +45,12 @@ class CopyWorkers {
   void Submit(FileCopyJob job);
   // Waits until every copy handed over has ended.
   void Finish();
-  // Forgets the copies that have not begun (after the user gave up).
-  void DropWaiting();
+  // Stops the copies as a wait hook answering false does (after the user gave up in a report
+  // of a failed copy): those not begun are dropped, those running end at their next piece.
+  void Stop();
   // The failures since the last call, oldest first.
   std::vector<Failure> TakeFailures();
-  // Whether the wait hook said stop: copies handed over may have been dropped unmade.
+  // Whether the copies were stopped: copies handed over may have been dropped unmade.
   bool Stopped() const { return stopped_.load(); }
 
   // The threads a machine with this many processors gives the copies; 0: none are worth it.
@@ -75,7 +76,7 @@ class CopyWorkers {
   unsigned running_ = 0;
   bool ending_ = false;
   std::function<bool()> waitHook_;
-  std::atomic<bool> stopped_{false};  // the hook said stop
+  std::atomic<bool> stopped_{false};  // the hook or Stop said stop
   std::vector<std::thread> threads_;
 };
 

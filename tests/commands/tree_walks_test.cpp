@@ -389,6 +389,70 @@ TEST_P(TreeCopyTest, AbbruchWhileTheWalkWaitsForTheCopiesKeepsTheTreeMarked) {
   EXPECT_LT(copied, kMore) << "every copy was made: nothing was dropped";
 }
 
+// A copy on one thread fails while another thread is in the middle of a copy, and its report
+// is answered "Abbrechen": that stops the running copy as "Abbruch" does. It ends at its next
+// piece with nothing of it left, the old file at its target stays, and the tree keeps its mark.
+// Which copy fails and which is held does not depend on the order the directories are read in:
+// the second copy to begin fails, the others are held until they are told to stop.
+TEST_P(TreeCopyTest, AbbrechenInTheReportOfAFailedCopyStopsTheCopiesRunning) {
+  // Each file takes more than one piece, so that a copy told to stop ends before its last.
+  const std::string big((std::size_t{8} << 20) + 1, 'b');
+  const std::vector<std::string> files = {"top/g.txt", "top/inner/f.txt", "top/inner/m0",
+                                          "top/inner/m1", "top/inner/m2"};
+  const std::string target = GetParam().walk == Walk::kCopy ? "c/dst/" : "d/dst/";
+  for (const std::string& file : files) {
+    tree_.File("c/src/" + file, big);
+    tree_.File(target + file, "old");
+  }
+  Params(0).askSame = Params(1).askSame = 0;  // the old files are replaced without a question
+  system_.processors = 3;  // two copy threads
+  faulty_->SetConcurrentCopies(true);
+  faulty_->FailCall(FsOperation::kCopyWholeFile, 2, dos::kWriteFault);
+  std::mutex mutex;
+  std::condition_variable entered;
+  int held = 0;
+  faulty_->SetCopyWholeFileHook([&](const FileCopyJob& job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      ++held;
+    }
+    entered.notify_all();
+    // Mid-way until told to stop; a copy never told so ends after a long while, and whole.
+    for (int wait = 0; wait < 30000 && job.onBytes && job.onBytes(1, 2); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  // The walk looks at its fifth entry once a third copy has begun: the thread that made the
+  // failed second one took it, so the failure is there to be told at the walk's next entry,
+  // while the first and the third copy are still running.
+  int looked = 0;
+  faulty_->SetFindFirstHook([&](std::string_view pattern) {
+    if (pattern.rfind("C:\\src\\top\\", 0) != 0 || pattern.find('*') != pattern.npos) return;
+    if (++looked != 5) return;
+    std::unique_lock<std::mutex> lock(mutex);
+    entered.wait_for(lock, std::chrono::seconds(30), [&] { return held >= 2; });
+  });
+  Start();
+  const std::size_t firstBox = windows_.messageBoxes().size();
+  windows_.queueMessageBoxAnswer(MessageResult::Cancel);
+  RunWalk();
+  faulty_->SetFindFirstHook(nullptr);
+  faulty_->SetCopyWholeFileHook(nullptr);
+  ASSERT_FALSE(ErrorBoxes(firstBox).empty()) << "the failed copy was not reported";
+  EXPECT_GE(held, 1);
+  for (const std::string& file : files) {
+    EXPECT_TRUE(Read(target + file) == "old") << file << ": a copy ran on after \"Abbrechen\"";
+    EXPECT_TRUE(Read("c/src/" + file) == big) << file << ": the source changed";
+  }
+  for (const char* directory : {"top", "top/inner"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(tree_.Path(target + directory))) {
+      EXPECT_EQ(entry.path().filename().string().rfind(".fenrik-", 0), std::string::npos)
+          << "a pending file was left: " << entry.path();
+    }
+  }
+  EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"}) << "the tree is not done";
+}
+
 // A copy handed to a thread fails, and while its report is up, src/top/inner is moved aside
 // and a link to the victim, which holds a file of the same name, takes its place. The retry
 // copies nothing through the link: the changed directory is reported under its name, the
