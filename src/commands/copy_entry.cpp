@@ -571,7 +571,28 @@ void RunCopyWalkWith(
   const bool ownsProgress = !title.empty() && panes.progress.window == kNoHandle;
   if (ownsProgress) OpenProgress(panes, title);
   const bool wasRunning = std::exchange(panes.walkRunning, true);
-  if (workers != nullptr) workers->SetWaitHook([&panes] { return PumpProgress(panes); });
+  // A click in the window reaches the copies on the threads at once: "Pause" holds them where
+  // they are until "Weiter", "Abbruch" stops them (a window of another walk keeps its own
+  // handling of clicks as well).
+  struct RestoreClicked {
+    ProgressWindow& progress;
+    std::function<void()> outer;
+    ~RestoreClicked() { progress.clicked = std::move(outer); }
+  } restoreClicked{panes.progress, panes.progress.clicked};
+  if (workers != nullptr) {
+    CopyWorkers& copies = *workers;
+    panes.progress.clicked = [&panes, &copies, outer = restoreClicked.outer] {
+      if (!panes.progress.goOn) copies.Stop();
+      copies.Hold(panes.progress.paused);
+      if (outer) outer();
+    };
+    workers->SetWaitHook([&panes, &copies] {
+      const bool goOn = PumpProgress(panes);
+      // The pause is over when PumpProgress returns, also where its window went meanwhile.
+      copies.Hold(false);
+      return goOn;
+    });
+  }
   walk(
       [&run](const std::string& path) { return CopyOneEntry(run, path); },
       {.applyToFiles = true,

@@ -92,6 +92,23 @@ void CopyWorkers::Stop() {
     waiting_.clear();
   }
   progress_.notify_all();
+  resume_.notify_all();
+}
+
+void CopyWorkers::Hold(bool held) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_.store(held);
+  }
+  if (held) return;
+  work_.notify_all();
+  resume_.notify_all();
+}
+
+void CopyWorkers::WaitWhileHeld() {
+  if (!held_.load()) return;  // the usual case, without the lock
+  std::unique_lock<std::mutex> lock(mutex_);
+  resume_.wait(lock, [this] { return !held_.load() || stopped_.load(); });
 }
 
 std::vector<CopyWorkers::Failure> CopyWorkers::TakeFailures() {
@@ -109,7 +126,8 @@ void CopyWorkers::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     ++idle_;
-    work_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
+    // While held, no copy is begun (the walk's window paused).
+    work_.wait(lock, [this] { return ending_ || (!held_.load() && !waiting_.empty()); });
     --idle_;
     if (waiting_.empty()) return;  // ending, and nothing left
     Failure copy = std::move(waiting_.front());
@@ -121,6 +139,7 @@ void CopyWorkers::Work() {
     if (room) progress_.notify_all();
     copy.job.onBytes = [this, own = std::move(copy.job.onBytes)](std::uint64_t done,
                                                                   std::uint64_t total) {
+      WaitWhileHeld();  // a large file pauses too, between two of its pieces
       return !stopped_.load() && (!own || own(done, total));
     };
     copy.code = files_.CopyWholeFile(copy.job);

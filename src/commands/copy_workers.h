@@ -43,11 +43,15 @@ class CopyWorkers {
   // Hands a copy over. When waitingLimit copies wait already, it waits until no more than half
   // of them are left.
   void Submit(FileCopyJob job);
-  // Waits until every copy handed over has ended.
+  // Waits until every copy handed over has ended (while held, until the hold ends).
   void Finish();
   // Stops the copies as a wait hook answering false does (after the user gave up in a report
   // of a failed copy): those not begun are dropped, those running end at their next piece.
   void Stop();
+  // Holds the copies where they are (the walk's window paused) or lets them go on: while
+  // held, no copy not begun is begun, and one running waits before its next piece. A stop
+  // ends the hold.
+  void Hold(bool held);
   // The failures since the last call, oldest first.
   std::vector<Failure> TakeFailures();
   // Whether the copies were stopped: copies handed over may have been dropped unmade.
@@ -58,6 +62,8 @@ class CopyWorkers {
 
  private:
   void Work();
+  // Before the next piece of a copy: waits while held and not stopped.
+  void WaitWhileHeld();
   // Waits, lock held, until done holds, looking at the wait hook between slices.
   void WaitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done);
 
@@ -69,12 +75,14 @@ class CopyWorkers {
   // copies (progress_). Apart, neither side is woken for what only the other one waits for.
   std::condition_variable work_;
   std::condition_variable progress_;
+  std::condition_variable resume_;  // the copies held between two pieces wait for the end of it
   unsigned idle_ = 0;  // threads waiting for a copy
   std::deque<Failure> waiting_;  // code unused while waiting
   std::vector<Failure> failures_;
   std::uint64_t handedOver_ = 0;
   unsigned running_ = 0;
   bool ending_ = false;
+  std::atomic<bool> held_{false};  // written with mutex_ held; read alone between two pieces
   std::function<bool()> waitHook_;
   std::atomic<bool> stopped_{false};  // the hook or Stop said stop
   std::vector<std::thread> threads_;

@@ -453,6 +453,102 @@ TEST_P(TreeCopyTest, AbbrechenInTheReportOfAFailedCopyStopsTheCopiesRunning) {
   EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"}) << "the tree is not done";
 }
 
+// "Pause" clicked while copies wait on the threads and others are running holds them all:
+// while paused no copy begins and none running gets past its next piece, so nothing more is
+// written. "Weiter" then makes every copy; "Abbruch" in the pause stops them: those not begun
+// are dropped and the tree keeps its mark.
+TEST_P(TreeCopyTest, PauseHoldsTheCopiesOnTheThreadsUntilWeiterOrAbbruch) {
+  const std::vector<std::string> files = {"top/g.txt", "top/inner/f.txt", "top/inner/m0",
+                                          "top/inner/m1", "top/inner/m2", "top/inner/m3",
+                                          "top/inner/m4", "top/inner/m5"};
+  const std::string target = GetParam().walk == Walk::kCopy ? "c/dst/" : "d/dst/";
+  const auto copied = [&] {
+    std::vector<std::string> there;
+    for (const std::string& file : files) {
+      if (Exists(target + file)) there.push_back(file);
+    }
+    return there;
+  };
+  for (const int ending : {kProgressPause, kProgressAbort}) {
+    SCOPED_TRACE(ending == kProgressPause ? "Weiter" : "Abbruch");
+    for (const std::string& file : files) tree_.File("c/src/" + file, file);
+    std::filesystem::remove_all(tree_.Path(target + "top"));
+    system_.processors = 3;  // two copy threads
+    faulty_->SetConcurrentCopies(true);
+    // Each copy begun before the click waits there, then goes on as between two pieces of a
+    // file. What gets on while paused (a copy begun, or past its piece) is counted.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool paused = false, open = false;
+    int onWhilePaused = 0;
+    std::vector<std::string> begun;
+    faulty_->SetCopyWholeFileHook([&](const FileCopyJob& job) {
+      std::unique_lock<std::mutex> lock(mutex);
+      begun.push_back(job.target);
+      onWhilePaused += paused ? 1 : 0;
+      changed.notify_all();
+      changed.wait_for(lock, std::chrono::seconds(30), [&] { return open; });
+      lock.unlock();
+      if (job.onBytes) job.onBytes(1, 2);
+      lock.lock();
+      onWhilePaused += paused ? 1 : 0;
+      changed.notify_all();
+    });
+    std::vector<std::string> beforePause, inPause, begunBeforePause;
+    // Once the walk has looked up the last entry, "Pause" is clicked at the next pass of
+    // events; at the pass after it, within the pause, the copies are let go and watched for a
+    // while, then the pause ends.
+    int looked = 0;
+    faulty_->SetFindFirstHook([&](std::string_view pattern) {
+      if (pattern.rfind("C:\\src\\top\\", 0) != 0 || pattern.find('*') != pattern.npos) return;
+      if (++looked != 1 + static_cast<int>(files.size())) return;  // the files and inner
+      windows_.atPump(windows_.pumps() + 1, [&] {
+        windows_.clickModelessAtPump("BusyInfo", windows_.pumps(), kProgressPause);
+        windows_.atPump(windows_.pumps() + 1, [&] {
+          std::unique_lock<std::mutex> lock(mutex);
+          // A copy a thread took before the click has reached the hook first.
+          changed.wait_for(lock, std::chrono::seconds(2), [&] { return begun.size() >= 2; });
+          paused = open = true;
+          begunBeforePause = begun;
+          beforePause = copied();
+          changed.notify_all();
+          // Long enough for a copy not held to show; a held one never does.
+          changed.wait_for(lock, std::chrono::milliseconds(300), [&] { return onWhilePaused > 0; });
+          inPause = copied();
+          paused = false;
+          windows_.clickModelessAtPump("BusyInfo", windows_.pumps(), ending);
+        }, false);
+      }, false);
+    });
+    Start();
+    RunWalk();
+    faulty_->SetFindFirstHook(nullptr);
+    faulty_->SetCopyWholeFileHook(nullptr);
+    ASSERT_TRUE(open) << "the pause was never reached";
+    EXPECT_FALSE(begunBeforePause.empty()) << "no copy was running at the pause";
+    EXPECT_EQ(onWhilePaused, 0) << "the copies went on while paused";
+    EXPECT_EQ(inPause, beforePause) << "files were written while paused";
+    if (ending == kProgressPause) {
+      EXPECT_EQ(copied(), files);
+      for (const std::string& file : files) EXPECT_EQ(Read(target + file), file);
+      EXPECT_EQ(MarkedNames(0), std::vector<std::string>{}) << "the tree is done";
+    } else {
+      // Only the copies begun before the pause may have been made, a small file has no
+      // piece left to stop at; the others were dropped.
+      for (const std::string& file : copied()) {
+        EXPECT_NE(std::find_if(begunBeforePause.begin(), begunBeforePause.end(),
+                               [&](const std::string& begunTarget) {
+                                 return begunTarget.ends_with(file.substr(file.rfind('/') + 1));
+                               }),
+                  begunBeforePause.end())
+            << file << " was copied after Abbruch";
+      }
+      EXPECT_LT(copied().size(), files.size());
+      EXPECT_EQ(MarkedNames(0), std::vector<std::string>{"top"}) << "the tree is not done";
+    }
+  }
+}
+
 // A copy handed to a thread fails, and while its report is up, src/top/inner is moved aside
 // and a link to the victim, which holds a file of the same name, takes its place. The retry
 // copies nothing through the link: the changed directory is reported under its name, the
