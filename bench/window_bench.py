@@ -8,7 +8,8 @@ random interleaving (Xvfb with openbox, real keys through the X server by xdotoo
   for it) and, beside it, the X server's;
 - keys: Down, Page_Down and End (End alternating with Home, both counted) sent to the idle
   window at a user's pace; CPU time per key of the program (mc: with its xterm) and of the X
-  server.
+  server, read from the processes' CPU clocks to the nanosecond (a key costs less than the
+  10 ms clock tick the start is counted in).
 
   window_bench.py FENRIK FENRIK-TOOL WORK JSON REPETITIONS N...
 
@@ -48,6 +49,21 @@ def cpu_seconds(pid):
         pass
     return total
 
+
+def exact_cpu_seconds(pid):
+    """CPU time of the process (all its threads, also those that ended) and of its living
+    descendants, to the nanosecond from the process's CPU clock: a key costs well under one
+    clock tick, which cpu_seconds counts in."""
+    total = 0.0
+    try:
+        total += time.clock_gettime(((~pid) << 3) | 2)  # the kernel's CPU clock id of pid
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/children") as children:
+                for child in children.read().split():
+                    total += exact_cpu_seconds(int(child))
+    except (FileNotFoundError, ProcessLookupError, OSError):
+        pass
+    return total
 
 def rss_mb(pid):
     total = 0.0
@@ -107,11 +123,12 @@ class Side:
 def run_keys(pid, server, key, count):
     """CPU per key of the program and of the X server for count presses of key."""
     sequence = [key] * count if key != "End" else ["End", "Home"] * (count // 2)
-    cpu, xcpu = cpu_seconds(pid), cpu_seconds(server)
+    cpu, xcpu = exact_cpu_seconds(pid), exact_cpu_seconds(server)
     for start in range(0, len(sequence), 10):
         subprocess.run(["xdotool", "key", "--delay", "60"] + sequence[start:start + 10], check=True)
     wait_idle(pid, ".", time.monotonic() + 60)
-    return (cpu_seconds(pid) - cpu) / len(sequence), (cpu_seconds(server) - xcpu) / len(sequence)
+    return ((exact_cpu_seconds(pid) - cpu) / len(sequence),
+            (exact_cpu_seconds(server) - xcpu) / len(sequence))
 
 
 def main():
