@@ -83,6 +83,7 @@ void* WaitForChild(void* argument) {
   }
   (*child)->exitCode.store(ExitCodeOf(status), std::memory_order_relaxed);
   (*child)->ended.store(true, std::memory_order_release);
+  (*child)->ended.notify_all();
   if ((*child)->notice) (*child)->notice->Post();
   return nullptr;
 }
@@ -226,10 +227,17 @@ std::optional<int> HostProcessService::ExitCode(ProcessId id) {
     // Seen ended without reaping (as IsRunning does); the waiting thread reaps it.
     siginfo_t info{};
     const pid_t pid = found->second->pid;
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-        info.si_pid == 0) {
-      return std::nullopt;
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+      if (errno != ECHILD) return std::nullopt;
+      // Reaped by its waiting thread since IsRunning saw it end, which stores the code a
+      // moment after: without this wait a busy machine lost the verdict of a program that
+      // failed at once.
+      const std::shared_ptr<Child> child = found->second;
+      child->ended.wait(false, std::memory_order_acquire);
+      const int code = child->exitCode.load(std::memory_order_relaxed);
+      return code >= 0 ? std::optional<int>(code) : std::nullopt;
     }
+    if (info.si_pid == 0) return std::nullopt;
     if (info.si_code != CLD_EXITED) return std::nullopt;
     return info.si_status;
   }
@@ -247,6 +255,7 @@ void HostProcessService::Tidy() {
     if (result == 0) return false;
     child->exitCode.store(result > 0 ? ExitCodeOf(status) : -1, std::memory_order_relaxed);
     child->ended.store(true, std::memory_order_release);
+    child->ended.notify_all();
     child->notice->Post();
     return true;
   });
