@@ -34,6 +34,15 @@ TICK = os.sysconf("SC_CLK_TCK")
 IDLE_FOR = 0.5  # seconds without a CPU tick that count as idle
 
 
+def children_of(pid):
+    """The process ids of the living children of every thread of the process."""
+    found = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/children") as children:
+            found += [int(child) for child in children.read().split()]
+    return found
+
+
 def cpu_seconds(pid):
     """CPU time of the process and its living descendants (xterm's mc)."""
     total = 0.0
@@ -41,10 +50,7 @@ def cpu_seconds(pid):
         with open(f"/proc/{pid}/stat") as stat:
             fields = stat.read().rsplit(")", 1)[1].split()
         total += (int(fields[11]) + int(fields[12])) / TICK
-        for task in os.listdir(f"/proc/{pid}/task"):
-            with open(f"/proc/{pid}/task/{task}/children") as children:
-                for child in children.read().split():
-                    total += cpu_seconds(int(child))
+        total += sum(cpu_seconds(child) for child in children_of(pid))
     except (FileNotFoundError, ProcessLookupError, IndexError):
         pass
     return total
@@ -57,13 +63,11 @@ def exact_cpu_seconds(pid):
     total = 0.0
     try:
         total += time.clock_gettime(((~pid) << 3) | 2)  # the kernel's CPU clock id of pid
-        for task in os.listdir(f"/proc/{pid}/task"):
-            with open(f"/proc/{pid}/task/{task}/children") as children:
-                for child in children.read().split():
-                    total += exact_cpu_seconds(int(child))
+        total += sum(exact_cpu_seconds(child) for child in children_of(pid))
     except (FileNotFoundError, ProcessLookupError, OSError):
         pass
     return total
+
 
 def rss_mb(pid):
     total = 0.0

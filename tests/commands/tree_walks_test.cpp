@@ -70,6 +70,14 @@ class TreeWalkTest : public CopyFixture, public ::testing::WithParamInterface<Wa
     Show("C:\\src", GetParam().walk == Walk::kMoveAcross ? "D:\\dst" : "C:\\dst", {"top"});
   }
 
+  // Moves src/top/inner to aside and puts a link to the victim in its place, as another program
+  // might while a walk is under way.
+  void SwapInnerForLinkToVictim(const std::string& aside = "c/src/inner.aside") {
+    std::filesystem::rename(tree_.Path("c/src/top/inner"), tree_.Path(aside));
+    std::filesystem::create_directory_symlink(tree_.Path("c/victim"),
+                                              tree_.Path("c/src/top/inner"));
+  }
+
   // Runs the walk of the case over the marked entry, answering its questions.
   void RunWalk() {
     switch (GetParam().walk) {
@@ -110,9 +118,7 @@ TEST_P(TreeWalkTest, ADirectorySwappedForALinkBeforeItIsReadLeadsNowhere) {
   faulty_->SetFindFirstHook([&](std::string_view pattern) {
     if (swapped || pattern != "C:\\src\\top\\inner\\*.*") return;
     swapped = true;
-    std::filesystem::rename(tree_.Path("c/src/top/inner"), tree_.Path("c/src/inner.aside"));
-    std::filesystem::create_directory_symlink(tree_.Path("c/victim"),
-                                              tree_.Path("c/src/top/inner"));
+    SwapInnerForLinkToVictim();
   });
   Start();
   const TreeSnapshot victim = SnapshotTree(tree_.Path("c/victim"));
@@ -250,9 +256,7 @@ TEST_P(TreeCopyTest, ADirectorySwappedWhileItsFilesAreCopiedLeadsTheCopiesNowher
       // The look at the file itself, once the walk reads its directory.
       if (swapped || pattern != "C:\\src\\top\\inner\\f.txt") return;
       swapped = true;
-      std::filesystem::rename(tree_.Path("c/src/top/inner"), tree_.Path(aside));
-      std::filesystem::create_directory_symlink(tree_.Path("c/victim"),
-                                                tree_.Path("c/src/top/inner"));
+      SwapInnerForLinkToVictim(aside);
     });
     faulty_->SetConcurrentCopies(threads);
     Start();
@@ -562,9 +566,7 @@ TEST_P(TreeCopyTest, ARetryAfterTheSourceDirectoryWasSwappedForALinkLeadsNowhere
   windows_.setMessageBoxHook([&](std::string_view text) {
     if (swapped || text.find("f.txt") == std::string_view::npos) return;
     swapped = true;
-    std::filesystem::rename(tree_.Path("c/src/top/inner"), tree_.Path("c/src/inner.aside"));
-    std::filesystem::create_directory_symlink(tree_.Path("c/victim"),
-                                              tree_.Path("c/src/top/inner"));
+    SwapInnerForLinkToVictim();
   });
   Start();
   const TreeSnapshot victim = SnapshotTree(tree_.Path("c/victim"));
