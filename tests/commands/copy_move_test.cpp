@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <system_error>
 
 #include "commands/copy_test_support.h"
 #include "dialogs/file_error.h"
@@ -757,7 +759,21 @@ TEST_F(CopyMoveTest, AbbruchDuringATreeLeavesWholeFilesAndTheRestMarked) {
     tree_.File("src/tree/f" + std::to_string(100 + i), std::string(256 << 10, 'a' + i % 26));
   }
   tree_.File("src/later.txt", "later");
-  windows_.clickModelessAtPump("BusyInfo", 10, kProgressAbort);
+  // Abbruch from the tenth pass on, once a first copy is whole in the target (a copy gets its
+  // name only when it is committed): a busy machine's threads may not have finished one by then.
+  std::function<void()> abortOnceOneIsWhole = [&] {
+    bool whole = false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(tree_.Path("dst/tree"), error)) {
+      whole = whole || !entry.path().filename().string().starts_with(".fenrik-");
+    }
+    if (whole) {
+      windows_.clickModelessAtPump("BusyInfo", windows_.pumps() + 1, kProgressAbort);
+    } else {
+      windows_.atPump(windows_.pumps() + 1, abortOnceOneIsWhole, false);
+    }
+  };
+  windows_.atPump(10, abortOnceOneIsWhole, false);
   Mark({"tree", "later.txt"});
   RunAction(kCopy);
   int copied = 0;
